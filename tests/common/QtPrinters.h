@@ -5,7 +5,6 @@
 #include <ostream>
 
 // Lets GoogleTest show Qt texts as text in its failure messages.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
+inline void PrintTo(const QString &text, std::ostream *os) {
     *os << '"' << text.toStdString() << '"';
 }
