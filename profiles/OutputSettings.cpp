@@ -317,7 +317,7 @@ void TopSettingForm::showEvent(QShowEvent *event) {
 
 void TopSettingForm::FormShow() {
     if (FMainForm) {
-        move(FMainForm->frameGeometry().center() - rect().center());
+        move(FMainForm->geometry().center() - rect().center());
         FMainForm->setEnabled(false);
     }
     FOldVcodec = cmbVcodec->currentIndex();
