@@ -5,6 +5,7 @@
 #include "ProfileFiles.h"
 #include "profiles/OutputOptions.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -820,6 +821,43 @@ TEST_F(OutputSettingsTest, OptionsFromTheDialog) {
               " -ovc lavc -lavcopts vcodec=mpeg1video:vbitrate=1500:mbd=2:aspect=16:9 -oac "
               "mp3lame -lameopts abr:br=256 -channels 2 -vf scale=400:300 -srate 44100");
     EXPECT_EQ(profiles::GetFrameSize(form.fields(), form.profileFile()), "400:300");
+}
+
+// Typing keeps the selected entry; a typed caption selects its entry once the box is left or
+// Enter is pressed. The MP3 bitrate is encoded from the selected entry, so what counts is visible
+// in the options.
+TEST_F(OutputSettingsTest, TypingSelectsAnEntryOnlyByItsCaption) {
+    loadAndShow();
+    choose(form.cmbAcodec, 1);
+    choose(form.cmbEncodeTo, 2);
+    const auto mp3Options = [this] {
+        return profiles::BuildOutputOptions(form.fields(), form.profileFile()).at(7);
+    };
+    ASSERT_EQ(mp3Options(), "cbr:br=192");
+
+    form.memDescription->clear();
+    QTest::mouseClick(form.cmbBitrate->lineEdit(), Qt::LeftButton);
+    EXPECT_EQ(description(), "The MP3 bitrate.\nCurrent Value: 192");
+    type(form.cmbBitrate, "256");
+    EXPECT_EQ(form.cmbBitrate->currentIndex(), 1);
+    form.cmbSrate->setFocus();
+    EXPECT_EQ(form.cmbBitrate->currentIndex(), 2);
+    EXPECT_EQ(mp3Options(), "cbr:br=256");
+
+    form.cmbBitrate->setFocus();
+    type(form.cmbBitrate, "999");
+    form.cmbSrate->setFocus();
+    EXPECT_EQ(form.cmbBitrate->currentText(), "999");
+    EXPECT_EQ(mp3Options(), "cbr:br=256");
+
+    form.cmbBitrate->setFocus();
+    type(form.cmbBitrate, "128");
+    QTest::keyClick(form.cmbBitrate->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(mp3Options(), "cbr:br=128");
+    // Enter in a box neither closes the dialog nor adds an entry.
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.cmbBitrate->count(), 3);
+    EXPECT_EQ(messageCount(), 0);
 }
 
 }  // namespace
