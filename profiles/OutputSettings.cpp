@@ -32,6 +32,14 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, int le
     return label;
 }
 
+// Fonts here can be wider than the ones the layout was drawn with: a caption that would run into
+// its control is moved left to end just before it.
+void alignRightOf(QLabel *label, const QWidget *control) {
+    const int right = control->x() - 4;
+    if (label->geometry().right() > right)
+        label->move(right - label->width(), label->y());
+}
+
 QWidget *makePanel(QWidget *parent, const char *name, const QRect &geometry) {
     auto *panel = new QWidget(parent);
     panel->setObjectName(QLatin1String(name));
@@ -133,18 +141,18 @@ void TopSettingForm::buildControls() {
 
     panMP3 = makePanel(this, "panMP3", {208, 204, 185, 60});
     labVBR = makeLabel(panMP3, "labVBR", tr("Encode To:"), 0, 11);
-    cmbEncodeTo = makeList(panMP3, "cmbEncodeTo", Section::Mp3Encode, false, {88, 8, 97, 21});
-    labQuality = makeLabel(panMP3, "labQuality", tr("Quality:"), 200, 11);
-    cmbQuality = makeList(panMP3, "cmbQuality", Section::VbrQuality, false, {256, 8, 121, 21});
-    labBitrate = makeLabel(panMP3, "labBitrate", tr("Bitrate:"), 200, 40);
-    cmbBitrate = makeList(panMP3, "cmbBitrate", Section::AbrCbrBitrate, true, {256, 37, 121, 21});
+    cmbEncodeTo = makeList(panMP3, "cmbEncodeTo", Section::Mp3Encode, false, {88, 8, 129, 21});
+    labQuality = makeLabel(panMP3, "labQuality", tr("Quality:"), 224, 11);
+    cmbQuality = makeList(panMP3, "cmbQuality", Section::VbrQuality, false, {272, 8, 105, 21});
+    labBitrate = makeLabel(panMP3, "labBitrate", tr("Bitrate:"), 224, 40);
+    cmbBitrate = makeList(panMP3, "cmbBitrate", Section::AbrCbrBitrate, true, {272, 37, 105, 21});
     labBitrate->hide();
     cmbBitrate->hide();
 
     labChannels = makeLabel(this, "labChannels", tr("Channels:"), 16, 251);
     cmbChannels = makeList(this, "cmbChannels", Section::Channels, false, {104, 248, 89, 21});
     labSrate = makeLabel(this, "labSrate", tr("Sample Rate:"), 208, 251);
-    cmbSrate = makeList(this, "cmbSrate", Section::SampleRate, true, {280, 248, 81, 21});
+    cmbSrate = makeList(this, "cmbSrate", Section::SampleRate, true, {296, 248, 65, 21});
     labHz = makeLabel(this, "labHz", tr("HZ"), 366, 251);
 
     gpbDecription = new QGroupBox(tr("Decription"), this);
@@ -160,6 +168,15 @@ void TopSettingForm::buildControls() {
     // The background of the group around it.
     memDescription->viewport()->setAutoFillBackground(false);
     memDescription->setStyleSheet(QStringLiteral("background: transparent;"));
+
+    const std::pair<QLabel *, QWidget *> captioned[] = {
+        {labVcodec, cmbVcodec},     {labVbitrate, cmbVbitrate}, {labAspect, cmbAspect},
+        {labWidth, edtWidth},       {labHeight, edtHeight},     {labAcodec, cmbAcodec},
+        {labAbitrate, cmbAbitrate}, {labVBR, cmbEncodeTo},      {labQuality, cmbQuality},
+        {labBitrate, cmbBitrate},   {labChannels, cmbChannels}, {labSrate, cmbSrate},
+    };
+    for (const auto &[label, control] : captioned)
+        alignRightOf(label, control);
 
     btnOK = makeButton(this, "btnOK", tr("OK"), {232, 432, 75, 25});
     btnCancel = makeButton(this, "btnCancel", tr("Cancel"), {318, 432, 75, 25});

@@ -285,6 +285,31 @@ TEST_F(OutputSettingsTest, AudioPanelsShareOnePlaceAndSoDoTheMp3Pairs) {
     }
 }
 
+TEST_F(OutputSettingsTest, CaptionsEndBeforeTheirControls) {
+    const std::pair<const QLabel *, const QWidget *> pairs[] = {
+        {form.labVcodec, form.cmbVcodec},   {form.labVbitrate, form.cmbVbitrate},
+        {form.labKbit, form.cmbAspect},     {form.labAspect, form.cmbAspect},
+        {form.labWidth, form.edtWidth},     {form.labHeight, form.edtHeight},
+        {form.labAcodec, form.cmbAcodec},   {form.labAbitrate, form.cmbAbitrate},
+        {form.labVBR, form.cmbEncodeTo},    {form.labQuality, form.cmbQuality},
+        {form.labBitrate, form.cmbBitrate}, {form.labChannels, form.cmbChannels},
+        {form.labSrate, form.cmbSrate},
+    };
+    for (const auto &[label, control] : pairs) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        EXPECT_LT(label->geometry().right(), control->x());
+        EXPECT_GE(label->x(), 0);
+    }
+    // The units after their boxes.
+    EXPECT_GT(form.labKbit->x(), form.cmbVbitrate->geometry().right());
+    EXPECT_GT(form.labKbps->x(), form.cmbAbitrate->geometry().right());
+    EXPECT_GT(form.labHz->x(), form.cmbSrate->geometry().right());
+    EXPECT_LE(form.labHz->geometry().right(), form.width());
+    // Controls that share a row do not overlap.
+    EXPECT_LT(form.cmbChannels->geometry().right(), form.labSrate->x());
+    EXPECT_LT(form.cmbEncodeTo->geometry().right(), form.labQuality->x());
+}
+
 TEST_F(OutputSettingsTest, TabOrderRunsTopToBottom) {
     const QWidget *expected[] = {form.cmbVcodec,     form.cmbVbitrate,  form.cmbAspect,
                                  form.rdbSelectSize, form.cmbVideoSize, form.rdbManualSize,
