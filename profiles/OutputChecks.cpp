@@ -1,0 +1,33 @@
+#include "profiles/OutputChecks.h"
+
+#include "profiles/OutputOptions.h"
+
+namespace profiles {
+
+std::optional<CheckFailure> CheckOutputFields(const OutputFields &fields) {
+    const auto fail = [](int row, const char *text, const char *caption, CheckFocus focus) {
+        return CheckFailure{row, QLatin1String(text), QLatin1String(caption), focus, QString()};
+    };
+    if (!ReadWholeNumber(fields.vbitrate))
+        return fail(1, "The video bitrate is invalid.", "Invalid Video Bitrate",
+                    CheckFocus::Vbitrate);
+    if (fields.manualSize && !ReadWholeNumber(fields.width))
+        return fail(2, "The output width is invalid.", "Invalid Width", CheckFocus::Width);
+    if (fields.manualSize && !ReadWholeNumber(fields.height))
+        return fail(3, "The output height is invalid.", "Invalid Height", CheckFocus::Height);
+    if (!ReadWholeNumber(fields.srate))
+        return fail(4, "The sample rate is invalid.", "Invalid Sample Rate", CheckFocus::Srate);
+    const std::optional<int> audioBitrate = ReadWholeNumber(fields.abitrate);
+    if (!audioBitrate)
+        return fail(5, "The Audio bitrate is invalid.", "Invalid Audio Bitrate",
+                    CheckFocus::Abitrate);
+    if (fields.acodecText == QLatin1String("MP2") && *audioBitrate > 128) {
+        CheckFailure failure = fail(6, "The maximum value of audio bitrate for MP2 codec is 128",
+                                    "Invalid Audio Bitrate", CheckFocus::Abitrate);
+        failure.correctedAbitrate = QStringLiteral("128");
+        return failure;
+    }
+    return std::nullopt;
+}
+
+}  // namespace profiles

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "profiles/OutputFields.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace profiles {
+
+// The control that takes the focus after a refused OK.
+enum class CheckFocus { Vbitrate, Width, Height, Srate, Abitrate };
+
+struct CheckFailure {
+    int row = 0;  // 1 to 6, in the order the checks run
+    QString text;
+    QString caption;
+    CheckFocus focus = CheckFocus::Vbitrate;
+    // The audio bitrate text to put in its box before the focus moves there; null for none.
+    QString correctedAbitrate;
+
+    friend bool operator==(const CheckFailure &, const CheckFailure &) = default;
+};
+
+// The first check of the output settings' OK that the fields fail, or nothing when they pass.
+// Only the manual size's width and height are looked at while "Manual" is on; the audio bitrate
+// is checked even while its box is hidden, since the encoder would still receive it.
+std::optional<CheckFailure> CheckOutputFields(const OutputFields &fields);
+
+}  // namespace profiles

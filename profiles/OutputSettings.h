@@ -1,0 +1,130 @@
+#pragma once
+
+#include "profiles/OutputFields.h"
+#include "profiles/Profile.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+namespace platform {
+class Dialogs;
+}
+
+// The "Output Settings" dialog. Its controls are the program's store of the current output
+// settings: a profile load fills them, the user edits them, and a job reads them through
+// fields(). Nothing here is written anywhere. The program keeps one instance, opSettingForm,
+// from start-up to the end, shown without blocking (show()) by the main window's "&Setting".
+//
+// Each list box carries the name of its profile section as its "hint" property.
+class TopSettingForm final : public QDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TopSettingForm)
+
+public:
+    // mainForm is disabled while the dialog shows and enabled when it closes; the dialog is a
+    // window of its own, not a child of mainForm, so that disabling mainForm leaves it usable.
+    TopSettingForm(QWidget *mainForm, platform::Dialogs &dialogs);
+    ~TopSettingForm() override;
+
+    // Fills the dialog from the profile file at path. A path where no file is passes over in
+    // silence: the dialog, outputExt() and profileFile() keep what they had.
+    void LoadProfile(const QString &path);
+
+    // "." + the "Type" of the profile loaded last; empty until the first load.
+    QString outputExt() const { return OutputExt; }
+    // The profile loaded last; empty until the first load.
+    QString profileFile() const { return FProfileFile; }
+    // The settings as the controls hold them now.
+    profiles::OutputFields fields() const;
+
+    QLabel *labVcodec = nullptr;
+    QComboBox *cmbVcodec = nullptr;
+    QLabel *labVbitrate = nullptr;
+    QComboBox *cmbVbitrate = nullptr;
+    QLabel *labKbit = nullptr;
+    QLabel *labAspect = nullptr;
+    QComboBox *cmbAspect = nullptr;
+    QGroupBox *gpbOutputSize = nullptr;
+    QRadioButton *rdbSelectSize = nullptr;
+    QComboBox *cmbVideoSize = nullptr;
+    QRadioButton *rdbManualSize = nullptr;
+    QLabel *labWidth = nullptr;
+    QLineEdit *edtWidth = nullptr;
+    QLabel *labHeight = nullptr;
+    QLineEdit *edtHeight = nullptr;
+    QLabel *labAcodec = nullptr;
+    QComboBox *cmbAcodec = nullptr;
+    QWidget *panLavc = nullptr;
+    QLabel *labAbitrate = nullptr;
+    QComboBox *cmbAbitrate = nullptr;
+    QLabel *labKbps = nullptr;
+    QWidget *panMP3 = nullptr;
+    QLabel *labVBR = nullptr;
+    QComboBox *cmbEncodeTo = nullptr;
+    QLabel *labQuality = nullptr;
+    QComboBox *cmbQuality = nullptr;
+    QLabel *labBitrate = nullptr;
+    QComboBox *cmbBitrate = nullptr;
+    QLabel *labChannels = nullptr;
+    QComboBox *cmbChannels = nullptr;
+    QLabel *labSrate = nullptr;
+    QComboBox *cmbSrate = nullptr;
+    QLabel *labHz = nullptr;
+    QGroupBox *gpbDecription = nullptr;
+    QPlainTextEdit *memDescription = nullptr;
+    QPushButton *btnOK = nullptr;
+    QPushButton *btnCancel = nullptr;
+
+public slots:
+    void cmbVcodecEnter(QComboBox *box);
+    void cmbVcodecChange(QComboBox *box);
+    void cmbAcodecChange();
+    void cmbEncodeToChange();
+    void btnOKClick();
+    void btnCancelClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void showDescription(QComboBox *box);
+    QComboBox *listBox(profiles::Section section) const;
+
+    QPointer<QWidget> FMainForm;
+    platform::Dialogs &FDialogs;
+    QString FProfileFile;
+    QString OutputExt;
+
+    // The snapshot taken each time the dialog is shown, put back by Cancel.
+    int FOldVcodec = -1;
+    QString FOldVbitrate;
+    int FOldAspect = -1;
+    bool FOldSelectSize = true;
+    int FOldVideoSize = -1;
+    bool FOldManualSize = false;
+    QString FOldWidth;
+    QString FOldHeight;
+    int FOldAcodec = -1;
+    QString FOldAbitrate;
+    int FOldEncodeTo = -1;
+    int FOldQuality = -1;
+    QString FOldBitrate;
+    int FOldChannels = -1;
+    QString FOldSrate;
+};

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+// Output profiles: INI files in the Profiles folder, read only. Every reader here opens the file
+// afresh and keeps nothing, so that a profile edited on disk is seen by the next read.
+namespace profiles {
+
+// The eleven option sections, in the order in which a profile is loaded into the dialog.
+enum class Section {
+    VideoCodec,
+    VideoSize,
+    VideoBitrate,
+    Aspect,
+    AudioCodec,
+    Mp3Encode,
+    VbrQuality,
+    AbrCbrBitrate,
+    AudioBitrate,
+    SampleRate,
+    Channels,
+};
+inline constexpr int kSectionCount = 11;
+inline constexpr std::array<Section, kSectionCount> kLoadOrder = {
+    Section::VideoCodec,   Section::VideoSize,  Section::VideoBitrate, Section::Aspect,
+    Section::AudioCodec,   Section::Mp3Encode,  Section::VbrQuality,   Section::AbrCbrBitrate,
+    Section::AudioBitrate, Section::SampleRate, Section::Channels,
+};
+
+// The section's name in the file, which is also the hint of its list box ("Video Codec").
+QString sectionName(Section section);
+
+// A list of more entries than this is read as this many: a damaged "Items" must not make the
+// loader read and show millions of empty entries.
+inline constexpr int kMaxItems = 1000;
+
+// What a list box shows after a load: its entries, and the entry selected in advance (-1 for
+// none, also when "Index" lies outside the list).
+struct OptionList {
+    QStringList captions;
+    int index = -1;
+
+    friend bool operator==(const OptionList &, const OptionList &) = default;
+};
+
+// What loading a profile puts into the dialog.
+struct ProfileContents {
+    QString type;  // "Type" of [Main], "avi" when missing
+    std::array<OptionList, kSectionCount> lists;
+
+    const OptionList &operator[](Section section) const {
+        return lists[static_cast<size_t>(section)];
+    }
+    OptionList &operator[](Section section) { return lists[static_cast<size_t>(section)]; }
+};
+
+// The file of the profile called name: appFolder (ending in a separator) + "Profiles/" + name +
+// ".bpf".
+QString ProfileFile(const QString &appFolder, const QString &name);
+
+// The output type and every list of the profile; nothing when no file is there.
+std::optional<ProfileContents> ReadProfile(const QString &path);
+
+// The key "value" + entry of the section, or defaultValue when the key (or the file) is missing.
+// No entry selected is entry -1, whose key "value-1" no profile holds.
+QString ReadProfileValue(const QString &path,
+                         Section section,
+                         int entry,
+                         const QString &defaultValue);
+QString ReadProfileValue(const QString &path,
+                         const QString &section,
+                         int entry,
+                         const QString &defaultValue);
+
+// The one-line "Description" of the section; empty when there is none.
+QString ReadDescription(const QString &path, const QString &section);
+
+}  // namespace profiles

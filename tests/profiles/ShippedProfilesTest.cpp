@@ -1,0 +1,293 @@
+#include "encoder/Formats.h"
+#include "encoder/Options.h"
+#include "profiles/OutputOptions.h"
+#include "profiles/OutputSettings.h"
+#include "profiles/Profile.h"
+
+#include "../common/FakePlatform.h"
+#include "../common/QtPrinters.h"
+#include "../common/TestMedia.h"
+#include "platform/Ini.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+// The profiles installed in the application folder: each one loads, passes OK as it comes, keeps
+// the rules the readers rely on, offers only what its container carries, and makes a playable
+// file of its type with the real encoder.
+namespace {
+
+using profiles::Section;
+
+struct Shipped {
+    const char *name;
+    const char *type;
+    const char *format;  // as ffprobe names the container
+    const char *video;
+    const char *audio;
+};
+
+std::ostream &operator<<(std::ostream &os, const Shipped &s) {
+    return os << s.name;
+}
+
+const Shipped kShipped[] = {
+    {"AVI (MPEG-4 and AC-3)", "avi", "avi", "mpeg4", "ac3"},
+    {"AVI (MPEG-4 and MP3)", "avi", "avi", "mpeg4", "mp3"},
+    {"MPG (MPEG-1)", "mpg", "mpeg", "mpeg1video", "mp2"},
+    {"MP4 (H.264 and AAC)", "mp4", "mov,mp4,m4a,3gp,3g2,mj2", "h264", "aac"},
+    {"MOV (QuickTime)", "mov", "mov,mp4,m4a,3gp,3g2,mj2", "mpeg4", "aac"},
+    {"WMV (Windows Media)", "wmv", "asf", "wmv2", "wmav2"},
+    {"ASF (Advanced Systems Format)", "asf", "asf", "wmv2", "wmav2"},
+    {"VOB (DVD MPEG-2)", "vob", "mpeg", "mpeg2video", "ac3"},
+    {"FLV (Flash Video)", "flv", "flv", "flv1", "mp3"},
+};
+
+QString appFolder() {
+    return QStringLiteral(SPLICORA_APP_DIR "/");
+}
+
+QString profilePath(const Shipped &s) {
+    return profiles::ProfileFile(appFolder(), QString::fromUtf8(s.name));
+}
+
+std::vector<std::string> toStd(const QStringList &list) {
+    std::vector<std::string> result;
+    for (const QString &s : list)
+        result.push_back(s.toStdString());
+    return result;
+}
+
+TEST(ShippedProfiles, EveryInstalledProfileIsKnownHere) {
+    const QStringList installed =
+        QDir(appFolder() + "Profiles").entryList({"*.bpf"}, QDir::Files, QDir::Name);
+    QStringList expected;
+    for (const Shipped &s : kShipped)
+        expected.append(QString::fromUtf8(s.name) + ".bpf");
+    expected.sort();
+    EXPECT_EQ(installed, expected);
+}
+
+class ShippedProfileTest : public ::testing::TestWithParam<Shipped> {
+protected:
+    void SetUp() override {
+        m_path = profilePath(GetParam());
+        ASSERT_TRUE(QFileInfo(m_path).isFile()) << m_path.toStdString();
+        m_form.LoadProfile(m_path);
+        ASSERT_EQ(m_form.profileFile(), m_path);
+    }
+
+    QString value(Section section, int entry) const {
+        return profiles::ReadProfileValue(m_path, section, entry, QString());
+    }
+    bool hasValue(Section section, int entry) const {
+        return !profiles::ReadProfileValue(m_path, section, entry, QStringLiteral("\n"))
+                    .contains(u'\n');
+    }
+
+    QString m_path;
+    fake::Dialogs m_dialogs;
+    TopSettingForm m_form{nullptr, m_dialogs};
+};
+
+TEST_P(ShippedProfileTest, LoadsAndPassesOkAsItComes) {
+    EXPECT_EQ(m_form.outputExt(), u'.' + QString::fromUtf8(GetParam().type));
+    const auto contents = profiles::ReadProfile(m_path);
+    ASSERT_TRUE(contents);
+    for (Section section : profiles::kLoadOrder) {
+        const QString name = profiles::sectionName(section);
+        SCOPED_TRACE(name.toStdString());
+        const profiles::OptionList &list = (*contents)[section];
+        EXPECT_FALSE(list.captions.isEmpty());
+        EXPECT_GE(list.index, 0);
+        for (const QString &caption : list.captions)
+            EXPECT_FALSE(caption.isEmpty());
+        const QString description = profiles::ReadDescription(m_path, name);
+        EXPECT_FALSE(description.isEmpty());
+        EXPECT_FALSE(description.contains(u'\n'));
+    }
+    m_form.show();
+    m_form.btnOK->click();
+    EXPECT_TRUE(m_dialogs.messages.empty()) << m_dialogs.messages.front().text.toStdString();
+    EXPECT_FALSE(m_form.isVisible());
+}
+
+TEST_P(ShippedProfileTest, KeepsTheRulesOfTheReaders) {
+    const auto contents = profiles::ReadProfile(m_path);
+    ASSERT_TRUE(contents);
+    const QRegularExpression number(QStringLiteral("^[0-9]+$"));
+    const QRegularExpression size(QStringLiteral("^[1-9][0-9]*:[1-9][0-9]*$"));
+    const auto count = [&](Section s) { return (*contents)[s].captions.size(); };
+
+    // Boxes whose text is encoded: whole numbers, no value keys.
+    for (Section s : {Section::VideoBitrate, Section::AudioBitrate, Section::SampleRate}) {
+        SCOPED_TRACE(profiles::sectionName(s).toStdString());
+        for (int i = 0; i < count(s); ++i) {
+            EXPECT_TRUE(number.match((*contents)[s].captions[i]).hasMatch());
+            EXPECT_FALSE(hasValue(s, i)) << i;
+        }
+    }
+    for (int i = 0; i < count(Section::VideoSize); ++i)
+        EXPECT_TRUE(size.match(value(Section::VideoSize, i)).hasMatch()) << i;
+    for (int i = 0; i < count(Section::VideoCodec); ++i)
+        EXPECT_TRUE(asapi::isKnownVideoCodec(value(Section::VideoCodec, i).toStdString())) << i;
+    for (int i = 1; i < count(Section::Aspect); ++i)
+        EXPECT_TRUE(hasValue(Section::Aspect, i)) << i;
+
+    const QStringList codecs = (*contents)[Section::AudioCodec].captions;
+    for (int i = 0; i < codecs.size(); ++i) {
+        SCOPED_TRACE(codecs[i].toStdString());
+        if (codecs[i] == "MP3" || codecs[i] == "PCM")
+            continue;
+        EXPECT_NE(codecs[i].toUpper(), "MP3");
+        EXPECT_NE(codecs[i].toUpper(), "PCM");
+        EXPECT_TRUE(asapi::isKnownAudioCodec(value(Section::AudioCodec, i).toStdString()));
+    }
+
+    EXPECT_EQ(value(Section::Mp3Encode, 0), "vbr");
+    for (int i = 1; i < count(Section::Mp3Encode); ++i)
+        EXPECT_TRUE(value(Section::Mp3Encode, i) == "abr" || value(Section::Mp3Encode, i) == "cbr");
+    for (int i = 0; i < count(Section::VbrQuality); ++i) {
+        const int q = platform::ini::parseInteger(value(Section::VbrQuality, i), -1);
+        EXPECT_TRUE(q >= 0 && q <= 9) << i;
+    }
+    for (int i = 0; i < count(Section::AbrCbrBitrate); ++i) {
+        const int br = platform::ini::parseInteger(value(Section::AbrCbrBitrate, i), -1);
+        EXPECT_TRUE(br >= 8 && br <= 320) << i;
+    }
+    for (int i = 0; i < count(Section::Channels); ++i) {
+        const int n = platform::ini::parseInteger(value(Section::Channels, i), -1);
+        EXPECT_TRUE(n >= 1 && n <= 8) << i;
+    }
+}
+
+// Every video codec with every audio codec and sample rate the profile offers is one that the
+// encoder takes and the container carries, at a rate the audio encoder accepts.
+TEST_P(ShippedProfileTest, OffersOnlyWhatItsContainerCarries) {
+    const auto contents = profiles::ReadProfile(m_path);
+    ASSERT_TRUE(contents);
+    const QStringList codecs = (*contents)[Section::AudioCodec].captions;
+    const QStringList rates = (*contents)[Section::SampleRate].captions;
+    const std::string output = "/tmp/out." + std::string(GetParam().type);
+    for (int v = 0; v < (*contents)[Section::VideoCodec].captions.size(); ++v) {
+        for (int a = 0; a < codecs.size(); ++a) {
+            for (const QString &rate : rates) {
+                SCOPED_TRACE(QStringLiteral("video %1, %2, %3 Hz")
+                                 .arg(v)
+                                 .arg(codecs[a], rate)
+                                 .toStdString());
+                profiles::OutputFields fields = m_form.fields();
+                fields.vcodec = v;
+                fields.acodec = a;
+                fields.acodecText = codecs[a];
+                fields.srate = rate;
+                // The MP2 cap of the dialog's OK, as the user would meet it.
+                if (codecs[a] == "MP2")
+                    fields.abitrate = "128";
+                std::vector<std::string> args = {"in.avi", "-o", output};
+                for (const std::string &arg : toStd(profiles::BuildOutputOptions(fields, m_path)))
+                    args.push_back(arg);
+                const auto options = asapi::parseCommandLine(args);
+                ASSERT_TRUE(options) << options.error();
+                const auto formats = asapi::chooseFormats(options.value());
+                ASSERT_TRUE(formats) << formats.error();
+                if (const int *supported = formats.value().audioEncoder->supported_samplerates) {
+                    bool found = false;
+                    for (; *supported; ++supported)
+                        found = found || *supported == rate.toInt();
+                    EXPECT_TRUE(found);
+                }
+                if (GetParam().type == std::string("flv")) {
+                    EXPECT_TRUE(rate == "44100" || rate == "22050" || rate == "11025");
+                }
+            }
+        }
+    }
+}
+
+struct ProgramRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+ProgramRun run(const QString &program, const QStringList &args) {
+    QProcess process;
+    process.start(program, args);
+    ProgramRun result;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        result.err = QStringLiteral("timed out");
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+// Two short clips, one without sound, joined with the profile's options as they come.
+TEST_P(ShippedProfileTest, MakesAPlayableFileOfItsType) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString output = dir.filePath(QStringLiteral("joined") + m_form.outputExt());
+    const QStringList options = profiles::BuildOutputOptions(m_form.fields(), m_path);
+    QStringList args = {media::withSound(), media::withoutSound(), "-o", output};
+    args.append(options);
+    const ProgramRun encode = run(appFolder() + "asapi.dll", args);
+    ASSERT_EQ(encode.exitCode, 0) << (u' ' + options.join(u' ')).toStdString() << "\n"
+                                  << encode.err.toStdString()
+                                  << encode.out.right(400).toStdString();
+
+    const ProgramRun probe =
+        run("ffprobe", {"-v", "error", "-show_entries",
+                        "format=format_name,duration:stream=codec_type,codec_name", "-of",
+                        "default=noprint_wrappers=1", output});
+    ASSERT_EQ(probe.exitCode, 0) << probe.err.toStdString();
+    const QStringList lines = probe.out.split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_TRUE(lines.contains("format_name=" + QString::fromUtf8(GetParam().format)))
+        << probe.out.toStdString();
+    const qsizetype video = lines.indexOf("codec_type=video");
+    const qsizetype audio = lines.indexOf("codec_type=audio");
+    ASSERT_GT(video, 0) << probe.out.toStdString();
+    ASSERT_GT(audio, 0) << probe.out.toStdString();
+    EXPECT_EQ(lines[video - 1], "codec_name=" + QString::fromUtf8(GetParam().video));
+    EXPECT_EQ(lines[audio - 1], "codec_name=" + QString::fromUtf8(GetParam().audio));
+    double duration = 0;
+    for (const QString &line : lines) {
+        if (line.startsWith("duration="))
+            duration = line.mid(9).toDouble();
+    }
+    // 2.5 s and 1.2 s of input.
+    EXPECT_GT(duration, 3.2) << probe.out.toStdString();
+    EXPECT_LT(duration, 4.5) << probe.out.toStdString();
+
+    const ProgramRun decode =
+        run("ffmpeg", {"-nostdin", "-v", "error", "-i", output, "-f", "null", "-"});
+    EXPECT_EQ(decode.exitCode, 0);
+    EXPECT_TRUE(decode.err.trimmed().isEmpty()) << decode.err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles,
+                         ShippedProfileTest,
+                         ::testing::ValuesIn(kShipped),
+                         [](const auto &info) {
+                             std::string name = info.param.name;
+                             std::string result;
+                             for (char c : name)
+                                 if (std::isalnum(static_cast<unsigned char>(c)))
+                                     result += c;
+                             return result;
+                         });
+
+}  // namespace
