@@ -167,6 +167,43 @@ TEST_F(JobTest, ProgressFollowsThePositionsThatAreParsed) {
                                     75, 75, 88,  // joining at 20, 10 (ignored), 30
                                     100};
     EXPECT_EQ(view.totalBars, expected);
+    // The current bar starts again with each row but the last, whose value stands until the
+    // joining's first position.
+    const std::vector<int> current{0, 50, 0, 50, 0, 50, 100, 50, 50, 75, 100};
+    EXPECT_EQ(view.currentBars, current);
+}
+
+TEST_F(JobTest, APositionLeftByOneRowMovesTheNextWhenItPrintsNone) {
+    EncoderRun second;
+    second.steps = banner();
+    second.steps.push_back(chunk("no position in this line\r"));
+    second.steps.push_back(exitWith(0));
+    encoder.runs = {runThrough({10}), second};
+    ASSERT_TRUE(job.Start(inputs));
+    // Row 1 (20 s) takes the 10 s that row 0 printed last: 50 %, and (10 + 10) / 40 of half.
+    EXPECT_EQ(view.currentBars.at(3), 50);
+    EXPECT_EQ(view.totalBars.at(2), 25);
+}
+
+TEST_F(JobTest, TheConversionPreparesTheWindowBeforeTheFirstRun) {
+    view.elapsed = view.remaining = "old";
+    EncoderRun first = runThrough({});
+    first.steps.insert(first.steps.begin(), action([this] {
+                           EXPECT_EQ(view.processTitle, "Prepare (Converting):");
+                           EXPECT_TRUE(view.convertingFileVisible);
+                           EXPECT_EQ(view.convertingFile, "first clip.mp4");
+                           EXPECT_EQ(view.currentLabel, "0%");
+                           EXPECT_EQ(view.totalLabel, "0%");
+                           EXPECT_EQ(view.elapsed, "");
+                           EXPECT_EQ(view.remaining, "");
+                           EXPECT_TRUE(view.progressShown);
+                           EXPECT_FALSE(view.controlsEnabled);
+                           EXPECT_EQ(job.state(), engine::jsRunning);
+                           EXPECT_EQ(view.statuses(), QStringList({"Converting", "OK", "OK"}));
+                       }));
+    encoder.runs = {first};
+    ASSERT_TRUE(job.Start(inputs));
+    EXPECT_EQ(view.statuses(), QStringList(3, "Complete"));
 }
 
 TEST_F(JobTest, TheFirstTwentyChunksOfEveryRunAreNotParsedAndSilenceIsNoChunk) {
@@ -437,6 +474,8 @@ struct CompletionCase {
     bool turnOff, exitProgram, openFolder;
     int powerOffs, closes;
     bool successMessage, folderOpened;
+    engine::TJobState state;  // closing leaves the job running while the window goes
+    bool progressShown;
 };
 
 std::ostream &operator<<(std::ostream &os, const CompletionCase &c) {
@@ -464,14 +503,20 @@ TEST_P(Completion, OneActionInOrderOfPrecedence) {
                                   : QStringList());
     EXPECT_EQ(platform.shell->opened, c.folderOpened ? QStringList{path("out")} : QStringList());
     EXPECT_EQ(view.statuses(), QStringList(3, "Complete"));
+    EXPECT_EQ(job.state(), c.state);
+    EXPECT_EQ(view.progressShown, c.progressShown);
+    EXPECT_FALSE(job.clock().running());
 }
 
 const CompletionCase kCompletions[] = {
-    {"nothing chosen", false, false, false, 0, 0, true, false},
-    {"open folder", false, false, true, 0, 0, true, true},
-    {"exit and open folder", false, true, true, 0, 1, false, false},
-    {"turn off and exit", true, true, false, 1, 1, false, false},
-    {"turn off, exit and open folder", true, true, true, 1, 1, false, false},
+    {"nothing chosen", false, false, false, 0, 0, true, false, engine::jsIdle, false},
+    {"open folder", false, false, true, 0, 0, true, true, engine::jsIdle, false},
+    {"exit", false, true, false, 0, 1, false, false, engine::jsRunning, true},
+    {"exit and open folder", false, true, true, 0, 1, false, false, engine::jsRunning, true},
+    {"turn off", true, false, false, 1, 1, false, false, engine::jsRunning, true},
+    {"turn off and exit", true, true, false, 1, 1, false, false, engine::jsRunning, true},
+    {"turn off, exit and open folder", true, true, true, 1, 1, false, false, engine::jsRunning,
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Completion, testing::ValuesIn(kCompletions));

@@ -204,7 +204,7 @@ public:
     QString convertingFile;
     int currentBar = -1, totalBar = -1;
     QString currentLabel, totalLabel;
-    std::vector<int> totalBars;
+    std::vector<int> currentBars, totalBars;
     QString elapsed = "<unset>", remaining = "<unset>";
     bool progressShown = false;
     int progressShows = 0;
@@ -235,6 +235,7 @@ public:
     void setCurrentProgress(int position, const QString &label) override {
         currentBar = position;
         currentLabel = label;
+        currentBars.push_back(position);
     }
     void setTotalProgress(int position, const QString &label) override {
         totalBar = position;
