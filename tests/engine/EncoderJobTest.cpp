@@ -8,11 +8,14 @@
 #include "tasks/ItemData.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -78,7 +81,7 @@ protected:
                 .split(' ')
                 .mid(1);
         };
-        job.setPump([this] {
+    job.setPump([this] {
             platform::pumpMessages();
             if (onPump)
                 onPump();
@@ -169,6 +172,33 @@ TEST_F(EncoderJob, StopDuringTheSecondRowEndsTheEncoderAtOnce) {
     EXPECT_EQ(messageTexts(), QStringList{"The Coversion is canceled."});
     EXPECT_TRUE(tempFiles().isEmpty());
     EXPECT_TRUE(outFiles().isEmpty());
+}
+
+TEST_F(EncoderJob, ASilentEncoderNeitherFreezesTheWindowNorOutlivesStop) {
+    const QString silent = path("app/silent.sh");
+    QFile file(silent);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\nexec sleep 30\n");
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    inputs.encoderPath = silent;
+
+    QElapsedTimer sinceStart;
+    QElapsedTimer sinceLastPump;
+    qint64 longestGap = 0;
+    onPump = [&] {
+        if (sinceLastPump.isValid())
+            longestGap = std::max(longestGap, sinceLastPump.elapsed());
+        sinceLastPump.start();
+        if (sinceStart.elapsed() > 500)
+            job.Stop();
+    };
+    sinceStart.start();
+    ASSERT_TRUE(job.Start(inputs));
+    EXPECT_LT(sinceStart.elapsed(), 5000) << "Stop ended the silent encoder";
+    EXPECT_LT(longestGap, 200) << "the window's events were handled while the encoder was silent";
+    EXPECT_EQ(view.statuses(), QStringList({"Stop", "OK", "OK"}));
+    EXPECT_EQ(messageTexts(), QStringList{"The Coversion is canceled."});
 }
 
 struct FullDiskCase {
