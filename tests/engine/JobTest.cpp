@@ -173,6 +173,22 @@ TEST_F(JobTest, ProgressFollowsThePositionsThatAreParsed) {
     EXPECT_EQ(view.currentBars, current);
 }
 
+// Runs under the environment's locale and again under a German one (see CMakeLists.txt).
+TEST_F(JobTest, PositionsAreReadWithTheSystemsDecimalSeparator) {
+    const QString separator = QLocale::system().decimalPoint();
+    const QString other = separator == "," ? "." : ",";
+    EncoderRun first = runThrough({});
+    first.steps.insert(first.steps.end() - 1, chunk(("Pos: 2" + other + "5s\r").toUtf8()));
+    EncoderRun second = runThrough({});
+    second.steps.insert(second.steps.end() - 1, chunk(("Pos: 2" + separator + "5s\r").toUtf8()));
+    encoder.runs = {first, second};
+    ASSERT_TRUE(job.Start(inputs));
+    // Row 0's position is no number, so its bar is set from 0; row 1 (20 s) goes to
+    // 2.5 / 20 = 12.5 %, an exact half, so 12.
+    EXPECT_EQ(view.currentBars, (std::vector<int>{0, 0, 0, 12, 0, 100}))
+        << "separator " << separator.toStdString();
+}
+
 TEST_F(JobTest, APositionLeftByOneRowMovesTheNextWhenItPrintsNone) {
     EncoderRun second;
     second.steps = banner();
