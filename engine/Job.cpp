@@ -273,6 +273,7 @@ Job::RunResult Job::RunEncoder(const EncoderCommand &command,
         if (read == EncoderProcess::Read::Ended)
             break;
         const QString chunk = ChunkText(buffer, count);
+        m_view.setLatestChunk(chunk);
         output += chunk;
         if (output.size() > 2 * kKeptOutput)
             output = output.right(kKeptOutput);

@@ -28,6 +28,8 @@ public:
     virtual void setClockTexts(const QString &elapsed, const QString &remaining) = 0;
     // True: the progress panel replaces the profile and output file panel; false: back again.
     virtual void showProgressArea(bool progress) = 0;
+    // The latest chunk of the encoder's output, whole (Memo1, never shown).
+    virtual void setLatestChunk(const QString &chunk) { (void)chunk; }
 
     // The controls that would change the list or the settings.
     virtual void DisableTaskControls() = 0;

@@ -133,6 +133,7 @@ TEST_F(JobTest, AWholeJobConvertsEveryRowThenJoinsThemInListOrder) {
     EXPECT_EQ(readFile(output()), "partial+complete");
     EXPECT_TRUE(tempFiles().isEmpty());
     EXPECT_EQ(outFiles(), QStringList{"movie.avi"});
+    EXPECT_EQ(view.latestChunk, "Pos: 40.0s  30f ( 9%)\r");
     ASSERT_EQ(platform.dialogs->messages.size(), 1u);
     EXPECT_EQ(platform.dialogs->messages[0].caption, "Complete");
     EXPECT_EQ(platform.dialogs->messages[0].text, "The joining is completed successfully.");

@@ -250,6 +250,8 @@ public:
         progressShown = progress;
         progressShows += progress;
     }
+    QString latestChunk;
+    void setLatestChunk(const QString &chunk) override { latestChunk = chunk; }
     void DisableTaskControls() override {
         controlsEnabled = false;
         ++disables;
