@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace platform::files {
@@ -34,6 +35,20 @@ std::optional<QString> createFolder(const QString &path) {
 
 bool deleteFile(const QString &path) {
     return QFile::remove(path);
+}
+
+bool renameFile(const QString &from, const QString &to, QString *error) {
+    if (QFileInfo::exists(to) || QFileInfo(to).isSymLink()) {
+        if (error)
+            *error = QObject::tr("%1 already exists").arg(QDir::toNativeSeparators(to));
+        return false;
+    }
+    // rename(2) itself: a copy in its place could fail halfway and leave two halves.
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    if (error)
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
 }
 
 std::optional<QByteArray> readAll(const QString &path, QString *error) {

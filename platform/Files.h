@@ -15,6 +15,9 @@ bool isRegularFile(const QString &path);
 // Creates the last level of path; its parent must exist. The error text on failure.
 std::optional<QString> createFolder(const QString &path);
 bool deleteFile(const QString &path);
+// Gives a file a new name in the same file system; never replaces an existing file. The reason
+// in *error when it fails.
+bool renameFile(const QString &from, const QString &to, QString *error = nullptr);
 // The whole file, or nothing with the reason in *error.
 std::optional<QByteArray> readAll(const QString &path, QString *error = nullptr);
 

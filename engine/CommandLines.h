@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// The encoder's command lines. Each is a list of arguments that goes to the encoder as argv, so
+// a path typed by the user stays one argument whatever it holds; the text form is what a person
+// reads and what the tests compare byte for byte.
+namespace engine {
+
+struct EncoderArgument {
+    QString text;
+    bool quoted = false;  // a path: shown in double quotes
+};
+
+struct EncoderCommand {
+    QStringList arguments;  // what the encoder receives
+    QString text;           // its rendering: each argument after a blank, paths in quotes
+};
+
+// Renders arguments as the text form: every argument preceded by one blank.
+EncoderCommand RenderCommand(const std::vector<EncoderArgument> &arguments);
+
+// One input to its intermediate file, with the fixed options and the frame size after "scale=".
+EncoderCommand ConversionCommand(const QString &inputFile,
+                                 const QString &intermediateFile,
+                                 const QString &frameSize);
+
+// All intermediate files in list order to the output target, followed by the output options as
+// the option builder made them. Their text form begins with a blank of its own, so two blanks
+// stand between the output target and the first option.
+EncoderCommand JoiningCommand(const QStringList &intermediateFiles,
+                              const QString &outputFile,
+                              const QStringList &outputOptions);
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#include "engine/EncoderProcess.h"
+
+#include "platform/Process.h"
+
+namespace engine {
+
+ChildEncoderProcess::ChildEncoderProcess() : m_process(std::make_unique<platform::Process>()) {}
+
+ChildEncoderProcess::~ChildEncoderProcess() = default;
+
+bool ChildEncoderProcess::start(const QString &program, const QStringList &arguments) {
+    return m_process->start(program, arguments);
+}
+
+EncoderProcess::Read ChildEncoderProcess::read(char *buffer,
+                                               std::size_t maxBytes,
+                                               int timeoutMs,
+                                               std::size_t *count) {
+    switch (m_process->read(buffer, maxBytes, timeoutMs, count)) {
+        case platform::Process::Read::Data:
+            return Read::Data;
+        case platform::Process::Read::Timeout:
+            return Read::Timeout;
+        case platform::Process::Read::Ended:
+            break;
+    }
+    return Read::Ended;
+}
+
+void ChildEncoderProcess::kill() {
+    m_process->kill();
+}
+
+std::optional<int> ChildEncoderProcess::wait() {
+    return m_process->wait();
+}
+
+QString ChildEncoderProcess::errorText() const {
+    return m_process->errorText();
+}
+
+EncoderProcessFactory ChildEncoderProcesses() {
+    return [] { return std::make_unique<ChildEncoderProcess>(); };
+}
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "engine/CommandLines.h"
+#include "engine/EncoderProcess.h"
+#include "engine/JobClock.h"
+#include "engine/JobView.h"
+#include "engine/Progress.h"
+#include "engine/StartChecks.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace engine {
+
+enum TJobState { jsIdle = 0, jsRunning = 1, jsStopRequested = 2 };
+
+// A row whose encoder run failed.
+inline const QString kStatusError = QStringLiteral("Error");
+
+// Everything a job needs besides the window, read when Start is pressed.
+struct JobInputs {
+    QString frameSize;          // what follows "scale=" in every conversion
+    QString tempFolder;         // the temp folder setting, as typed
+    QString applicationFolder;  // ends in a separator; its "temp/" is the fallback temp folder
+    QString encoderPath;
+    QString outputFile;  // the output file box's text
+    QString outputExt;   // "." and the profile's type
+    OverwritePolicy overwrite = OverwritePolicy::Ask;
+    bool turnOff = false;  // completion actions, in this order of precedence
+    bool exitProgram = false;
+    bool openFolder = false;
+    // The output options, asked for only when the joining begins.
+    std::function<QStringList()> outputOptions;
+};
+
+// One job at a time: Start's checks, the conversion of every row, the joining, the completion
+// action. Start returns when the job is over; meanwhile the window's events are handled between
+// reads of the encoder's output, so Stop, the clock and painting go on.
+class Job final {
+public:
+    explicit Job(JobView &view, EncoderProcessFactory processes = ChildEncoderProcesses());
+    Job(const Job &) = delete;
+    Job &operator=(const Job &) = delete;
+
+    // The Start command. False when a check refused (or a job is already active).
+    bool Start(const JobInputs &inputs);
+    // The Stop command: acts only while a step runs.
+    void Stop();
+    // The window is asked to close. True when it may close now; otherwise the job is stopped and
+    // the window closed (closeWindow) once the job is over, and the close must be ignored.
+    bool RequestClose();
+
+    TJobState state() const { return FJobState; }
+    bool active() const { return m_active; }
+    JobClock &clock() { return m_clock; }
+
+    // For tests: the longest wait for the encoder's output, and what handles the window's
+    // events between reads.
+    void setReadTimeoutMs(int ms) { m_readTimeoutMs = ms; }
+    void setPump(std::function<void()> pump) { m_pump = std::move(pump); }
+
+private:
+    enum class RunEnd { Completed, Stopped, Failed, NotStarted };
+    struct RunResult {
+        RunEnd end = RunEnd::NotStarted;
+        QString lastLine;
+    };
+
+    std::optional<QString> ConvertFiles(const QString &frameSize);
+    void JoinFiles(const QStringList &options, const QString &tempFolder);
+    RunResult RunEncoder(const EncoderCommand &command,
+                         PositionReader &reader,
+                         const std::function<void(const QString &)> &parse);
+    void StopEncoder();
+    void CompletionActions();
+
+    void cancelConversion(int row, const QString &tempFolder);
+    void failConversion(int row, const QString &tempFolder, const QString &lastLine);
+    void cancelJoining(const QString &tempFolder);
+    void failJoining(const QString &tempFolder, const QString &reason);
+    void reportNotStarted();
+    void endJob();  // the clock stops and the window comes back to its idle look
+    void deleteIntermediates(const QString &tempFolder);
+    void setCurrentBar(int position);
+    void setTotalBar(int position);
+    void apply(const BarUpdate &update);
+    void pump();
+    void message(const QString &caption, const QString &text, platform::Dialogs::Icon icon);
+
+    JobView &m_view;
+    EncoderProcessFactory m_processes;
+    JobClock m_clock;
+    TJobState FJobState = jsIdle;
+    EncoderProcess *m_running = nullptr;
+    JobInputs m_inputs;
+    bool m_active = false;
+    bool m_closeAfter = false;
+    int m_totalBar = 0;
+    int m_readTimeoutMs = 50;
+    std::function<void()> m_pump;
+};
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace engine {
+
+// What a job needs of the main window. TMainForm implements it over its controls; tests
+// implement it as a recorder.
+class JobView {
+public:
+    virtual ~JobView() = default;
+
+    // The task list, rows counted from 0 at the top.
+    virtual int rowCount() const = 0;
+    virtual QString rowFile(int row) const = 0;          // the row's InputFile
+    virtual double rowLengthSeconds(int row) const = 0;  // its LengthSeconds, -1 when unknown
+    virtual void setRowStatus(int row, const QString &status) = 0;
+
+    // The progress area.
+    virtual void setProcessTitle(const QString &text) = 0;    // labProcessTitle
+    virtual void setConvertingFileVisible(bool visible) = 0;  // labConvertingFile
+    virtual void setConvertingFile(const QString &fileName) = 0;
+    // A bar's position (0..100) and the text of the label beside it ("42%").
+    virtual void setCurrentProgress(int position, const QString &label) = 0;  // pgbCurrent
+    virtual void setTotalProgress(int position, const QString &label) = 0;    // pgbTotal
+    virtual void setClockTexts(const QString &elapsed, const QString &remaining) = 0;
+    // True: the progress panel replaces the profile and output file panel; false: back again.
+    virtual void showProgressArea(bool progress) = 0;
+    // The latest chunk of the encoder's output, whole (Memo1, never shown).
+    virtual void setLatestChunk(const QString &chunk) { (void)chunk; }
+
+    // The controls that would change the list or the settings.
+    virtual void DisableTaskControls() = 0;
+    virtual void EnableTaskControls() = 0;
+
+    // Start's checks.
+    virtual void setOutputFileText(const QString &text) = 0;  // edtOutputFile
+    virtual void focusTaskList() = 0;
+    virtual void focusOutputFile() = 0;
+
+    // Closes the main window for good (the Exit and power-off completion actions, and a close
+    // asked for during a job once the job has stopped). Called when no job is active.
+    virtual void closeWindow() = 0;
+
+    // The owner of the job's message boxes.
+    virtual QWidget *dialogOwner() = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+#include <cstddef>
+#include <optional>
+
+// How the encoder's console output becomes the progress of a run.
+namespace engine {
+
+// The most one read takes from the encoder's output.
+inline constexpr std::size_t kChunkSize = 4095;
+// The chunks at the start of every run that are never parsed: the encoder's banner.
+inline constexpr int kUnparsedChunks = 20;
+
+// The text of one chunk: the bytes read, cut at the first zero byte.
+QString ChunkText(const char *bytes, std::size_t count);
+
+// Follows the chunks of a step. The position text lives for the whole step (a conversion step
+// carries it from one row to the next); the chunk count starts again with every run.
+class PositionReader {
+public:
+    void beginRun() { m_chunks = 0; }
+
+    // Takes one chunk. From the 21st chunk of a run on, returns the position text to evaluate:
+    // the text after the chunk's first "Pos:" up to the next "s" (empty when none follows), or,
+    // when the chunk holds no "Pos:", the text an earlier chunk left.
+    std::optional<QString> take(const QString &chunk);
+
+    const QString &positionText() const { return m_positionText; }
+
+private:
+    QString m_positionText;
+    int m_chunks = 0;
+};
+
+// The position text as a number of seconds, when the whole text (blanks around it allowed) is a
+// decimal number in the given locale's notation.
+std::optional<double> PositionSeconds(const QString &positionText, const QLocale &locale);
+
+// A bar position from a value: rounded half to even and clamped to 0..100. Nothing when the
+// value cannot be rounded (not finite, or far too large), and the bar keeps its place.
+std::optional<int> BarPosition(double value);
+
+struct BarUpdate {
+    std::optional<int> current;
+    std::optional<int> total;
+};
+
+// A conversion run: the current bar follows the row's length, the total bar runs from 0 to 50
+// over the whole job. A length or total of 0 leaves its bar alone.
+BarUpdate ConversionBars(double current, double rowLength, double done, double total);
+
+// The joining run: both bars follow the sum of the lengths; the total bar runs from 50 to 100.
+BarUpdate JoiningBars(double current, double total);
+
+// The joining's position never goes back.
+double JoiningPosition(double current, std::optional<double> reported);
+
+// The label beside a bar.
+QString PercentText(int position);
+
+// The last line that holds more than blanks, with line ends of either kind (CR or LF) cut off.
+QString LastNonEmptyLine(const QString &output);
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#include "engine/CommandLines.h"
+
+#include "../common/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::ConversionCommand;
+using engine::JoiningCommand;
+
+struct ConversionCase {
+    const char *name;
+    QString input;
+    QString intermediate;
+    QString frameSize;
+    QString text;
+};
+
+std::ostream &operator<<(std::ostream &os, const ConversionCase &c) {
+    return os << c.name;
+}
+
+class ConversionLine : public testing::TestWithParam<ConversionCase> {};
+
+TEST_P(ConversionLine, RendersByteForByteAndPassesEachPieceAsOneArgument) {
+    const ConversionCase &c = GetParam();
+    const engine::EncoderCommand command = ConversionCommand(c.input, c.intermediate, c.frameSize);
+    EXPECT_EQ(command.text, c.text);
+    const QStringList expected{
+        c.input, "-o",  c.intermediate,        "-oac", "mp3lame", "-ovc", "lavc", "-ofps",
+        "30",    "-vf", "scale=" + c.frameSize};
+    EXPECT_EQ(command.arguments, expected);
+}
+
+const ConversionCase kConversionCases[] = {
+    {"usual", "/v/in.mp4", "/t/0.avi", "640:480",
+     R"( "/v/in.mp4" -o "/t/0.avi" -oac mp3lame -ovc lavc -ofps 30 -vf scale=640:480)"},
+    {"blanks and quotes stay inside the path", "/my videos/a \"b\" -o x.avi", "/t/1.avi", "224",
+     R"( "/my videos/a "b" -o x.avi" -o "/t/1.avi" -oac mp3lame -ovc lavc -ofps 30 -vf scale=224)"},
+    {"empty height", "/v/in.avi", "/t/12.avi",
+     "720:", R"( "/v/in.avi" -o "/t/12.avi" -oac mp3lame -ovc lavc -ofps 30 -vf scale=720:)"},
+    {"empty frame size", "/v/in.avi", "/t/0.avi", "",
+     R"( "/v/in.avi" -o "/t/0.avi" -oac mp3lame -ovc lavc -ofps 30 -vf scale=)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConversionLine, testing::ValuesIn(kConversionCases));
+
+TEST(JoiningLine, ThreeInputsThenTheOutputThenTwoBlanksBeforeTheOptions) {
+    const QStringList options{"-ovc", "lavc",         "-lavcopts", "vcodec=mpeg4:autoaspect",
+                              "-oac", "pcm",          "",          "",
+                              "-vf",  "scale=720:480"};
+    const engine::EncoderCommand command =
+        JoiningCommand({"/t/0.avi", "/t/1.avi", "/t/2.avi"}, "/out/movie 1.avi", options);
+    EXPECT_EQ(command.text,
+              R"( "/t/0.avi" "/t/1.avi" "/t/2.avi" -o "/out/movie 1.avi"  -ovc lavc -lavcopts )"
+              R"(vcodec=mpeg4:autoaspect -oac pcm   -vf scale=720:480)");
+    EXPECT_EQ(
+        command.arguments,
+        QStringList({"/t/0.avi", "/t/1.avi", "/t/2.avi", "-o", "/out/movie 1.avi"}) + options);
+}
+
+TEST(JoiningLine, TheOptionsAreAppendedUnchanged) {
+    // Whatever the option builder returns, its text form " " + pieces joined by blanks follows
+    // the output target and one separating blank.
+    const QStringList cases[] = {{}, {""}, {"-ovc", "lavc"}, {"", "-x", ""}};
+    for (const QStringList &options : cases) {
+        SCOPED_TRACE(options.join('|').toStdString());
+        const engine::EncoderCommand command = JoiningCommand({"/t/0.avi"}, "/o.avi", options);
+        EXPECT_EQ(command.text, R"( "/t/0.avi" -o "/o.avi" )" + (" " + options.join(' ')));
+        EXPECT_EQ(command.arguments.mid(3), options);
+    }
+}
+
+}  // namespace

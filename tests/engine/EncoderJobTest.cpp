@@ -1,0 +1,248 @@
+// Whole jobs with the real encoder on clips made once per test run.
+#include "engine/Job.h"
+
+#include "../common/FakePlatform.h"
+#include "../common/QtPrinters.h"
+#include "ScriptedJob.h"
+#include "platform/Platform.h"
+#include "tasks/ItemData.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using engine::OverwritePolicy;
+
+QString media(const char *name) {
+    return QStringLiteral(SPLICORA_TEST_MEDIA_DIR "/encoder/") + QLatin1String(name);
+}
+
+const QString kEncoder = QStringLiteral(SPLICORA_APP_DIR "/asapi.dll");
+
+struct Probed {
+    QString format;
+    int width = 0;
+    int height = 0;
+    double duration = -1;
+};
+
+Probed probe(const QString &file) {
+    QProcess ffprobe;
+    ffprobe.start("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                              "format=format_name,duration:stream=width,height", "-of",
+                              "default=noprint_wrappers=1", file});
+    ffprobe.waitForFinished(30000);
+    Probed probed;
+    const QStringList lines = QString::fromUtf8(ffprobe.readAllStandardOutput()).split('\n');
+    for (const QString &line : lines) {
+        const QString key = line.section('=', 0, 0);
+        const QString value = line.section('=', 1);
+        if (key == "format_name")
+            probed.format = value;
+        else if (key == "width")
+            probed.width = value.toInt();
+        else if (key == "height")
+            probed.height = value.toInt();
+        else if (key == "duration")
+            probed.duration = value.toDouble();
+    }
+    return probed;
+}
+
+class EncoderJob : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(QFile::exists(kEncoder)) << "build the encoder first";
+        QDir(m_dir.path()).mkpath("app");
+        QDir(m_dir.path()).mkpath("out");
+        view.rows = {
+            {media("h264_aac.mp4"), 3}, {media("mpeg4_pcm.mov"), 2.5}, {media("mpeg2_mp2.mpg"), 2}};
+        inputs.frameSize = "320:240";
+        inputs.tempFolder = path("temp");
+        inputs.applicationFolder = path("app/");
+        inputs.encoderPath = kEncoder;
+        inputs.outputFile = path("out/joined.avi");
+        inputs.outputExt = ".avi";
+        inputs.overwrite = OverwritePolicy::Overwrite;
+        inputs.outputOptions = [] {
+            return QString(
+                       " -ovc lavc -lavcopts vcodec=mpeg4:vbitrate=800:mbd=2:autoaspect -oac "
+                       "lavc -lavcopts acodec=ac3:abitrate=192 -channels 2 -vf scale=320:240 "
+                       "-srate 48000")
+                .split(' ')
+                .mid(1);
+        };
+    job.setPump([this] {
+            platform::pumpMessages();
+            if (onPump)
+                onPump();
+        });
+    }
+
+    QString path(const QString &name) const { return m_dir.path() + "/" + name; }
+    QStringList tempFiles() const { return QDir(path("temp")).entryList(QDir::Files); }
+    QStringList outFiles() const { return QDir(path("out")).entryList(QDir::Files | QDir::Hidden); }
+    QStringList messageTexts() const {
+        QStringList texts;
+        for (const fake::Message &m : platform.dialogs->messages)
+            texts.append(m.text);
+        return texts;
+    }
+    // A stand-in for the encoder that runs the real one with a file size limit (in blocks of
+    // 512 bytes) in the given phase: how a full disk looks to the encoder, root or not. With
+    // the signal the encoder dies of it, as a crash; without, its write fails as on a full disk.
+    QString limitedEncoder(const QString &phase, bool signal) const {
+        const QString script = path("app/limited.sh");
+        QFile file(script);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("#!/bin/sh\n"
+                                  "case \" $* \" in *\" -ofps 30 \"*) phase=conversion ;; "
+                                  "*) phase=joining ;; esac\n"
+                                  "if [ \"$phase\" = %1 ]; then %2 ulimit -f 40; fi\n"
+                                  "exec '%3' \"$@\"\n")
+                       .arg(phase, signal ? "" : "trap '' XFSZ;", kEncoder)
+                       .toUtf8());
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return script;
+    }
+
+    QTemporaryDir m_dir;
+    fake::Platform platform;
+    scripted::View view;
+    engine::Job job{view};
+    engine::JobInputs inputs;
+    std::function<void()> onPump;
+};
+
+TEST_F(EncoderJob, ThreeFormatsJoinIntoOneFileOfTheSumOfTheirLengths) {
+    ASSERT_TRUE(job.Start(inputs));
+    EXPECT_EQ(messageTexts(), QStringList{"The joining is completed successfully."});
+    EXPECT_EQ(view.statuses(), QStringList(3, "Complete"));
+    EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
+    EXPECT_EQ(outFiles(), QStringList{"joined.avi"});
+    const Probed probed = probe(path("out/joined.avi"));
+    EXPECT_EQ(probed.format, "avi");
+    EXPECT_EQ(probed.width, 320);
+    EXPECT_EQ(probed.height, 240);
+    EXPECT_NEAR(probed.duration, 7.5, 0.3);
+    EXPECT_EQ(view.totalBar, 100);
+}
+
+TEST_F(EncoderJob, AnInputTheEncoderCannotReadIsAnError) {
+    view.rows[1] = {media("not_a_video.avi"), -1};
+    ASSERT_TRUE(job.Start(inputs));
+    EXPECT_EQ(view.statuses(), QStringList({"Waiting for joining", "Error", "OK"}));
+    ASSERT_EQ(platform.dialogs->messages.size(), 1u);
+    const fake::Message &m = platform.dialogs->messages[0];
+    EXPECT_EQ(m.caption, "Error");
+    EXPECT_EQ(m.icon, platform::Dialogs::Icon::Critical);
+    const QString head = "The conversion of '" + media("not_a_video.avi") + "' failed:\n";
+    EXPECT_TRUE(m.text.startsWith(head)) << m.text.toStdString();
+    EXPECT_TRUE(m.text.mid(head.size()).contains("not_a_video.avi")) << m.text.toStdString();
+    EXPECT_FALSE(m.text.mid(head.size()).contains('\n'));
+    EXPECT_TRUE(tempFiles().isEmpty());
+    EXPECT_TRUE(outFiles().isEmpty());
+    EXPECT_EQ(job.state(), engine::jsIdle);
+}
+
+TEST_F(EncoderJob, AMissingEncoderAsksForAReinstall) {
+    inputs.encoderPath = path("app/asapi.dll");
+    ASSERT_TRUE(job.Start(inputs));
+    EXPECT_EQ(messageTexts(), QStringList{"Error. Please re-install Splicora"});
+    EXPECT_EQ(view.statuses(), QStringList({"Converting", "OK", "OK"}));
+    EXPECT_TRUE(outFiles().isEmpty());
+}
+
+TEST_F(EncoderJob, StopDuringTheSecondRowEndsTheEncoderAtOnce) {
+    onPump = [this] {
+        if (view.rows[1].status == status::Converting)
+            job.Stop();
+    };
+    ASSERT_TRUE(job.Start(inputs));
+    EXPECT_EQ(view.statuses(), QStringList({"Waiting for joining", "Stop", "OK"}));
+    EXPECT_EQ(messageTexts(), QStringList{"The Coversion is canceled."});
+    EXPECT_TRUE(tempFiles().isEmpty());
+    EXPECT_TRUE(outFiles().isEmpty());
+}
+
+TEST_F(EncoderJob, ASilentEncoderNeitherFreezesTheWindowNorOutlivesStop) {
+    const QString silent = path("app/silent.sh");
+    QFile file(silent);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\nexec sleep 30\n");
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    inputs.encoderPath = silent;
+
+    QElapsedTimer sinceStart;
+    QElapsedTimer sinceLastPump;
+    qint64 longestGap = 0;
+    onPump = [&] {
+        if (sinceLastPump.isValid())
+            longestGap = std::max(longestGap, sinceLastPump.elapsed());
+        sinceLastPump.start();
+        if (sinceStart.elapsed() > 500)
+            job.Stop();
+    };
+    sinceStart.start();
+    ASSERT_TRUE(job.Start(inputs));
+    EXPECT_LT(sinceStart.elapsed(), 5000) << "Stop ended the silent encoder";
+    EXPECT_LT(longestGap, 200) << "the window's events were handled while the encoder was silent";
+    EXPECT_EQ(view.statuses(), QStringList({"Stop", "OK", "OK"}));
+    EXPECT_EQ(messageTexts(), QStringList{"The Coversion is canceled."});
+}
+
+struct FullDiskCase {
+    const char *phase;
+    bool signal;
+};
+
+std::ostream &operator<<(std::ostream &os, const FullDiskCase &c) {
+    return os << c.phase << (c.signal ? " with the signal" : " with a failing write");
+}
+
+class FullDisk : public EncoderJob, public testing::WithParamInterface<FullDiskCase> {};
+
+TEST_P(FullDisk, IsAFailureThatLeavesNoPartialFile) {
+    const FullDiskCase &c = GetParam();
+    const bool conversion = QLatin1String(c.phase) == "conversion";
+    inputs.encoderPath = limitedEncoder(c.phase, c.signal);
+    ASSERT_TRUE(job.Start(inputs));
+    ASSERT_EQ(platform.dialogs->messages.size(), 1u);
+    const fake::Message &m = platform.dialogs->messages[0];
+    EXPECT_EQ(m.caption, "Error");
+    const QString head = conversion ? "The conversion of '" + media("h264_aac.mp4") + "' failed:\n"
+                                    : QString("The joining failed:\n");
+    const QString written = conversion ? path("temp/0.avi") : path("out/joined.avi");
+    if (c.signal) {
+        // Killed in the middle: its last words are a progress line.
+        EXPECT_TRUE(m.text.startsWith(head + "Pos:")) << m.text.toStdString();
+    } else {
+        EXPECT_EQ(m.text, head + "asapi: error: cannot write '" + written + "': File too large");
+    }
+    EXPECT_EQ(view.statuses(),
+              conversion ? QStringList({"Error", "OK", "OK"}) : QStringList(3, "Error"));
+    EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
+    EXPECT_TRUE(outFiles().isEmpty()) << outFiles().join(' ').toStdString();
+    EXPECT_EQ(job.state(), engine::jsIdle);
+}
+
+const FullDiskCase kFullDisks[] = {
+    {"conversion", false},
+    {"joining", false},
+    {"conversion", true},
+    {"joining", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Phases, FullDisk, testing::ValuesIn(kFullDisks));
+
+}  // namespace

@@ -1,0 +1,617 @@
+#include "engine/Job.h"
+
+#include "../common/FakePlatform.h"
+#include "../common/QtPrinters.h"
+#include "ScriptedJob.h"
+#include "tasks/ItemData.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::OverwritePolicy;
+using Icon = platform::Dialogs::Icon;
+using Button = platform::Dialogs::Button;
+using namespace scripted;
+
+QByteArray readFile(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return file.readAll();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Three rows, a temp folder and an output folder in a fresh folder; the encoder scripted.
+class JobTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        QDir(m_dir.path()).mkpath("app");
+        QDir(m_dir.path()).mkpath("out");
+        view.rows = {
+            {"/videos/first clip.mp4", 10}, {"/videos/second.avi", 20}, {"/videos/third.mov", 10}};
+        inputs.frameSize = "320:240";
+        inputs.tempFolder = path("temp");
+        inputs.applicationFolder = path("app/");
+        inputs.encoderPath = path("app/asapi.dll");
+        inputs.outputFile = output();
+        inputs.outputExt = ".avi";
+        inputs.overwrite = OverwritePolicy::Overwrite;
+        inputs.outputOptions = [this] {
+            ++optionsAsked;
+            return QStringList{"-ovc", "lavc", "-oac", "pcm", "", "-vf", "scale=320:240"};
+        };
+        job.setPump([this] {
+            ++pumps;
+            if (onPump)
+                onPump();
+        });
+    }
+
+    QString path(const QString &name) const { return m_dir.path() + "/" + name; }
+    QString temp(int row) const { return path("temp/%1.avi").arg(row); }
+    QString output() const { return path("out/movie.avi"); }
+    QStringList tempFiles() const {
+        return QDir(path("temp")).entryList(QDir::Files | QDir::Hidden);
+    }
+    QStringList outFiles() const { return QDir(path("out")).entryList(QDir::Files | QDir::Hidden); }
+    QStringList messageTexts() const {
+        QStringList texts;
+        for (const fake::Message &m : platform.dialogs->messages)
+            texts.append(m.text);
+        return texts;
+    }
+    // Every row converted, then the joining run: the usual scripted job.
+    void scriptWholeJob() {
+        encoder.runs = {runThrough({5}), runThrough({10}), runThrough({5}), runThrough({20, 40})};
+    }
+    void expectEveryProcessEnded() {
+        EXPECT_EQ(encoder.log.waitsBeforeKill, 0);
+        EXPECT_EQ(encoder.log.neverWaited, 0);
+    }
+    // The look of the window after a job that did not complete.
+    void expectEndedWithoutSuccess() {
+        EXPECT_FALSE(job.clock().running());
+        EXPECT_FALSE(view.progressShown);
+        EXPECT_TRUE(view.controlsEnabled);
+        EXPECT_FALSE(job.active());
+        EXPECT_EQ(platform.power->powerOffs, 0);
+        EXPECT_TRUE(platform.shell->opened.isEmpty());
+        EXPECT_FALSE(messageTexts().contains("The joining is completed successfully."));
+        EXPECT_EQ(view.closes, 0);
+        expectEveryProcessEnded();
+    }
+
+    QTemporaryDir m_dir;
+    fake::Platform platform;
+    Encoder encoder;
+    View view;
+    engine::Job job{view, encoder.factory()};
+    engine::JobInputs inputs;
+    int pumps = 0;
+    int optionsAsked = 0;
+    std::function<void()> onPump;
+};
+
+TEST_F(JobTest, AWholeJobConvertsEveryRowThenJoinsThemInListOrder) {
+    scriptWholeJob();
+    inputs.openFolder = true;
+    ASSERT_TRUE(job.Start(inputs));
+
+    ASSERT_EQ(encoder.log.starts.size(), 4u);
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(encoder.log.starts[row].program, inputs.encoderPath);
+        EXPECT_EQ(encoder.log.starts[row].arguments,
+                  engine::ConversionCommand(view.rows[row].file, temp(row), "320:240").arguments);
+    }
+    EXPECT_EQ(encoder.log.starts[3].arguments,
+              engine::JoiningCommand({temp(0), temp(1), temp(2)}, output(),
+                                     {"-ovc", "lavc", "-oac", "pcm", "", "-vf", "scale=320:240"})
+                  .arguments);
+    EXPECT_EQ(optionsAsked, 1);
+
+    EXPECT_EQ(view.statuses(), QStringList(3, "Complete"));
+    const std::vector<std::pair<int, QString>> rowZero{
+        {0, "Converting"}, {0, "Waiting for joining"}, {0, "Joining"}, {0, "Complete"}};
+    std::vector<std::pair<int, QString>> seen;
+    for (const auto &entry : view.statusLog)
+        if (entry.first == 0)
+            seen.push_back(entry);
+    EXPECT_EQ(seen, rowZero);
+
+    EXPECT_EQ(readFile(output()), "partial+complete");
+    EXPECT_TRUE(tempFiles().isEmpty());
+    EXPECT_EQ(outFiles(), QStringList{"movie.avi"});
+    EXPECT_EQ(view.latestChunk, "Pos: 40.0s  30f ( 9%)\r");
+    ASSERT_EQ(platform.dialogs->messages.size(), 1u);
+    EXPECT_EQ(platform.dialogs->messages[0].caption, "Complete");
+    EXPECT_EQ(platform.dialogs->messages[0].text, "The joining is completed successfully.");
+    EXPECT_EQ(platform.dialogs->messages[0].icon, Icon::Information);
+    EXPECT_EQ(platform.shell->opened, QStringList{path("out")});
+    EXPECT_EQ(view.currentBar, 100);
+    EXPECT_EQ(view.totalBar, 100);
+    EXPECT_EQ(view.totalLabel, "100%");
+    EXPECT_EQ(view.processTitle, "Final Step: Joining all files...");
+    EXPECT_FALSE(view.convertingFileVisible);
+    EXPECT_EQ(view.convertingFile, "third.mov");
+    EXPECT_EQ(job.state(), engine::jsIdle);
+    EXPECT_FALSE(view.progressShown);
+    EXPECT_EQ(view.disables, 1);
+    EXPECT_EQ(view.enables, 1);
+    EXPECT_FALSE(job.clock().running());
+    EXPECT_EQ(platform.power->powerOffs, 0);
+    EXPECT_EQ(view.closes, 0);
+    expectEveryProcessEnded();
+}
+
+TEST_F(JobTest, ProgressFollowsThePositionsThatAreParsed) {
+    // Row lengths 10, 20, 10; total 40. The conversion takes the total bar to 50, the joining on
+    // to 100, and the joining's bar never goes back.
+    encoder.runs = {runThrough({5}), runThrough({10}), runThrough({5, 10}),
+                    runThrough({20, 10, 30})};
+    ASSERT_TRUE(job.Start(inputs));
+    const std::vector<int> expected{0,           // preparing
+                                    6,           // row 0 at 5 of 10: (5 / 40) * 50 = 6.25
+                                    25,          // row 1 at 10 of 20: 20 / 40 * 50
+                                    44, 50,      // row 2 at 5, then 10
+                                    75, 75, 88,  // joining at 20, 10 (ignored), 30
+                                    100};
+    EXPECT_EQ(view.totalBars, expected);
+    // The current bar starts again with each row but the last, whose value stands until the
+    // joining's first position.
+    const std::vector<int> current{0, 50, 0, 50, 0, 50, 100, 50, 50, 75, 100};
+    EXPECT_EQ(view.currentBars, current);
+}
+
+// Runs under the environment's locale and again under a German one (see CMakeLists.txt).
+TEST_F(JobTest, PositionsAreReadWithTheSystemsDecimalSeparator) {
+    const QString separator = QLocale::system().decimalPoint();
+    const QString other = separator == "," ? "." : ",";
+    EncoderRun first = runThrough({});
+    first.steps.insert(first.steps.end() - 1, chunk(("Pos: 2" + other + "5s\r").toUtf8()));
+    EncoderRun second = runThrough({});
+    second.steps.insert(second.steps.end() - 1, chunk(("Pos: 2" + separator + "5s\r").toUtf8()));
+    encoder.runs = {first, second};
+    ASSERT_TRUE(job.Start(inputs));
+    // Row 0's position is no number, so its bar is set from 0; row 1 (20 s) goes to
+    // 2.5 / 20 = 12.5 %, an exact half, so 12.
+    EXPECT_EQ(view.currentBars, (std::vector<int>{0, 0, 0, 12, 0, 100}))
+        << "separator " << separator.toStdString();
+}
+
+TEST_F(JobTest, APositionLeftByOneRowMovesTheNextWhenItPrintsNone) {
+    EncoderRun second;
+    second.steps = banner();
+    second.steps.push_back(chunk("no position in this line\r"));
+    second.steps.push_back(exitWith(0));
+    encoder.runs = {runThrough({10}), second};
+    ASSERT_TRUE(job.Start(inputs));
+    // Row 1 (20 s) takes the 10 s that row 0 printed last: 50 %, and (10 + 10) / 40 of half.
+    EXPECT_EQ(view.currentBars.at(3), 50);
+    EXPECT_EQ(view.totalBars.at(2), 25);
+}
+
+TEST_F(JobTest, TheConversionPreparesTheWindowBeforeTheFirstRun) {
+    view.elapsed = view.remaining = "old";
+    EncoderRun first = runThrough({});
+    first.steps.insert(first.steps.begin(), action([this] {
+                           EXPECT_EQ(view.processTitle, "Prepare (Converting):");
+                           EXPECT_TRUE(view.convertingFileVisible);
+                           EXPECT_EQ(view.convertingFile, "first clip.mp4");
+                           EXPECT_EQ(view.currentLabel, "0%");
+                           EXPECT_EQ(view.totalLabel, "0%");
+                           EXPECT_EQ(view.elapsed, "");
+                           EXPECT_EQ(view.remaining, "");
+                           EXPECT_TRUE(view.progressShown);
+                           EXPECT_FALSE(view.controlsEnabled);
+                           EXPECT_EQ(job.state(), engine::jsRunning);
+                           EXPECT_EQ(view.statuses(), QStringList({"Converting", "OK", "OK"}));
+                       }));
+    encoder.runs = {first};
+    ASSERT_TRUE(job.Start(inputs));
+    EXPECT_EQ(view.statuses(), QStringList(3, "Complete"));
+}
+
+TEST_F(JobTest, TheFirstTwentyChunksOfEveryRunAreNotParsedAndSilenceIsNoChunk) {
+    EncoderRun silent;
+    silent.steps = banner(19);
+    for (int i = 0; i < 50; ++i)
+        silent.steps.push_back(silence());
+    silent.steps.push_back(chunk("Pos: 5.0s\r"));  // the 20th chunk: not parsed
+    silent.steps.push_back(exitWith(0));
+    encoder.runs = {silent, runThrough({}), runThrough({})};
+    ASSERT_TRUE(job.Start(inputs));
+    EXPECT_EQ(view.totalBars.front(), 0);
+    EXPECT_EQ(view.totalBars.at(1), 100) << "nothing but the end moved the bar";
+    EXPECT_GE(pumps, 50) << "the window's events are handled while the encoder is silent";
+    EXPECT_EQ(view.statuses(), QStringList(3, "Complete"));
+}
+
+TEST_F(JobTest, StopBetweenTwoChunksCancelsTheConversion) {
+    EncoderRun second = runThrough({2});
+    second.steps.insert(second.steps.end() - 1, action([this] { job.Stop(); }));
+    second.steps.insert(second.steps.end() - 1, chunk("Pos: 15.0s\r"));
+    encoder.runs = {runThrough({10}), second};
+    ASSERT_TRUE(job.Start(inputs));
+
+    EXPECT_EQ(encoder.log.starts.size(), 2u) << "no further run after Stop";
+    EXPECT_EQ(view.statuses(), QStringList({"Waiting for joining", "Stop", "OK"}));
+    EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
+    ASSERT_EQ(platform.dialogs->messages.size(), 1u);
+    EXPECT_EQ(platform.dialogs->messages[0].caption, "Cancel");
+    EXPECT_EQ(platform.dialogs->messages[0].text, "The Coversion is canceled.");
+    EXPECT_EQ(platform.dialogs->messages[0].icon, Icon::Information);
+    EXPECT_EQ(job.state(), engine::jsStopRequested);
+    EXPECT_EQ(optionsAsked, 0);
+    EXPECT_FALSE(outFiles().contains("movie.avi"));
+    expectEndedWithoutSuccess();
+}
+
+TEST_F(JobTest, StopBetweenTwoRowsStartsNoFurtherRun) {
+    encoder.runs = {runThrough({10}), runThrough({10})};
+    onPump = [this] {
+        if (view.rows[0].status == status::WaitingForJoining)
+            job.Stop();
+    };
+    ASSERT_TRUE(job.Start(inputs));
+    EXPECT_EQ(encoder.log.starts.size(), 1u);
+    EXPECT_EQ(view.statuses(), QStringList({"Waiting for joining", "Stop", "OK"}));
+    EXPECT_TRUE(tempFiles().isEmpty());
+    EXPECT_EQ(messageTexts(), QStringList{"The Coversion is canceled."});
+    expectEndedWithoutSuccess();
+}
+
+TEST_F(JobTest, StopBeforeTheJoiningRunStartsNoJoining) {
+    scriptWholeJob();
+    onPump = [this] {
+        if (view.rows[0].status == status::Joining)
+            job.Stop();
+    };
+    ASSERT_TRUE(job.Start(inputs));
+    EXPECT_EQ(encoder.log.starts.size(), 3u);
+    EXPECT_EQ(view.statuses(), QStringList(3, "Stop"));
+    EXPECT_TRUE(tempFiles().isEmpty());
+    EXPECT_FALSE(QFile::exists(output()));
+    EXPECT_EQ(messageTexts(), QStringList{"The Joining is canceled."});
+    EXPECT_EQ(job.state(), engine::jsIdle);
+    expectEndedWithoutSuccess();
+}
+
+TEST_F(JobTest, StopDuringTheJoiningKeepsTheIncompleteOutputWhenNothingEarlierWasThere) {
+    scriptWholeJob();
+    encoder.runs.back().steps.insert(encoder.runs.back().steps.end() - 1,
+                                     action([this] { job.Stop(); }));
+    ASSERT_TRUE(job.Start(inputs));
+    EXPECT_EQ(view.statuses(), QStringList(3, "Stop"));
+    EXPECT_TRUE(tempFiles().isEmpty());
+    EXPECT_EQ(readFile(output()), "partial");
+    EXPECT_EQ(messageTexts(), QStringList{"The Joining is canceled."});
+    EXPECT_EQ(platform.dialogs->messages[0].caption, "Cancel");
+    EXPECT_EQ(job.state(), engine::jsIdle);
+    expectEndedWithoutSuccess();
+}
+
+TEST_F(JobTest, StopActsOnlyWhileAStepRuns) {
+    job.Stop();
+    EXPECT_EQ(job.state(), engine::jsIdle);
+    EncoderRun first = runThrough({1});
+    first.steps.insert(first.steps.begin(), action([this] {
+                           job.Stop();
+                           EXPECT_EQ(job.state(), engine::jsStopRequested);
+                           job.Stop();  // a second click changes nothing
+                           EXPECT_EQ(job.state(), engine::jsStopRequested);
+                       }));
+    encoder.runs = {first};
+    ASSERT_TRUE(job.Start(inputs));
+    EXPECT_EQ(encoder.log.starts.size(), 1u);
+    EXPECT_EQ(messageTexts(), QStringList{"The Coversion is canceled."});
+}
+
+struct FailureCase {
+    const char *name;
+    int failingRun;  // 0..2 conversions, 3 the joining
+    int status;
+    bool joiningWritesNothing;
+    QString message;
+    QStringList statuses;
+};
+
+std::ostream &operator<<(std::ostream &os, const FailureCase &c) {
+    return os << c.name;
+}
+
+class JobFailure : public JobTest, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(JobFailure, IsReportedAndLeavesNoFileBehind) {
+    const FailureCase &c = GetParam();
+    scriptWholeJob();
+    EncoderRun &failing = encoder.runs[c.failingRun];
+    failing.steps.back() = exitWith(c.status);
+    failing.steps.insert(failing.steps.end() - 1,
+                         chunk("Pos: 1.0s\rasapi: error: cannot write: File too large\r\n\r\n"));
+    if (c.joiningWritesNothing)
+        encoder.runs[3].writesOutput = false;
+
+    ASSERT_TRUE(job.Start(inputs));
+
+    EXPECT_EQ(static_cast<int>(encoder.log.starts.size()), c.failingRun + 1)
+        << "nothing runs after a failure";
+    EXPECT_EQ(view.statuses(), c.statuses);
+    ASSERT_EQ(platform.dialogs->messages.size(), 1u);
+    EXPECT_EQ(platform.dialogs->messages[0].caption, "Error");
+    EXPECT_EQ(platform.dialogs->messages[0].icon, Icon::Critical);
+    EXPECT_EQ(platform.dialogs->messages[0].text, c.message);
+    EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
+    EXPECT_TRUE(outFiles().isEmpty()) << outFiles().join(' ').toStdString();
+    EXPECT_EQ(job.state(), engine::jsIdle);
+    expectEndedWithoutSuccess();
+}
+
+const QString kLast = "asapi: error: cannot write: File too large";
+
+const FailureCase kFailures[] = {
+    {"first conversion exits 1",
+     0,
+     1,
+     false,
+     "The conversion of '/videos/first clip.mp4' failed:\n" + kLast,
+     {"Error", "OK", "OK"}},
+    {"second conversion crashes",
+     1,
+     -1,
+     false,
+     "The conversion of '/videos/second.avi' failed:\n" + kLast,
+     {"Waiting for joining", "Error", "OK"}},
+    {"joining exits 1", 3, 1, false, "The joining failed:\n" + kLast, {"Error", "Error", "Error"}},
+    {"joining crashes", 3, -1, false, "The joining failed:\n" + kLast, {"Error", "Error", "Error"}},
+    {"joining exits 0 without a file",
+     3,
+     0,
+     true,
+     "The joining failed:\n" + kLast,
+     {"Error", "Error", "Error"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, JobFailure, testing::ValuesIn(kFailures));
+
+TEST_F(JobTest, TheNextStartWorksAfterAFailure) {
+    encoder.runs = {runThrough({1}, 1)};
+    ASSERT_TRUE(job.Start(inputs));
+    EXPECT_EQ(view.statuses()[0], "Error");
+    scriptWholeJob();
+    ASSERT_TRUE(job.Start(inputs));
+    EXPECT_EQ(view.statuses(), QStringList(3, "Complete"));
+    EXPECT_EQ(readFile(output()), "partial+complete");
+}
+
+struct EarlierCase {
+    const char *name;
+    bool stop;   // Stop during the joining run
+    int status;  // its exit status otherwise
+    QByteArray result;
+};
+
+std::ostream &operator<<(std::ostream &os, const EarlierCase &c) {
+    return os << c.name;
+}
+
+class EarlierOutputFile : public JobTest, public testing::WithParamInterface<EarlierCase> {};
+
+TEST_P(EarlierOutputFile, IsReplacedOnlyByACompleteResult) {
+    const EarlierCase &c = GetParam();
+    const QByteArray earlier("earlier \0\r\n bytes", 17);
+    writeFile(output(), earlier);
+    scriptWholeJob();
+    EncoderRun &joining = encoder.runs[3];
+    joining.steps.back() = exitWith(c.status);
+    if (c.stop)
+        joining.steps.insert(joining.steps.end() - 1, action([this] { job.Stop(); }));
+    ASSERT_TRUE(job.Start(inputs));
+    EXPECT_EQ(readFile(output()), c.result.isNull() ? earlier : c.result);
+    EXPECT_EQ(outFiles(), QStringList{"movie.avi"}) << "nothing set aside is left";
+}
+
+const EarlierCase kEarlierCases[] = {
+    {"failed joining", false, 1, {}},
+    {"stopped joining", true, 0, {}},
+    {"completed joining", false, 0, "partial+complete"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, EarlierOutputFile, testing::ValuesIn(kEarlierCases));
+
+TEST_F(JobTest, RenameNeverDestroysAnEarlierOutput) {
+    inputs.overwrite = OverwritePolicy::Rename;
+    writeFile(output(), "first");
+    for (const char *expected : {"movie_1.avi", "movie_2.avi"}) {
+        SCOPED_TRACE(expected);
+        scriptWholeJob();
+        encoder.log.starts.clear();
+        ASSERT_TRUE(job.Start(inputs));
+        ASSERT_EQ(encoder.log.starts.size(), 4u);
+        EXPECT_EQ(outputOf(encoder.log.starts[3].arguments), path("out/") + expected);
+        EXPECT_EQ(readFile(path("out/") + expected), "partial+complete");
+    }
+    EXPECT_EQ(readFile(output()), "first");
+    EXPECT_EQ(outFiles(), QStringList({"movie.avi", "movie_1.avi", "movie_2.avi"}));
+    EXPECT_EQ(platform.shell->opened, QStringList()) << "opening the folder was not asked for";
+}
+
+TEST_F(JobTest, AnEncoderThatCannotStartAsksForAReinstall) {
+    for (const int failing : {0, 3}) {
+        SCOPED_TRACE(failing);
+        platform.dialogs->messages.clear();
+        scriptWholeJob();
+        encoder.runs[failing].cannotStart = true;
+        ASSERT_TRUE(job.Start(inputs));
+        ASSERT_EQ(platform.dialogs->messages.size(), 1u);
+        const fake::Message &m = platform.dialogs->messages[0];
+        EXPECT_EQ(m.caption, "Splicora");
+        EXPECT_EQ(m.text, "Error. Please re-install Splicora");
+        EXPECT_EQ(m.icon, Icon::None);
+        EXPECT_EQ(job.state(), engine::jsIdle);
+        EXPECT_EQ(view.statuses()[0], failing == 0 ? "Converting" : "Joining");
+        expectEndedWithoutSuccess();
+    }
+}
+
+TEST_F(JobTest, NoTempFolderEndsTheJobWithTheReason) {
+    writeFile(path("blocked"), "a file, not a folder");
+    inputs.tempFolder = path("blocked/temp");
+    inputs.applicationFolder = path("blocked/");
+    ASSERT_TRUE(job.Start(inputs));
+    EXPECT_TRUE(encoder.log.starts.empty());
+    ASSERT_EQ(platform.dialogs->messages.size(), 1u);
+    EXPECT_EQ(platform.dialogs->messages[0].caption, "Error");
+    EXPECT_TRUE(platform.dialogs->messages[0].text.contains(path("blocked/temp")));
+    EXPECT_EQ(view.statuses(), QStringList(3, "OK"));
+    expectEndedWithoutSuccess();
+}
+
+TEST_F(JobTest, TheApplicationsTempFolderStandsInForOneThatCannotBeMade) {
+    scriptWholeJob();
+    inputs.tempFolder = path("no/such/folder");
+    ASSERT_TRUE(job.Start(inputs));
+    EXPECT_EQ(outputOf(encoder.log.starts[0].arguments), path("app/temp/0.avi"));
+    EXPECT_EQ(view.statuses(), QStringList(3, "Complete"));
+}
+
+struct CompletionCase {
+    const char *name;
+    bool turnOff, exitProgram, openFolder;
+    int powerOffs, closes;
+    bool successMessage, folderOpened;
+    engine::TJobState state;  // closing leaves the job running while the window goes
+    bool progressShown;
+};
+
+std::ostream &operator<<(std::ostream &os, const CompletionCase &c) {
+    return os << c.name;
+}
+
+class Completion : public JobTest, public testing::WithParamInterface<CompletionCase> {};
+
+TEST_P(Completion, OneActionInOrderOfPrecedence) {
+    const CompletionCase &c = GetParam();
+    scriptWholeJob();
+    inputs.turnOff = c.turnOff;
+    inputs.exitProgram = c.exitProgram;
+    inputs.openFolder = c.openFolder;
+    bool activeAtClose = true;
+    view.onClose = [&] { activeAtClose = job.active(); };
+    ASSERT_TRUE(job.Start(inputs));
+    EXPECT_EQ(platform.power->powerOffs, c.powerOffs);
+    EXPECT_EQ(view.closes, c.closes);
+    if (c.closes) {
+        EXPECT_FALSE(activeAtClose) << "the window closes once the job is over";
+    }
+    EXPECT_EQ(messageTexts(), c.successMessage
+                                  ? QStringList{"The joining is completed successfully."}
+                                  : QStringList());
+    EXPECT_EQ(platform.shell->opened, c.folderOpened ? QStringList{path("out")} : QStringList());
+    EXPECT_EQ(view.statuses(), QStringList(3, "Complete"));
+    EXPECT_EQ(job.state(), c.state);
+    EXPECT_EQ(view.progressShown, c.progressShown);
+    EXPECT_FALSE(job.clock().running());
+}
+
+const CompletionCase kCompletions[] = {
+    {"nothing chosen", false, false, false, 0, 0, true, false, engine::jsIdle, false},
+    {"open folder", false, false, true, 0, 0, true, true, engine::jsIdle, false},
+    {"exit", false, true, false, 0, 1, false, false, engine::jsRunning, true},
+    {"exit and open folder", false, true, true, 0, 1, false, false, engine::jsRunning, true},
+    {"turn off", true, false, false, 1, 1, false, false, engine::jsRunning, true},
+    {"turn off and exit", true, true, false, 1, 1, false, false, engine::jsRunning, true},
+    {"turn off, exit and open folder", true, true, true, 1, 1, false, false, engine::jsRunning,
+     true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, Completion, testing::ValuesIn(kCompletions));
+
+TEST_F(JobTest, ClosingTheWindowDuringAJobStopsItThenCloses) {
+    EXPECT_TRUE(job.RequestClose()) << "no job: the window may close";
+    EncoderRun second = runThrough({2});
+    second.steps.insert(second.steps.begin() + 5, action([this] {
+                            EXPECT_FALSE(job.RequestClose());
+                            EXPECT_EQ(view.closes, 0);
+                        }));
+    encoder.runs = {runThrough({10}), second};
+    bool activeAtClose = true;
+    view.onClose = [&] { activeAtClose = job.active(); };
+    ASSERT_TRUE(job.Start(inputs));
+    EXPECT_EQ(encoder.log.starts.size(), 2u);
+    EXPECT_EQ(view.statuses(), QStringList({"Waiting for joining", "Stop", "OK"}));
+    EXPECT_TRUE(tempFiles().isEmpty());
+    EXPECT_EQ(view.closes, 1);
+    EXPECT_FALSE(activeAtClose);
+    expectEveryProcessEnded();
+}
+
+TEST_F(JobTest, TheClockTicksFromZeroAndStopsWithTheJob) {
+    EncoderRun first = runThrough({5});
+    first.steps.insert(first.steps.end() - 1, action([this] {
+                           EXPECT_TRUE(job.clock().running());
+                           EXPECT_EQ(view.elapsed, "");
+                           EXPECT_EQ(view.remaining, "");
+                           job.clock().timerTimeTimer();
+                       }));
+    encoder.runs = {first};
+    ASSERT_TRUE(job.Start(inputs));
+    // One tick at 6 % of the total bar: 1 / 0.06 - 1 = 15.67.
+    EXPECT_EQ(view.elapsed, "00:00:01");
+    EXPECT_EQ(view.remaining, "00:00:16");
+    EXPECT_FALSE(job.clock().running());
+}
+
+// Start's checks as the window sees them: the message, the focus and no encoder run.
+TEST_F(JobTest, ARefusedCheckRunsNothing) {
+    view.rows.resize(1);
+    EXPECT_FALSE(job.Start(inputs));
+    EXPECT_EQ(messageTexts(), QStringList{"Please add at least 2 videos to the task for joining."});
+    EXPECT_TRUE(view.focus.isEmpty());
+
+    view.rows.resize(2);
+    platform.dialogs->messages.clear();
+    inputs.outputFile = path("out/");
+    EXPECT_FALSE(job.Start(inputs));
+    EXPECT_EQ(platform.dialogs->messages.at(0).caption, "Icorrect Filename");
+    EXPECT_EQ(view.focus, QStringList({"list", "output"}));
+    EXPECT_TRUE(encoder.log.starts.empty());
+    EXPECT_EQ(view.disables, 0);
+    EXPECT_FALSE(view.progressShown);
+}
+
+TEST_F(JobTest, AnExistingOutputIsOverwrittenOnlyWhenTheAnswerIsYes) {
+    inputs.overwrite = OverwritePolicy::Ask;
+    inputs.outputFile = path("out/movie");  // the extension is appended first
+    writeFile(output(), "earlier");
+
+    platform.dialogs->answers = {Button::No};
+    EXPECT_FALSE(job.Start(inputs));
+    EXPECT_EQ(view.outputText, output());
+    EXPECT_EQ(view.focus, QStringList({"list", "output"}));
+    ASSERT_EQ(platform.dialogs->messages.size(), 1u);
+    EXPECT_EQ(platform.dialogs->messages[0].caption, "File Exists");
+    EXPECT_EQ(platform.dialogs->messages[0].icon, Icon::Question);
+    EXPECT_EQ(platform.dialogs->messages[0].buttons, platform::Dialogs::Buttons::YesNo);
+    EXPECT_TRUE(encoder.log.starts.empty());
+    EXPECT_EQ(readFile(output()), "earlier");
+
+    scriptWholeJob();
+    platform.dialogs->answers = {Button::Yes};
+    EXPECT_TRUE(job.Start(inputs));
+    EXPECT_EQ(outputOf(encoder.log.starts.at(3).arguments), output());
+    EXPECT_EQ(readFile(output()), "partial+complete");
+}
+
+}  // namespace
