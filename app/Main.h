@@ -1,7 +1,11 @@
 #pragma once
 
+#include "tasks/AddRules.h"
+
 #include <QMainWindow>
 #include <QStringList>
+
+#include <memory>
 
 class QComboBox;
 class QFrame;
@@ -17,6 +21,7 @@ class QToolBar;
 class QToolButton;
 class QTreeWidget;
 class QWidget;
+class VideoAdder;
 
 // The main window: the task list, the output profile and file, the progress of a job.
 // Its controls are public members named as in the window's design, each with the same
@@ -113,10 +118,6 @@ public:
     QStringList FOpenFilter;  // Qt notation, "All Support Files" first
     QStringList FSaveFilter;
 
-    // Answers of the last ProbeVideo.
-    QString FProbeLength;
-    QString FProbeSize;
-
     // The task list's width at its last resize.
     int FListWidth = 562;
 
@@ -126,7 +127,6 @@ public:
     // whose play time cannot be read has been reported and its row removed again.
     bool AddFile(const QString &fileName);
     bool AddDirectory(const QString &folder);
-    bool ProbeVideo(const QString &fileName);
     // What a drop on the window does with the dropped paths, in the order given.
     void DropFiles(const QStringList &paths);
 
@@ -156,6 +156,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The layout: controls, captions, places, signals (MainLayout.cpp).
+    void buildWindow();
     void buildToolbar();
     void buildTaskArea();
     void buildWelcomePanel();
@@ -171,6 +173,8 @@ private:
     // Shows an error that ends a handler, as the application's error box.
     void showError(const QString &text);
     void enableListButtonsIfRows();
+    bool addByKind(AddKind kind, const QString &path);
 
+    std::unique_ptr<VideoAdder> m_adder;
     bool m_shown = false;
 };
