@@ -8,7 +8,10 @@
 #include "platform/Ini.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
+#include "about/About.h"
 #include "app/StartRules.h"
+#include "prefs/Preferences.h"
+#include "prefs/Settings.h"
 #include "tasks/AddRules.h"
 #include "tasks/AddVideos.h"
 #include "tasks/ItemData.h"
@@ -42,8 +45,6 @@
 
 namespace {
 
-const QString kMainSection = QStringLiteral("Main");
-
 // The task list as the selection moves see it.
 class TaskListRows {
 public:
@@ -73,7 +74,16 @@ TMainForm::TMainForm(const QString &appFolder, const QStringList &arguments, QWi
     FormCreate(arguments);
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+    // The dialogs reach into this window; they go first.
+    SettingForm.reset();
+    AboutForm.reset();
+}
+
+void TMainForm::CreateDialogs() {
+    AboutForm = std::make_unique<TAboutForm>(*this);
+    SettingForm = std::make_unique<TSettingForm>(*this);
+}
 
 QString TMainForm::preferencesFile() const {
     return FAppFolder + kPreferencesFile;
@@ -84,8 +94,7 @@ QString TMainForm::preferencesFile() const {
 void TMainForm::FormCreate(const QStringList &arguments) {
     FEncoderPath = FAppFolder + kEncoderFile;
 
-    FVersion = platform::ini::readString(preferencesFile(), kMainSection, QStringLiteral("Version"),
-                                         kDefaultVersion);
+    FVersion = prefs::ReadVersion(preferencesFile());
     QCoreApplication::setApplicationName(kProgramName);
     setWindowTitle(kProgramName + QStringLiteral(" V") + FVersion);
     labProgramName->setText(kProgramName);
@@ -145,12 +154,10 @@ void TMainForm::showEvent(QShowEvent *event) {
 
 void TMainForm::FormShow() {
     if (cmbProfile->count() > 0) {
-        const int index = platform::ini::readInteger(preferencesFile(), kMainSection,
-                                                     QStringLiteral("Profile"), 0);
+        const int index = prefs::ReadProfileIndex(preferencesFile());
         cmbProfile->setCurrentIndex(ProfileIndexToSelect(index, cmbProfile->count()));
     }
-    edtOutputFile->setText(platform::ini::readString(preferencesFile(), kMainSection,
-                                                     QStringLiteral("Output File"), QString()));
+    edtOutputFile->setText(prefs::ReadOutputFile(preferencesFile()));
 }
 
 void TMainForm::closeEvent(QCloseEvent *event) {
@@ -162,10 +169,7 @@ void TMainForm::FormClose() {
     // A preferences file that cannot be written is reported, and the window still closes: the
     // user could not do anything about it from here.
     try {
-        platform::ini::writeInteger(preferencesFile(), kMainSection, QStringLiteral("Profile"),
-                                    cmbProfile->currentIndex());
-        platform::ini::writeString(preferencesFile(), kMainSection, QStringLiteral("Output File"),
-                                   edtOutputFile->text());
+        prefs::WriteOnClose(preferencesFile(), cmbProfile->currentIndex(), edtOutputFile->text());
     } catch (const platform::ini::WriteError &error) {
         showError(error.text());
     }
@@ -355,13 +359,30 @@ void TMainForm::tbtnHelpClick() {
     platform::shell().open(FHelpFile);
 }
 
-void TMainForm::bbtnBrowserClick() {
+void TMainForm::tbtnSettingClick() {
+    SettingForm->show();
+}
+
+void TMainForm::bbtnSettingClick() {
+    // Shows the output settings dialog once it is part of the program.
+}
+
+void TMainForm::tbtnAboutClick() {
+    if (!AboutForm)
+        AboutForm = std::make_unique<TAboutForm>(*this);
+    AboutForm->show();
+}
+
+std::optional<QString> TMainForm::runSaveDialog1(QWidget *owner, const QString &initialPath) {
     platform::Dialogs::SaveRequest request;
     request.filters = FSaveFilter;
     request.defaultSuffix = QStringLiteral("avi");
-    request.initialPath = edtOutputFile->text();
-    const std::optional<QString> file = platform::dialogs().saveFile(this, request);
-    if (file)
+    request.initialPath = initialPath;
+    return platform::dialogs().saveFile(owner, request);
+}
+
+void TMainForm::bbtnBrowserClick() {
+    if (const std::optional<QString> file = runSaveDialog1(this, edtOutputFile->text()))
         edtOutputFile->setText(*file);
 }
 

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QFrame;
@@ -22,6 +23,8 @@ class QToolButton;
 class QTreeWidget;
 class QWidget;
 class VideoAdder;
+class TAboutForm;
+class TSettingForm;
 
 // The main window: the task list, the output profile and file, the progress of a job.
 // Its controls are public members named as in the window's design, each with the same
@@ -123,6 +126,17 @@ public:
 
     QString preferencesFile() const;
 
+    // The dialogs, created after the window in this order: the About box, the output settings
+    // dialog, the Settings dialog (which reads Preferences.ini as it is created). The window
+    // owns them; each lives until the window goes.
+    void CreateDialogs();
+    std::unique_ptr<TAboutForm> AboutForm;
+    std::unique_ptr<TSettingForm> SettingForm;
+
+    // The output file dialog, shared by Browser and the Settings dialog: the chosen file, or
+    // nothing when cancelled.
+    std::optional<QString> runSaveDialog1(QWidget *owner, const QString &initialPath);
+
     // Adding videos. Each returns false when the add operation in progress must stop: a file
     // whose play time cannot be read has been reported and its row removed again.
     bool AddFile(const QString &fileName);
@@ -140,6 +154,9 @@ public slots:
     void tbtnDownClick();
     void tbtnRemoveClick();
     void tbtnClearClick();
+    void tbtnSettingClick();
+    void bbtnSettingClick();
+    void tbtnAboutClick();
     void tbtnHelpClick();
     void bbtnBrowserClick();
     void bbtnOpenClick();

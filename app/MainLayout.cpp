@@ -134,6 +134,8 @@ void TMainForm::buildToolbar() {
     connect(tbtnDown, &QToolButton::clicked, this, &TMainForm::tbtnDownClick);
     connect(tbtnRemove, &QToolButton::clicked, this, &TMainForm::tbtnRemoveClick);
     connect(tbtnClear, &QToolButton::clicked, this, &TMainForm::tbtnClearClick);
+    connect(tbtnSetting, &QToolButton::clicked, this, &TMainForm::tbtnSettingClick);
+    connect(tbtnAbout, &QToolButton::clicked, this, &TMainForm::tbtnAboutClick);
     connect(tbtnHelp, &QToolButton::clicked, this, &TMainForm::tbtnHelpClick);
 }
 
@@ -271,6 +273,7 @@ void TMainForm::buildBottomBand() {
     bbtnOpen = new QPushButton(tr("&Open"), panBottomCenter);
     bbtnOpen->setObjectName(QStringLiteral("bbtnOpen"));
     bbtnOpen->setGeometry(528, 40, 75, 25);
+    connect(bbtnSetting, &QPushButton::clicked, this, &TMainForm::bbtnSettingClick);
     connect(bbtnBrowser, &QPushButton::clicked, this, &TMainForm::bbtnBrowserClick);
     connect(bbtnOpen, &QPushButton::clicked, this, &TMainForm::bbtnOpenClick);
 
