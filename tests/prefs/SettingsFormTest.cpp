@@ -243,9 +243,9 @@ TEST_F(SettingsFormTest, CancelRestoresAndTitleBarCloseKeepsTheEdits) {
 TEST_F(SettingsFormTest, CancelRestoresNoPolicyButtonWhenNoneWasSelected) {
     make("[Main]\nAsk=0\n");
     form().show();
-    QTest::mouseClick(form().rdbOverWrite, Qt::LeftButton);
+    form().rdbOverWrite->click();
     EXPECT_TRUE(form().rdbOverWrite->isChecked());
-    QTest::mouseClick(form().rdbAsk, Qt::LeftButton);
+    form().rdbAsk->click();
     EXPECT_TRUE(form().rdbAsk->isChecked());
     EXPECT_FALSE(form().rdbOverWrite->isChecked());
     form().rdbAsk->click();  // a selected button stays selected
