@@ -44,8 +44,9 @@ void TAboutForm::buildLayout() {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(503, 290);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
+    // The 8-point font of the main window; the platform has no MS Sans Serif.
+    QFont font = this->font();
+    font.setPointSize(8);
     setFont(font);
 
     Panel1 = new QWidget(this);
@@ -88,6 +89,9 @@ void TAboutForm::buildLayout() {
 
     Label7 = makeLabel(panBottom, "Label7", tr("More video converting softwares"), 16, 8);
     labMore = makeLabel(panBottom, "labMore", tr("(More)"), 184, 8);
+    // A font wider than the one the layout was drawn with would run the caption into the link.
+    if (Label7->geometry().right() + 4 > labMore->x())
+        labMore->move(Label7->geometry().right() + 5, labMore->y());
     makeLink(labMore);
     Label8 = makeLabel(panBottom, "Label8", QStringLiteral("Label8"), 16, 27);
     Label9 = makeLabel(panBottom, "Label9", QStringLiteral("Label9"), 16, 43);

@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
 
 template <typename W>
@@ -45,16 +47,20 @@ void TSettingForm::buildLayout() {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(391, 380);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
+    // The 8-point font of the main window; the platform has no MS Sans Serif.
+    QFont font = this->font();
+    font.setPointSize(8);
     setFont(font);
 
     panMain = make<QWidget>(this, "panMain", {0, 0, 391, 5});
 
+    // Each caption ends just before its edit box, however wide the platform's font draws it.
     auto label = [this](const char *name, const QString &text, int top) {
         QLabel *l = make<QLabel>(this, name, {4, top, 104, 21});
         l->setText(text);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        const int width = std::max(104, l->sizeHint().width());
+        l->setGeometry(std::max(0, 108 - width), top, std::min(width, 108), 21);
         return l;
     };
     auto pictureButton = [this](const char *name, const char *picture, int top) {
@@ -99,6 +105,15 @@ void TSettingForm::buildLayout() {
     rdbOverWrite = radio("rdbOverWrite", tr("Overwrite"), {24, 50, 305, 17});
     rdbRename = radio("rdbRename", tr("Not overwrite (Rename to <Filename> + Index"), {24, 75, 305, 17});
     rdbAsk->setChecked(true);
+
+    // A font wider than the one the layout was drawn with would cut the long captions: those
+    // boxes grow to the right, keeping their place.
+    for (QAbstractButton *box : std::initializer_list<QAbstractButton *>{
+             chkOpenDir, chkExit, chkTurnoff, rdbAsk, rdbOverWrite, rdbRename}) {
+        const int room = box->parentWidget()->width() - box->x() - 8;
+        if (box->sizeHint().width() > box->width())
+            box->resize(std::min(box->sizeHint().width(), room), box->height());
+    }
 
     btnDefault = make<QPushButton>(this, "btnDefault", {16, 331, 89, 25});
     btnDefault->setText(tr("&Load Default"));

@@ -61,6 +61,8 @@ TEST_F(AboutFormTest, ShowsNameVersionNoticeAndSite) {
         EXPECT_EQ(about().findChild<QLabel *>(QLatin1String(name))->x(), 136);
     }
     EXPECT_EQ(about().labWebsite->y(), 139);
+    EXPECT_GE(about().labMore->x(), 184);
+    EXPECT_GT(about().labMore->x(), about().Label7->geometry().right());
     EXPECT_EQ(about().btnOK->geometry(), QRect(408, 88, 75, 25));
 }
 

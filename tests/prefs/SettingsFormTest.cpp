@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 
@@ -91,7 +92,15 @@ TEST_F(SettingsFormTest, ControlsHaveTheirTextsPlacesAndTabOrder) {
         SCOPED_TRACE(c.name);
         auto *widget = form().findChild<QWidget *>(QLatin1String(c.name));
         ASSERT_NE(widget, nullptr);
-        EXPECT_EQ(widget->geometry(), c.geometry);
+        if (qobject_cast<QCheckBox *>(widget) || qobject_cast<QRadioButton *>(widget)) {
+            // Boxes keep their place and grow only as far as their caption needs.
+            EXPECT_EQ(widget->pos(), c.geometry.topLeft());
+            EXPECT_EQ(widget->height(), c.geometry.height());
+            EXPECT_GE(widget->width(), c.geometry.width());
+            EXPECT_LE(widget->width(), std::max(c.geometry.width(), widget->sizeHint().width()));
+        } else {
+            EXPECT_EQ(widget->geometry(), c.geometry);
+        }
         if (!c.text)
             continue;
         QString text;
