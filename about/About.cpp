@@ -125,8 +125,8 @@ void TAboutForm::FormCreate() {
     Label8->setText(kOtherProducts[0].name);
     Label9->setText(kOtherProducts[1].name);
     Label10->setText(kOtherProducts[2].name);
-    for (QLabel *label : {labProgramName, labVersion, labCopyright, labWebsite, Label8, Label9,
-                          Label10})
+    for (QLabel *label :
+         {labProgramName, labVersion, labCopyright, labWebsite, Label8, Label9, Label10})
         label->adjustSize();
 }
 

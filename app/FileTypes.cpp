@@ -9,8 +9,8 @@ QStringList OutputExtensions() {
 QStringList InputExtensions() {
     // The first eight are the classic types; the rest are what cameras, phones and the web
     // hand people today, all of which the encoder reads.
-    return {".avi", ".mpg", ".mpeg", ".mp4", ".wmv", ".mov", ".vob", ".asf",
-            ".mkv", ".webm", ".m4v", ".3gp", ".mts", ".m2ts", ".ts"};
+    return {".avi", ".mpg",  ".mpeg", ".mp4", ".wmv", ".mov",  ".vob", ".asf",
+            ".mkv", ".webm", ".m4v",  ".3gp", ".mts", ".m2ts", ".ts"};
 }
 
 QString InputMask(const QStringList &inputExts) {

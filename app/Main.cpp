@@ -1,15 +1,15 @@
 #include "app/Main.h"
 
+#include "about/About.h"
 #include "app/CommandLine.h"
 #include "app/FileTypes.h"
 #include "app/Program.h"
+#include "app/StartRules.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/Ini.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
-#include "about/About.h"
-#include "app/StartRules.h"
 #include "prefs/Preferences.h"
 #include "prefs/Settings.h"
 #include "tasks/AddRules.h"
@@ -24,24 +24,13 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMimeData>
-#include <QPlainTextEdit>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QScreen>
-#include <QTimer>
-#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -82,6 +71,7 @@ TMainForm::~TMainForm() {
 
 void TMainForm::CreateDialogs() {
     AboutForm = std::make_unique<TAboutForm>(*this);
+    // The output settings dialog is created here, between the two.
     SettingForm = std::make_unique<TSettingForm>(*this);
 }
 
@@ -202,12 +192,12 @@ bool TMainForm::AddDirectory(const QString &folder) {
 
 bool TMainForm::addByKind(AddKind kind, const QString &path) {
     switch (kind) {
-    case AddKind::File:
-        return AddFile(path);
-    case AddKind::Folder:
-        return AddDirectory(path);
-    case AddKind::Skip:
-        break;
+        case AddKind::File:
+            return AddFile(path);
+        case AddKind::Folder:
+            return AddDirectory(path);
+        case AddKind::Skip:
+            break;
     }
     return true;
 }
@@ -360,6 +350,8 @@ void TMainForm::tbtnHelpClick() {
 }
 
 void TMainForm::tbtnSettingClick() {
+    if (!SettingForm)
+        SettingForm = std::make_unique<TSettingForm>(*this);
     SettingForm->show();
 }
 

@@ -81,8 +81,8 @@ void TSettingForm::buildLayout() {
 
     // A line along the bottom edge of its frame, as the separator was drawn.
     Bevel2 = make<QFrame>(this, "Bevel2", {8, 72, 369, 17});
-    Bevel2->setStyleSheet(QStringLiteral(
-        "QFrame#Bevel2 { border: none; border-bottom: 1px solid palette(mid); }"));
+    Bevel2->setStyleSheet(
+        QStringLiteral("QFrame#Bevel2 { border: none; border-bottom: 1px solid palette(mid); }"));
 
     chkOpenDir = make<QCheckBox>(this, "chkOpenDir", {24, 104, 281, 17});
     chkOpenDir->setText(tr("Open the output directory when the task is completed. "));
@@ -103,7 +103,8 @@ void TSettingForm::buildLayout() {
     };
     rdbAsk = radio("rdbAsk", tr("Ask me."), {24, 24, 65, 17});
     rdbOverWrite = radio("rdbOverWrite", tr("Overwrite"), {24, 50, 305, 17});
-    rdbRename = radio("rdbRename", tr("Not overwrite (Rename to <Filename> + Index"), {24, 75, 305, 17});
+    rdbRename =
+        radio("rdbRename", tr("Not overwrite (Rename to <Filename> + Index"), {24, 75, 305, 17});
     rdbAsk->setChecked(true);
 
     // A font wider than the one the layout was drawn with would cut the long captions: those

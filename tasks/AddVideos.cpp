@@ -11,10 +11,7 @@
 #include <QTreeWidget>
 #include <QWidget>
 
-VideoAdder::VideoAdder(QTreeWidget *list,
-                       QWidget *welcomePanel,
-                       QWidget *owner,
-                       ErrorBox showError)
+VideoAdder::VideoAdder(QTreeWidget *list, QWidget *welcomePanel, QWidget *owner, ErrorBox showError)
     : m_list(list),
       m_welcomePanel(welcomePanel),
       m_owner(owner),

@@ -14,7 +14,9 @@ TEST(FileTypes, ExtensionListsDifferInMpegFlvAndTheNewerInputTypes) {
     EXPECT_EQ(InputExtensions(),
               (QStringList{".avi", ".mpg", ".mpeg", ".mp4", ".wmv", ".mov", ".vob", ".asf", ".mkv",
                            ".webm", ".m4v", ".3gp", ".mts", ".m2ts", ".ts"}));
-    EXPECT_EQ(InputMask(InputExtensions()), QStringLiteral("*.avi;*.mpg;*.mpeg;*.mp4;*.wmv;*.mov;*.vob;*.asf;*.mkv;*.webm;*.m4v;*.3gp;*.mts;*.m2ts;*.ts;"));
+    EXPECT_EQ(InputMask(InputExtensions()),
+              QStringLiteral("*.avi;*.mpg;*.mpeg;*.mp4;*.wmv;*.mov;*.vob;*.asf;*.mkv;*.webm;*.m4v;*"
+                             ".3gp;*.mts;*.m2ts;*.ts;"));
 }
 
 TEST(FileTypes, OutputFilterHasOnePairPerTypeThenAllFiles) {
@@ -37,7 +39,11 @@ TEST(FileTypes, InputFilterStartsWithAllSupportFiles) {
     const QList<FilterPair> pairs = InputFilter(InputExtensions());
     ASSERT_EQ(pairs.size(), 17);
     // No blank before the parenthesis in the first description.
-    EXPECT_EQ(pairs.at(0), (FilterPair{"All Support Files(*.avi;*.mpg;*.mpeg;*.mp4;*.wmv;*.mov;*.vob;*.asf;*.mkv;*.webm;*.m4v;*.3gp;*.mts;*.m2ts;*.ts;)", "*.avi;*.mpg;*.mpeg;*.mp4;*.wmv;*.mov;*.vob;*.asf;*.mkv;*.webm;*.m4v;*.3gp;*.mts;*.m2ts;*.ts;"}));
+    EXPECT_EQ(pairs.at(0), (FilterPair{"All Support "
+                                       "Files(*.avi;*.mpg;*.mpeg;*.mp4;*.wmv;*.mov;*.vob;*.asf;*."
+                                       "mkv;*.webm;*.m4v;*.3gp;*.mts;*.m2ts;*.ts;)",
+                                       "*.avi;*.mpg;*.mpeg;*.mp4;*.wmv;*.mov;*.vob;*.asf;*.mkv;*."
+                                       "webm;*.m4v;*.3gp;*.mts;*.m2ts;*.ts;"}));
     EXPECT_EQ(pairs.at(3), (FilterPair{"MPEG Files (*.mpeg)", "*.mpeg"}));
     EXPECT_EQ(pairs.at(8), (FilterPair{"ASF Files (*.asf)", "*.asf"}));
     EXPECT_EQ(pairs.at(9), (FilterPair{"MKV Files (*.mkv)", "*.mkv"}));
@@ -50,9 +56,10 @@ TEST(FileTypes, InputFilterStartsWithAllSupportFiles) {
 TEST(FileTypes, QtFilterListsPatternsSeparatedByBlanks) {
     const QStringList filters = QtFilter(InputFilter(InputExtensions()));
     ASSERT_EQ(filters.size(), 17);
-    EXPECT_EQ(filters.at(0), QStringLiteral("All Support Files(*.avi *.mpg *.mpeg *.mp4 *.wmv *.mov "
-                                            "*.vob *.asf *.mkv *.webm *.m4v *.3gp *.mts *.m2ts "
-                                            "*.ts)"));
+    EXPECT_EQ(filters.at(0),
+              QStringLiteral("All Support Files(*.avi *.mpg *.mpeg *.mp4 *.wmv *.mov "
+                             "*.vob *.asf *.mkv *.webm *.m4v *.3gp *.mts *.m2ts "
+                             "*.ts)"));
     EXPECT_EQ(filters.at(1), QStringLiteral("AVI Files (*.avi)"));
     EXPECT_EQ(filters.at(16), QStringLiteral("All Files (*.*)"));
 }

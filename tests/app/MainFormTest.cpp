@@ -437,8 +437,8 @@ TEST_F(MainFormTest, FolderAddsItsVideosSortedWithoutRegardToCase) {
 }
 
 TEST_F(MainFormTest, FolderAddsTodaysVideoTypesToo) {
-    const char *names[] = {"a.MKV", "b.webm", "c.m4v", "d.3gp", "e.MTS", "f.m2ts", "g.ts",
-                           "h.mp4", "i.flv", "j.tsx", "k.mkv.txt"};
+    const char *names[] = {"a.MKV", "b.webm", "c.m4v", "d.3gp", "e.MTS",    "f.m2ts",
+                           "g.ts",  "h.mp4",  "i.flv", "j.tsx", "k.mkv.txt"};
     for (const char *name : names)
         mediaCopy(media::withSound(), QStringLiteral("dir/") + QLatin1String(name));
     const QString dir = m_media.filePath("dir");
@@ -446,8 +446,8 @@ TEST_F(MainFormTest, FolderAddsTodaysVideoTypesToo) {
     auto form = makeForm();
     ASSERT_TRUE(form->AddDirectory(dir));
     QStringList expected;
-    for (const char *name : {"a.MKV", "b.webm", "c.m4v", "d.3gp", "e.MTS", "f.m2ts", "g.ts",
-                             "h.mp4"})
+    for (const char *name :
+         {"a.MKV", "b.webm", "c.m4v", "d.3gp", "e.MTS", "f.m2ts", "g.ts", "h.mp4"})
         expected.append(dir + u'/' + QLatin1String(name));
     EXPECT_EQ(captions(*form), expected);
     EXPECT_TRUE(m_fakes.dialogs->messages.empty());
@@ -765,8 +765,9 @@ TEST_F(MainFormTest, HelpAndLogoOpenWithTheShell) {
     auto form = makeForm();
     form->tbtnHelp->click();
     form->Image1Click();
-    EXPECT_EQ(m_fakes.shell->opened,
-              (QStringList{m_app + "Splicora.html", QStringLiteral("https://splicora.example.com/")}));
+    EXPECT_EQ(
+        m_fakes.shell->opened,
+        (QStringList{m_app + "Splicora.html", QStringLiteral("https://splicora.example.com/")}));
 }
 
 }  // namespace

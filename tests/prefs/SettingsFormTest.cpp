@@ -77,7 +77,9 @@ TEST_F(SettingsFormTest, ControlsHaveTheirTextsPlacesAndTabOrder) {
         {"edtTempDir", nullptr, {112, 48, 225, 21}},
         {"SpeedButton2", nullptr, {344, 48, 23, 22}},
         {"Bevel2", nullptr, {8, 72, 369, 17}},
-        {"chkOpenDir", "Open the output directory when the task is completed. ", {24, 104, 281, 17}},
+        {"chkOpenDir",
+         "Open the output directory when the task is completed. ",
+         {24, 104, 281, 17}},
         {"chkExit", "Exit the program when the task is completed.", {24, 136, 233, 17}},
         {"chkTurnoff", "Turn off the computer when the task is completed.", {24, 168, 257, 17}},
         {"gpbOverWrite", "Output File Overwrite", {16, 204, 353, 105}},
@@ -117,9 +119,9 @@ TEST_F(SettingsFormTest, ControlsHaveTheirTextsPlacesAndTabOrder) {
     EXPECT_EQ(form().SpeedButton1->focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(form().SpeedButton2->focusPolicy(), Qt::NoFocus);
 
-    const QStringList expected{"btnOK",      "btnCancel",    "btnDefault", "edtOutputFile",
-                               "chkOpenDir", "chkExit",      "chkTurnoff", "rdbOverWrite",
-                               "rdbRename",  "rdbAsk",       "edtTempDir"};
+    const QStringList expected{"btnOK",      "btnCancel", "btnDefault", "edtOutputFile",
+                               "chkOpenDir", "chkExit",   "chkTurnoff", "rdbOverWrite",
+                               "rdbRename",  "rdbAsk",    "edtTempDir"};
     QStringList order;
     QWidget *w = form().btnOK;
     do {
@@ -133,7 +135,7 @@ TEST_F(SettingsFormTest, ControlsHaveTheirTextsPlacesAndTabOrder) {
 struct ReadCase {
     const char *name;
     QByteArray preferences;  // null: no file
-    Preferences shown;       // the temp folder relative to the application folder when it starts "@"
+    Preferences shown;  // the temp folder relative to the application folder when it starts "@"
 };
 std::ostream &operator<<(std::ostream &os, const ReadCase &c) {
     return os << c.name;
@@ -195,11 +197,12 @@ TEST_F(SettingsFormTest, OkAppliesWritesAndCloses) {
     EXPECT_FALSE(form().isVisible());
     EXPECT_TRUE(m_main->isEnabled());
     EXPECT_EQ(m_main->edtOutputFile->text(), QStringLiteral("/edited/out.mp4"));
-    EXPECT_EQ(m_app->readPreferences(),
-              QByteArray("[Main]\nVersion=2.0\nOutput File=/edited/out.mp4\nTemp Dir=/edited/temp/\n"
-                         "Auto Open Dir=0\nAuto Exit=1\nAuto Turn Off=1\nAsk=0\nOverwrite=0\n"
-                         "Rename=1\n\n[Default]\nOutput File=\nAuto Open Dir=1\nAuto Exit=0\n"
-                         "Auto Turn Off=0\nAsk=1\nOverwrite=0\nRename=0\n"));
+    EXPECT_EQ(
+        m_app->readPreferences(),
+        QByteArray("[Main]\nVersion=2.0\nOutput File=/edited/out.mp4\nTemp Dir=/edited/temp/\n"
+                   "Auto Open Dir=0\nAuto Exit=1\nAuto Turn Off=1\nAsk=0\nOverwrite=0\n"
+                   "Rename=1\n\n[Default]\nOutput File=\nAuto Open Dir=1\nAuto Exit=0\n"
+                   "Auto Turn Off=0\nAsk=1\nOverwrite=0\nRename=0\n"));
     EXPECT_TRUE(m_fakes.dialogs->messages.empty());
 }
 
@@ -300,8 +303,8 @@ TEST_P(SettingsDefaultTest, LoadDefaultAsksThenLoadsAndCancelUndoesIt) {
     EXPECT_EQ(m_app->readPreferences(), fileBefore);
 
     form().btnCancel->click();
-    EXPECT_EQ(form().preferences(), (Preferences{"", m_app->path() + "temp/", true, false, false,
-                                                 {true, false, false}}));
+    EXPECT_EQ(form().preferences(),
+              (Preferences{"", m_app->path() + "temp/", true, false, false, {true, false, false}}));
 }
 
 const DefaultCase kDefaultCases[] = {

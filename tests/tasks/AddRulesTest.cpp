@@ -14,12 +14,12 @@
 // Found by GoogleTest next to the type, so that a failing case names the kinds.
 std::ostream &operator<<(std::ostream &os, AddKind kind) {
     switch (kind) {
-    case AddKind::File:
-        return os << "File";
-    case AddKind::Folder:
-        return os << "Folder";
-    case AddKind::Skip:
-        return os << "Skip";
+        case AddKind::File:
+            return os << "File";
+        case AddKind::Folder:
+            return os << "Folder";
+        case AddKind::Skip:
+            return os << "Skip";
     }
     return os;
 }
@@ -32,12 +32,10 @@ TEST(AddRulesTest, DuplicateMeansTheSamePathExactly) {
         const char *path;
         bool listed;
     } cases[] = {
-        {"/v/a.avi", true},
-        {"/v/b.avi", true},
+        {"/v/a.avi", true},   {"/v/b.avi", true},
         {"/v/A.avi", false},   // another spelling is another path to the list
         {"/v/a.avi ", false},  // no trimming
-        {"/v/c.avi", false},
-        {"", false},
+        {"/v/c.avi", false},  {"", false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path);
