@@ -327,6 +327,17 @@ INSTANTIATE_TEST_SUITE_P(Table,
                          ::testing::ValuesIn(kDefaultCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// Nothing is cached: a hand edit made while the program runs is what Load Default finds.
+TEST_F(SettingsFormTest, LoadDefaultReadsTheFileAsItIsNow) {
+    make();
+    m_app->writePreferences("[Default]\nOutput File=/edited/by/hand.avi\nAuto Exit=1\n");
+    form().show();
+    m_fakes.dialogs->answers.push_back(Button::Yes);
+    form().btnDefault->click();
+    EXPECT_EQ(form().edtOutputFile->text(), QStringLiteral("/edited/by/hand.avi"));
+    EXPECT_TRUE(form().chkExit->isChecked());
+}
+
 TEST_F(SettingsFormTest, OutputFileButtonUsesTheMainWindowsOutputDialog) {
     make();
     form().show();
