@@ -7,7 +7,10 @@ QStringList OutputExtensions() {
 }
 
 QStringList InputExtensions() {
-    return {".avi", ".mpg", ".mpeg", ".mp4", ".wmv", ".mov", ".vob", ".asf"};
+    // The first eight are the classic types; the rest are what cameras, phones and the web
+    // hand people today, all of which the encoder reads.
+    return {".avi", ".mpg",  ".mpeg", ".mp4", ".wmv", ".mov",  ".vob", ".asf",
+            ".mkv", ".webm", ".m4v",  ".3gp", ".mts", ".m2ts", ".ts"};
 }
 
 QString InputMask(const QStringList &inputExts) {

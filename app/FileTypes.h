@@ -10,7 +10,7 @@
 QStringList OutputExtensions();
 // Extensions of the inputs that the program adds from folders, drops and the command line.
 QStringList InputExtensions();
-// "*" + extension + ";" for each entry: "*.avi;*.mpg;...;*.asf;", with the trailing ";".
+// "*" + extension + ";" for each entry: "*.avi;*.mpg;...;*.ts;", with the trailing ";".
 QString InputMask(const QStringList &inputExts);
 
 // True when the extension of fileName, in lower case, equals an entry of exts exactly.

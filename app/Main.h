@@ -1,7 +1,12 @@
 #pragma once
 
+#include "tasks/AddRules.h"
+
 #include <QMainWindow>
 #include <QStringList>
+
+#include <memory>
+#include <optional>
 
 class QComboBox;
 class QFrame;
@@ -17,6 +22,9 @@ class QToolBar;
 class QToolButton;
 class QTreeWidget;
 class QWidget;
+class VideoAdder;
+class TAboutForm;
+class TSettingForm;
 
 // The main window: the task list, the output profile and file, the progress of a job.
 // Its controls are public members named as in the window's design, each with the same
@@ -113,20 +121,26 @@ public:
     QStringList FOpenFilter;  // Qt notation, "All Support Files" first
     QStringList FSaveFilter;
 
-    // Answers of the last ProbeVideo.
-    QString FProbeLength;
-    QString FProbeSize;
-
     // The task list's width at its last resize.
     int FListWidth = 562;
 
     QString preferencesFile() const;
 
+    // The dialogs, created after the window in this order: the About box, the output settings
+    // dialog, the Settings dialog (which reads Preferences.ini as it is created). The window
+    // owns them; each lives until the window goes.
+    void CreateDialogs();
+    std::unique_ptr<TAboutForm> AboutForm;
+    std::unique_ptr<TSettingForm> SettingForm;
+
+    // The output file dialog, shared by Browser and the Settings dialog: the chosen file, or
+    // nothing when cancelled.
+    std::optional<QString> runSaveDialog1(QWidget *owner, const QString &initialPath);
+
     // Adding videos. Each returns false when the add operation in progress must stop: a file
     // whose play time cannot be read has been reported and its row removed again.
     bool AddFile(const QString &fileName);
     bool AddDirectory(const QString &folder);
-    bool ProbeVideo(const QString &fileName);
     // What a drop on the window does with the dropped paths, in the order given.
     void DropFiles(const QStringList &paths);
 
@@ -140,6 +154,9 @@ public slots:
     void tbtnDownClick();
     void tbtnRemoveClick();
     void tbtnClearClick();
+    void tbtnSettingClick();
+    void bbtnSettingClick();
+    void tbtnAboutClick();
     void tbtnHelpClick();
     void bbtnBrowserClick();
     void bbtnOpenClick();
@@ -156,6 +173,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The layout: controls, captions, places, signals (MainLayout.cpp).
+    void buildWindow();
     void buildToolbar();
     void buildTaskArea();
     void buildWelcomePanel();
@@ -171,6 +190,8 @@ private:
     // Shows an error that ends a handler, as the application's error box.
     void showError(const QString &text);
     void enableListButtonsIfRows();
+    bool addByKind(AddKind kind, const QString &path);
 
+    std::unique_ptr<VideoAdder> m_adder;
     bool m_shown = false;
 };

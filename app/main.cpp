@@ -15,6 +15,7 @@ int main(int argc, char *argv[]) {
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     TMainForm MainForm(QApplication::applicationDirPath(), arguments);
+    MainForm.CreateDialogs();
     MainForm.show();
     return application.exec();
 }

@@ -8,13 +8,15 @@
 
 namespace {
 
-TEST(FileTypes, ExtensionListsDifferInMpegAndFlv) {
+TEST(FileTypes, ExtensionListsDifferInMpegFlvAndTheNewerInputTypes) {
     EXPECT_EQ(OutputExtensions(),
               (QStringList{".avi", ".mpg", ".mp4", ".wmv", ".mov", ".vob", ".asf", ".flv"}));
     EXPECT_EQ(InputExtensions(),
-              (QStringList{".avi", ".mpg", ".mpeg", ".mp4", ".wmv", ".mov", ".vob", ".asf"}));
+              (QStringList{".avi", ".mpg", ".mpeg", ".mp4", ".wmv", ".mov", ".vob", ".asf", ".mkv",
+                           ".webm", ".m4v", ".3gp", ".mts", ".m2ts", ".ts"}));
     EXPECT_EQ(InputMask(InputExtensions()),
-              QStringLiteral("*.avi;*.mpg;*.mpeg;*.mp4;*.wmv;*.mov;*.vob;*.asf;"));
+              QStringLiteral("*.avi;*.mpg;*.mpeg;*.mp4;*.wmv;*.mov;*.vob;*.asf;*.mkv;*.webm;*.m4v;*"
+                             ".3gp;*.mts;*.m2ts;*.ts;"));
 }
 
 TEST(FileTypes, OutputFilterHasOnePairPerTypeThenAllFiles) {
@@ -35,24 +37,31 @@ TEST(FileTypes, OutputFilterHasOnePairPerTypeThenAllFiles) {
 
 TEST(FileTypes, InputFilterStartsWithAllSupportFiles) {
     const QList<FilterPair> pairs = InputFilter(InputExtensions());
-    ASSERT_EQ(pairs.size(), 10);
+    ASSERT_EQ(pairs.size(), 17);
     // No blank before the parenthesis in the first description.
-    EXPECT_EQ(pairs.at(0),
-              (FilterPair{"All Support Files(*.avi;*.mpg;*.mpeg;*.mp4;*.wmv;*.mov;*.vob;*.asf;)",
-                          "*.avi;*.mpg;*.mpeg;*.mp4;*.wmv;*.mov;*.vob;*.asf;"}));
+    EXPECT_EQ(pairs.at(0), (FilterPair{"All Support "
+                                       "Files(*.avi;*.mpg;*.mpeg;*.mp4;*.wmv;*.mov;*.vob;*.asf;*."
+                                       "mkv;*.webm;*.m4v;*.3gp;*.mts;*.m2ts;*.ts;)",
+                                       "*.avi;*.mpg;*.mpeg;*.mp4;*.wmv;*.mov;*.vob;*.asf;*.mkv;*."
+                                       "webm;*.m4v;*.3gp;*.mts;*.m2ts;*.ts;"}));
     EXPECT_EQ(pairs.at(3), (FilterPair{"MPEG Files (*.mpeg)", "*.mpeg"}));
     EXPECT_EQ(pairs.at(8), (FilterPair{"ASF Files (*.asf)", "*.asf"}));
-    EXPECT_EQ(pairs.at(9), (FilterPair{"All Files (*.*)", "*.*"}));
+    EXPECT_EQ(pairs.at(9), (FilterPair{"MKV Files (*.mkv)", "*.mkv"}));
+    EXPECT_EQ(pairs.at(12), (FilterPair{"3GP Files (*.3gp)", "*.3gp"}));
+    EXPECT_EQ(pairs.at(14), (FilterPair{"M2TS Files (*.m2ts)", "*.m2ts"}));
+    EXPECT_EQ(pairs.at(15), (FilterPair{"TS Files (*.ts)", "*.ts"}));
+    EXPECT_EQ(pairs.at(16), (FilterPair{"All Files (*.*)", "*.*"}));
 }
 
 TEST(FileTypes, QtFilterListsPatternsSeparatedByBlanks) {
     const QStringList filters = QtFilter(InputFilter(InputExtensions()));
-    ASSERT_EQ(filters.size(), 10);
-    EXPECT_EQ(
-        filters.at(0),
-        QStringLiteral("All Support Files(*.avi *.mpg *.mpeg *.mp4 *.wmv *.mov *.vob *.asf)"));
+    ASSERT_EQ(filters.size(), 17);
+    EXPECT_EQ(filters.at(0),
+              QStringLiteral("All Support Files(*.avi *.mpg *.mpeg *.mp4 *.wmv *.mov "
+                             "*.vob *.asf *.mkv *.webm *.m4v *.3gp *.mts *.m2ts "
+                             "*.ts)"));
     EXPECT_EQ(filters.at(1), QStringLiteral("AVI Files (*.avi)"));
-    EXPECT_EQ(filters.at(9), QStringLiteral("All Files (*.*)"));
+    EXPECT_EQ(filters.at(16), QStringLiteral("All Files (*.*)"));
 }
 
 struct SupportedCase {
@@ -78,6 +87,11 @@ const SupportedCase kSupportedCases[] = {
     {"/v.avi/noext", false},  // the point belongs to a folder
     {"/v/a.avi.txt", false}, {"/v/.avi", true},
     {"/v/a.", false},        {"/v/a.AVİ", false},  // only A to Z change case
+    {"/v/e.MKV", true},      {"/v/f.webm", true},
+    {"/v/g.M4V", true},      {"/v/h.3gp", true},
+    {"/v/i.MTS", true},      {"/v/j.m2ts", true},
+    {"/v/k.ts", true},       {"/v/l.tsx", false},
+    {"/v/m.m2t", false},
 };
 INSTANTIATE_TEST_SUITE_P(Table, IsSupportedFileTest, ::testing::ValuesIn(kSupportedCases));
 

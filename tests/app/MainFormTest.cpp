@@ -1,5 +1,6 @@
 #include "app/Main.h"
 
+#include "../common/AppFolder.h"
 #include "../common/FakePlatform.h"
 #include "../common/QtPrinters.h"
 #include "../common/TestMedia.h"
@@ -31,17 +32,10 @@ namespace {
 using Button = platform::Dialogs::Button;
 using Icon = platform::Dialogs::Icon;
 
-// A fresh application folder per test: a copy of the built one's data files.
+// A fresh application folder per test, with the preferences file as installed.
 class MainFormTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_appDir.isValid());
-        m_app = m_appDir.path() + u'/';
-        const QDir built(QStringLiteral(SPLICORA_APP_DIR));
-        ASSERT_TRUE(QFile::copy(built.filePath("Preferences.ini"), m_app + "Preferences.ini"));
-        ASSERT_TRUE(QDir().mkdir(m_app + "Profiles"));
-        ASSERT_TRUE(m_media.isValid());
-    }
+    void SetUp() override { ASSERT_TRUE(m_media.isValid()); }
 
     std::unique_ptr<TMainForm> makeForm(const QStringList &arguments = {}) {
         return std::make_unique<TMainForm>(m_app, arguments);
@@ -108,9 +102,9 @@ protected:
     }
 
     fake::Platform m_fakes;
-    QTemporaryDir m_appDir;
+    AppFolder m_appFolder;
     QTemporaryDir m_media;
-    QString m_app;
+    QString m_app = m_appFolder.path();
 };
 
 // --- Start-up ----------------------------------------------------------------------------------
@@ -326,15 +320,34 @@ INSTANTIATE_TEST_SUITE_P(Table,
                          ::testing::ValuesIn(kShowCloseCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(MainFormTest, CloseReportsPreferencesThatCannotBeWrittenAndStillCloses) {
-    QFile::remove(m_app + "Preferences.ini");
-    ASSERT_TRUE(QDir().mkdir(m_app + "Preferences.ini"));  // a folder where the file should be
+TEST_F(MainFormTest, CloseWithoutProfilesWritesNoSelection) {
     auto form = makeForm();
     form->show();
-    EXPECT_TRUE(form->close());
-    ASSERT_EQ(m_fakes.dialogs->messages.size(), 1u);
-    EXPECT_EQ(m_fakes.dialogs->messages[0].text,
-              QStringLiteral("Unable to write to ") + m_app + "Preferences.ini");
+    ASSERT_EQ(form->cmbProfile->count(), 0);
+    form->close();
+    EXPECT_EQ(platform::ini::readString(m_app + "Preferences.ini", "Main", "Profile", "none"),
+              QStringLiteral("-1"));
+}
+
+// Both refusals meet root too: a folder where the file should be, and an application folder
+// that is a plain file.
+TEST_F(MainFormTest, CloseReportsPreferencesThatCannotBeWrittenAndStillCloses) {
+    QFile::remove(m_app + "Preferences.ini");
+    ASSERT_TRUE(QDir().mkdir(m_app + "Preferences.ini"));
+    const QString plainFile = writeFile("plain", "not a folder") + u'/';
+    for (const QString &app : {m_app, plainFile}) {
+        SCOPED_TRACE(app.toStdString());
+        m_fakes.dialogs->messages.clear();
+        auto form = std::make_unique<TMainForm>(app, QStringList{});
+        form->CreateDialogs();
+        form->show();
+        m_fakes.dialogs->messages.clear();  // the missing Profiles folder of the plain file
+        EXPECT_TRUE(form->close());
+        EXPECT_FALSE(form->isVisible());
+        ASSERT_EQ(m_fakes.dialogs->messages.size(), 1u);
+        EXPECT_EQ(m_fakes.dialogs->messages[0].text,
+                  QStringLiteral("Unable to write to ") + app + "Preferences.ini");
+    }
 }
 
 // --- Adding videos -----------------------------------------------------------------------------
@@ -421,6 +434,23 @@ TEST_F(MainFormTest, FolderAddsItsVideosSortedWithoutRegardToCase) {
     EXPECT_EQ(m_fakes.dialogs->folderTitles[0], QStringLiteral("Add a directory to the Task List"));
     EXPECT_TRUE(form->ltvTask->hasFocus());
     EXPECT_TRUE(listButtonsEnabled(*form));
+}
+
+TEST_F(MainFormTest, FolderAddsTodaysVideoTypesToo) {
+    const char *names[] = {"a.MKV", "b.webm", "c.m4v", "d.3gp", "e.MTS",    "f.m2ts",
+                           "g.ts",  "h.mp4",  "i.flv", "j.tsx", "k.mkv.txt"};
+    for (const char *name : names)
+        mediaCopy(media::withSound(), QStringLiteral("dir/") + QLatin1String(name));
+    const QString dir = m_media.filePath("dir");
+
+    auto form = makeForm();
+    ASSERT_TRUE(form->AddDirectory(dir));
+    QStringList expected;
+    for (const char *name :
+         {"a.MKV", "b.webm", "c.m4v", "d.3gp", "e.MTS", "f.m2ts", "g.ts", "h.mp4"})
+        expected.append(dir + u'/' + QLatin1String(name));
+    EXPECT_EQ(captions(*form), expected);
+    EXPECT_TRUE(m_fakes.dialogs->messages.empty());
 }
 
 TEST_F(MainFormTest, FolderWithoutVideosAddsNothingSilently) {
@@ -735,8 +765,9 @@ TEST_F(MainFormTest, HelpAndLogoOpenWithTheShell) {
     auto form = makeForm();
     form->tbtnHelp->click();
     form->Image1Click();
-    EXPECT_EQ(m_fakes.shell->opened,
-              (QStringList{m_app + "Splicora.html", QStringLiteral("https://www.splicora.com/")}));
+    EXPECT_EQ(
+        m_fakes.shell->opened,
+        (QStringList{m_app + "Splicora.html", QStringLiteral("https://splicora.example.com/")}));
 }
 
 }  // namespace

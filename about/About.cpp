@@ -1,0 +1,207 @@
+#include "about/About.h"
+
+#include "app/Main.h"
+#include "app/Program.h"
+#include "platform/Platform.h"
+
+#include <QFrame>
+#include <QIcon>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QWindow>
+
+namespace {
+
+QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, int left, int top) {
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+void makeLink(QLabel *label) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::blue);
+    label->setPalette(palette);
+    label->setCursor(Qt::PointingHandCursor);
+}
+
+}  // namespace
+
+TAboutForm::TAboutForm(TMainForm &mainForm) : QDialog(nullptr), m_mainForm(mainForm) {
+    buildLayout();
+    FormCreate();
+}
+
+TAboutForm::~TAboutForm() = default;
+
+void TAboutForm::buildLayout() {
+    setObjectName(QStringLiteral("AboutForm"));
+    setWindowTitle(tr("About"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(503, 290);
+    // The 8-point font of the main window; the platform has no MS Sans Serif.
+    QFont font = this->font();
+    font.setPointSize(8);
+    setFont(font);
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setGeometry(0, 0, 503, 167);
+
+    imgbk = new QLabel(Panel1);
+    imgbk->setObjectName(QStringLiteral("imgbk"));
+    imgbk->setGeometry(0, 0, 117, 167);
+    imgbk->setPixmap(QIcon(QStringLiteral(":/pictures/film-strip.svg")).pixmap(QSize(117, 167)));
+    imgbk->setScaledContents(true);
+
+    Image2 = new QLabel(Panel1);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setGeometry(117, 0, 503 - 117, 167);
+    Image2->setAutoFillBackground(true);
+    QPalette white = Image2->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    Image2->setPalette(white);
+
+    // The texts below are placeholders until FormCreate.
+    labProgramName = makeLabel(Panel1, "labProgramName", QStringLiteral("labProgramName"), 136, 14);
+    QFont bold = labProgramName->font();
+    bold.setBold(true);
+    labProgramName->setFont(bold);
+    labVersion = makeLabel(Panel1, "labVersion", QStringLiteral("labVersion"), 136, 32);
+    labCopyright = makeLabel(Panel1, "labCopyright", QStringLiteral("labCopyright"), 136, 76);
+    labRightsReserved = makeLabel(Panel1, "labRightsReserved", kNoticeClosing, 136, 92);
+    labVisitWebsite = makeLabel(Panel1, "labVisitWebsite", tr("Visit our website"), 136, 123);
+    labWebsite = makeLabel(Panel1, "labWebsite", QStringLiteral("labWebsite"), 136, 139);
+    QFont underlined = labWebsite->font();
+    underlined.setUnderline(true);
+    labWebsite->setFont(underlined);
+    makeLink(labWebsite);
+
+    panBottom = new QFrame(this);
+    panBottom->setObjectName(QStringLiteral("panBottom"));
+    panBottom->setGeometry(0, 167, 503, 123);
+    static_cast<QFrame *>(panBottom)->setFrameStyle(QFrame::Panel | QFrame::Raised);
+
+    Label7 = makeLabel(panBottom, "Label7", tr("More video converting softwares"), 16, 8);
+    labMore = makeLabel(panBottom, "labMore", tr("(More)"), 184, 8);
+    // A font wider than the one the layout was drawn with would run the caption into the link.
+    if (Label7->geometry().right() + 4 > labMore->x())
+        labMore->move(Label7->geometry().right() + 5, labMore->y());
+    makeLink(labMore);
+    Label8 = makeLabel(panBottom, "Label8", QStringLiteral("Label8"), 16, 27);
+    Label9 = makeLabel(panBottom, "Label9", QStringLiteral("Label9"), 16, 43);
+    Label10 = makeLabel(panBottom, "Label10", QStringLiteral("Label10"), 16, 59);
+    for (QLabel *label : {labWebsite, labMore, Label8, Label9, Label10}) {
+        makeLink(label);
+        label->installEventFilter(this);
+    }
+
+    auto button = [this](const char *name, const QString &text, int left) {
+        auto *b = new QPushButton(text, panBottom);
+        b->setObjectName(QLatin1String(name));
+        b->setGeometry(left, 88, 75, 25);
+        b->setAutoDefault(false);
+        return b;
+    };
+    btnTech = button("btnTech", tr("Tech Support"), 16);
+    btnSales = button("btnSales", tr("Sales Support"), 104);
+    btnOK = button("btnOK", tr("&OK"), 408);
+
+    connect(btnTech, &QPushButton::clicked, this, &TAboutForm::btnTechClick);
+    connect(btnSales, &QPushButton::clicked, this, &TAboutForm::btnSalesClick);
+    connect(btnOK, &QPushButton::clicked, this, &TAboutForm::btnOKClick);
+}
+
+void TAboutForm::FormCreate() {
+    labProgramName->setText(kProgramName);
+    labVersion->setText(tr("Version ") + m_mainForm.FVersion);
+    labCopyright->setText(kNoticeLeadIn + kCompanyName + u' ' + kNoticeYears);
+    labWebsite->setText(kHomePageUrl);
+    Label8->setText(kOtherProducts[0].name);
+    Label9->setText(kOtherProducts[1].name);
+    Label10->setText(kOtherProducts[2].name);
+    for (QLabel *label :
+         {labProgramName, labVersion, labCopyright, labWebsite, Label8, Label9, Label10})
+        label->adjustSize();
+}
+
+void TAboutForm::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TAboutForm::FormShow() {
+    m_mainForm.setEnabled(false);
+    if (windowHandle() && m_mainForm.windowHandle())
+        windowHandle()->setTransientParent(m_mainForm.windowHandle());
+    move(m_mainForm.frameGeometry().center() - rect().center());
+}
+
+void TAboutForm::hideEvent(QHideEvent *event) {
+    QDialog::hideEvent(event);
+    if (!event->spontaneous())
+        FormClose();
+}
+
+void TAboutForm::FormClose() {
+    m_mainForm.setEnabled(true);
+}
+
+bool TAboutForm::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        if (watched == labWebsite)
+            labWebsiteClick();
+        else if (watched == labMore)
+            labMoreClick();
+        else if (watched == Label8)
+            Label8Click();
+        else if (watched == Label9)
+            Label9Click();
+        else if (watched == Label10)
+            Label10Click();
+        else
+            return QDialog::eventFilter(watched, event);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TAboutForm::btnOKClick() {
+    hide();
+}
+
+void TAboutForm::labWebsiteClick() {
+    // The address shown is the address opened.
+    platform::shell().open(labWebsite->text());
+}
+
+void TAboutForm::labMoreClick() {
+    platform::shell().open(kHomePageUrl);
+}
+
+void TAboutForm::Label8Click() {
+    platform::shell().open(kOtherProducts[0].url);
+}
+
+void TAboutForm::Label9Click() {
+    platform::shell().open(kOtherProducts[1].url);
+}
+
+void TAboutForm::Label10Click() {
+    platform::shell().open(kOtherProducts[2].url);
+}
+
+void TAboutForm::btnTechClick() {
+    platform::shell().open(QStringLiteral("mailto:") + kTechSupportMail);
+}
+
+void TAboutForm::btnSalesClick() {
+    platform::shell().open(QStringLiteral("mailto:") + kSalesSupportMail);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QWidget;
+class TMainForm;
+
+// The About box: the program's name and version, the maker's rights notice, web site, other
+// products and support addresses. Created once at start-up, hidden on close; links open with the
+// shell.
+class TAboutForm final : public QDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TAboutForm)
+
+public:
+    explicit TAboutForm(TMainForm &mainForm);
+    ~TAboutForm() override;
+
+    QWidget *Panel1 = nullptr;
+    QLabel *imgbk = nullptr;
+    QLabel *Image2 = nullptr;
+    QLabel *labProgramName = nullptr;
+    QLabel *labVersion = nullptr;
+    QLabel *labCopyright = nullptr;
+    QLabel *labRightsReserved = nullptr;
+    QLabel *labVisitWebsite = nullptr;
+    QLabel *labWebsite = nullptr;
+
+    QWidget *panBottom = nullptr;
+    QLabel *Label7 = nullptr;
+    QLabel *labMore = nullptr;
+    QLabel *Label8 = nullptr;
+    QLabel *Label9 = nullptr;
+    QLabel *Label10 = nullptr;
+    QPushButton *btnTech = nullptr;
+    QPushButton *btnSales = nullptr;
+    QPushButton *btnOK = nullptr;
+
+public slots:
+    void btnOKClick();
+    void labWebsiteClick();
+    void labMoreClick();
+    void Label8Click();
+    void Label9Click();
+    void Label10Click();
+    void btnTechClick();
+    void btnSalesClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildLayout();
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+
+    TMainForm &m_mainForm;
+};

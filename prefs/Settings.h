@@ -1,0 +1,95 @@
+#pragma once
+
+#include "prefs/Preferences.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+class QWidget;
+class TMainForm;
+
+// The Settings dialog: the output file, the temp folder, the completion actions and the overwrite
+// policy. Its controls are the live store of these preferences: a job reads them through
+// preferences() whenever it needs them, shown or not. Created once at start-up, hidden on close.
+class TSettingForm final : public QDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TSettingForm)
+
+public:
+    // Reads [Main] of the main window's Preferences.ini into the controls.
+    explicit TSettingForm(TMainForm &mainForm);
+    ~TSettingForm() override;
+
+    // What the controls hold now, for the job.
+    prefs::Preferences preferences() const;
+
+    QWidget *panMain = nullptr;
+    QLabel *labOutputFile = nullptr;
+    QLineEdit *edtOutputFile = nullptr;
+    QToolButton *SpeedButton1 = nullptr;
+    QLabel *labTempDir = nullptr;
+    QLineEdit *edtTempDir = nullptr;
+    QToolButton *SpeedButton2 = nullptr;
+    QFrame *Bevel2 = nullptr;
+    QCheckBox *chkOpenDir = nullptr;
+    QCheckBox *chkExit = nullptr;
+    QCheckBox *chkTurnoff = nullptr;
+    QGroupBox *gpbOverWrite = nullptr;
+    QRadioButton *rdbAsk = nullptr;
+    QRadioButton *rdbOverWrite = nullptr;
+    QRadioButton *rdbRename = nullptr;
+    QPushButton *btnDefault = nullptr;
+    QPushButton *btnOK = nullptr;
+    QPushButton *btnCancel = nullptr;
+
+    // The controls as they were when the dialog was last shown; Cancel puts them back.
+    QString FOldOutputFile;
+    QString FOldTempDir;
+    bool FOldOpenDir = false;
+    bool FOldExit = false;
+    bool FOldTurnoff = false;
+    bool FOldAsk = false;
+    bool FOldOverWrite = false;
+    bool FOldRename = false;
+
+    void ReadPreferences();
+    // Raises platform::ini::WriteError when the file cannot be written.
+    void WritePreferences();
+
+public slots:
+    void btnOKClick();
+    void btnCancelClick();
+    void btnDefaultClick();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    // The title bar's close button only hides: no write, no restore.
+    void closeEvent(QCloseEvent *event) override;
+    // Escape is Cancel.
+    void reject() override;
+
+private:
+    void buildLayout();
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+
+    void setControls(const prefs::Preferences &values);
+    void setPolicy(const prefs::OverwritePolicy &policy);
+    // One policy button taking a value: true selects it and clears the other two, false clears
+    // only it.
+    void applyPolicyButton(QRadioButton *button, bool on);
+    QString preferencesFile() const;
+
+    TMainForm &m_mainForm;
+};

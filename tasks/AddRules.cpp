@@ -1,0 +1,46 @@
+#include "tasks/AddRules.h"
+
+#include "app/FileTypes.h"
+#include "platform/Files.h"
+#include "tasks/TimeText.h"
+
+bool IsAlreadyListed(const QStringList &captions, const QString &fileName) {
+    return captions.contains(fileName, Qt::CaseSensitive);
+}
+
+QStringList OpenDialogAddOrder(const QStringList &chosen) {
+    if (chosen.isEmpty())
+        return {};
+    QStringList order = chosen.mid(1);
+    order.append(chosen.constFirst());
+    return order;
+}
+
+AddKind CommandLineEntryKind(const QString &entry, const QStringList &inputExts) {
+    if (platform::files::fileExists(entry))
+        return IsSupportedFile(entry, inputExts) ? AddKind::File : AddKind::Skip;
+    if (platform::files::folderExists(entry))
+        return AddKind::Folder;
+    return AddKind::Skip;
+}
+
+AddKind DroppedPathKind(const QString &path, const QStringList &inputExts) {
+    if (platform::files::folderExists(path))
+        return AddKind::Folder;
+    if (IsSupportedFile(path, inputExts))
+        return AddKind::File;
+    return AddKind::Skip;
+}
+
+ProbedRow RowFromProbe(const ProbeAnswer &answer) {
+    ProbedRow row;
+    const std::optional<double> milliseconds = ParsePlayTime(answer.playTime);
+    if (!milliseconds) {
+        row.error = QStringLiteral("'%1' is not a valid floating point value").arg(answer.playTime);
+        return row;
+    }
+    row.ok = true;
+    row.lengthText = SecondsToTimeText(*milliseconds / 1000.0);
+    row.sizeText = answer.width + u'x' + answer.height;
+    return row;
+}

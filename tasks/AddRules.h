@@ -1,0 +1,38 @@
+#pragma once
+
+#include "tasks/Probe.h"
+
+#include <QString>
+#include <QStringList>
+
+// What adding videos decides before a row is touched: whether a file is listed already, in which
+// order the files of one open dialog go in, what a command-line entry or a dropped path is, and
+// what a probe's answer puts into a row.
+
+// True when a row already carries exactly this path. Letter case counts: the list compares the
+// paths as they were added, not the files they name.
+bool IsAlreadyListed(const QStringList &captions, const QString &fileName);
+
+// The open dialog lists the file picked last first; it is added last, after the others in the
+// dialog's order.
+QStringList OpenDialogAddOrder(const QStringList &chosen);
+
+enum class AddKind { File, Folder, Skip };
+
+// A command-line entry: an existing file of a supported type is added, any other existing file
+// skipped; an existing folder is added as a folder; anything else is skipped.
+AddKind CommandLineEntryKind(const QString &entry, const QStringList &inputExts);
+
+// A dropped path: a folder is added as a folder, else a name of a supported type is added (the
+// probe reports it when it is no readable video), else it is skipped.
+AddKind DroppedPathKind(const QString &path, const QStringList &inputExts);
+
+// The cells that a probe gives a row, or the error that stops the add when the play time cannot
+// be read.
+struct ProbedRow {
+    bool ok = false;
+    QString lengthText;  // time text of the play time
+    QString sizeText;    // width "x" height; just "x" without video
+    QString error;       // set when !ok
+};
+ProbedRow RowFromProbe(const ProbeAnswer &answer);

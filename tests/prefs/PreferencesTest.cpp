@@ -1,0 +1,230 @@
+#include "prefs/Preferences.h"
+
+#include "../common/QtPrinters.h"
+#include "platform/Ini.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace prefs {
+void PrintTo(const Preferences &p, std::ostream *os) {
+    *os << "{output \"" << p.outputFile.toStdString() << "\", temp \"" << p.tempDir.toStdString()
+        << "\", open " << p.openDir << ", exit " << p.exit << ", off " << p.turnOff << ", ask "
+        << p.policy.ask << ", overwrite " << p.policy.overwrite << ", rename " << p.policy.rename
+        << "}";
+}
+}  // namespace prefs
+
+namespace {
+
+using prefs::OverwritePolicy;
+using prefs::Preferences;
+
+const QString kApp = QStringLiteral("/apps/splicora/");
+
+class PreferencesFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+
+    // The file with these contents; a null text leaves no file at all.
+    QString file(const QByteArray &contents) {
+        const QString path = m_dir.filePath("Preferences.ini");
+        QFile::remove(path);
+        if (!contents.isNull()) {
+            QFile out(path);
+            EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(contents);
+        }
+        return path;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+struct MainCase {
+    const char *name;
+    QByteArray contents;
+    Preferences expected;
+};
+std::ostream &operator<<(std::ostream &os, const MainCase &c) {
+    return os << c.name;
+}
+
+class ReadMainTest : public PreferencesFileTest, public ::testing::WithParamInterface<MainCase> {};
+
+TEST_P(ReadMainTest, ReadsEveryKeyWithItsDefault) {
+    EXPECT_EQ(prefs::ReadMain(file(GetParam().contents), kApp), GetParam().expected);
+}
+
+const MainCase kMainCases[] = {
+    {"NoFile", QByteArray(), {"", kApp + "temp/", true, false, false, {true, false, false}}},
+    {"NoMainSection",
+     "[Default]\nAsk=0\nAuto Open Dir=0\n",
+     {"", kApp + "temp/", true, false, false, {true, false, false}}},
+    {"AllKeys",
+     "[Main]\nOutput File=/v/out.mp4\nTemp Dir=/tmp/work/\nAuto Open Dir=0\nAuto Exit=1\n"
+     "Auto Turn Off=1\nAsk=0\nOverwrite=1\nRename=0\n",
+     {"/v/out.mp4", "/tmp/work/", false, true, true, {false, true, false}}},
+    {"AllPolicyKeysZeroSelectNone",
+     "[Main]\nAsk=0\nOverwrite=0\nRename=0\n",
+     {"", kApp + "temp/", true, false, false, {false, false, false}}},
+    {"AskAndRenameBothOneSelectRename",
+     "[Main]\nAsk=1\nRename=1\n",
+     {"", kApp + "temp/", true, false, false, {false, false, true}}},
+    {"AllPolicyKeysOneSelectRename",
+     "[Main]\nAsk=1\nOverwrite=1\nRename=1\n",
+     {"", kApp + "temp/", true, false, false, {false, false, true}}},
+    {"OverwriteAloneClearsTheDefaultAsk",
+     "[Main]\nOverwrite=1\n",
+     {"", kApp + "temp/", true, false, false, {false, true, false}}},
+    {"YesReadsAsTheDefault",
+     "[Main]\nAuto Exit=yes\nAuto Open Dir=yes\n",
+     {"", kApp + "temp/", true, false, false, {true, false, false}}},
+    {"HexAndTwoReadAsTrue",
+     "[Main]\nAuto Exit=0x10\nAuto Turn Off=2\n",
+     {"", kApp + "temp/", true, true, true, {true, false, false}}},
+    {"BareHexPrefixAndEmptyReadAsTheDefault",
+     "[Main]\nAuto Exit=0x\nAuto Open Dir=\n",
+     {"", kApp + "temp/", true, false, false, {true, false, false}}},
+    {"EmptyTempDirStaysEmpty",
+     "[Main]\nTemp Dir=\nOutput File=\n",
+     {"", "", true, false, false, {true, false, false}}},
+    {"NamesInAnyCaseQuotesAndBlanks",
+     "[MAIN]\noutput file = \"/v/a b.avi\" \nTEMP DIR=/t/\n",
+     {"/v/a b.avi", "/t/", true, false, false, {true, false, false}}},
+};
+INSTANTIATE_TEST_SUITE_P(Table,
+                         ReadMainTest,
+                         ::testing::ValuesIn(kMainCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct DefaultCase {
+    const char *name;
+    QByteArray contents;
+    Preferences expected;  // loaded over kCurrent
+};
+std::ostream &operator<<(std::ostream &os, const DefaultCase &c) {
+    return os << c.name;
+}
+
+const Preferences kCurrent{"/v/mine.avi", "/keep/this/", true, true, true, {false, true, false}};
+
+class ReadDefaultTest : public PreferencesFileTest,
+                        public ::testing::WithParamInterface<DefaultCase> {};
+
+TEST_P(ReadDefaultTest, LoadsTheFactoryValuesButNotTheTempFolder) {
+    EXPECT_EQ(prefs::ReadDefault(file(GetParam().contents), kCurrent), GetParam().expected);
+}
+
+const DefaultCase kDefaultCases[] = {
+    // Without the section the open-folder box goes off, although a first run ticks it.
+    {"NoDefaultSection",
+     "[Main]\nOutput File=/v/main.avi\nAuto Open Dir=1\nAsk=0\n",
+     {"", "/keep/this/", false, false, false, {true, false, false}}},
+    {"NoFile", QByteArray(), {"", "/keep/this/", false, false, false, {true, false, false}}},
+    {"AsShipped",
+     "[Main]\nVersion=2.0\n\n[Default]\nOutput File=\nAuto Open Dir=1\nAuto Exit=0\n"
+     "Auto Turn Off=0\nAsk=1\nOverwrite=0\nRename=0\n",
+     {"", "/keep/this/", true, false, false, {true, false, false}}},
+    {"EveryKey",
+     "[Default]\nOutput File=/d/out.wmv\nTemp Dir=/ignored/\nAuto Open Dir=0\nAuto Exit=1\n"
+     "Auto Turn Off=1\nAsk=0\nOverwrite=0\nRename=1\n",
+     {"/d/out.wmv", "/keep/this/", false, true, true, {false, false, true}}},
+    {"PolicyAllZero",
+     "[Default]\nAsk=0\n",
+     {"", "/keep/this/", false, false, false, {false, false, false}}},
+};
+INSTANTIATE_TEST_SUITE_P(Table,
+                         ReadDefaultTest,
+                         ::testing::ValuesIn(kDefaultCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(OverwritePolicyTest, LastTrueKeyWins) {
+    const struct {
+        bool ask, overwrite, rename;
+        OverwritePolicy expected;
+    } cases[] = {
+        {false, false, false, {false, false, false}}, {true, false, false, {true, false, false}},
+        {false, true, false, {false, true, false}},   {false, false, true, {false, false, true}},
+        {true, true, false, {false, true, false}},    {true, false, true, {false, false, true}},
+        {false, true, true, {false, false, true}},    {true, true, true, {false, false, true}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.ask << c.overwrite << c.rename);
+        EXPECT_EQ(prefs::ApplyPolicyKeys(c.ask, c.overwrite, c.rename), c.expected);
+    }
+}
+
+TEST_F(PreferencesFileTest, WritesTheEightKeysInOrderAndKeepsEverythingElse) {
+    const QString path =
+        file("; mine\n[Main]\nVersion=2.5\nProfile=3\n\n[Default]\nAsk=1\n[Other]\nx=y\n");
+    const Preferences values{"/v/out.avi", "/t/", false, true, false, {false, false, true}};
+    prefs::WriteMain(path, values);
+
+    QFile in(path);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll(), QByteArray("; mine\n[Main]\nVersion=2.5\nProfile=3\n"
+                                       "Output File=/v/out.avi\nTemp Dir=/t/\nAuto Open Dir=0\n"
+                                       "Auto Exit=1\nAuto Turn Off=0\nAsk=0\nOverwrite=0\n"
+                                       "Rename=1\n\n[Default]\nAsk=1\n[Other]\nx=y\n"));
+    EXPECT_EQ(prefs::ReadMain(path, kApp), values);
+    EXPECT_EQ(prefs::ReadVersion(path), QStringLiteral("2.5"));
+}
+
+TEST_F(PreferencesFileTest, WriteCreatesTheFileWhenThereIsNone) {
+    const QString path = file(QByteArray());
+    prefs::WriteOnClose(path, -1, QString());
+    QFile in(path);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll(), QByteArray("[Main]\nProfile=-1\nOutput File=\n"));
+    EXPECT_EQ(prefs::ReadProfileIndex(path), -1);
+    EXPECT_EQ(prefs::ReadOutputFile(path), QString());
+}
+
+TEST_F(PreferencesFileTest, StartUpKeysHaveTheirDefaults) {
+    const struct {
+        QByteArray contents;
+        const char *version;
+        int profile;
+        const char *outputFile;
+    } cases[] = {
+        {QByteArray(), "2.0", 0, ""},
+        {"[Main]\nProfile=\nVersion=\n", "", 0, ""},
+        {"[Main]\nProfile=0x2\nVersion=2.5\nOutput File=/o.avi\n", "2.5", 2, "/o.avi"},
+        {"[Main]\nProfile=-1\n", "2.0", -1, ""},
+        {"[Main]\nProfile=two\n", "2.0", 0, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.contents.toStdString());
+        const QString path = file(c.contents);
+        EXPECT_EQ(prefs::ReadVersion(path), QString::fromUtf8(c.version));
+        EXPECT_EQ(prefs::ReadProfileIndex(path), c.profile);
+        EXPECT_EQ(prefs::ReadOutputFile(path), QString::fromUtf8(c.outputFile));
+    }
+}
+
+// Both kinds of refusal meet root too: a folder where the file should be, and a path under a
+// plain file.
+TEST_F(PreferencesFileTest, RefusedWriteNamesTheFile) {
+    const QString underAFile = file("[Main]\n") + QStringLiteral("/Preferences.ini");
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("folder"));
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("folder/Preferences.ini"));
+    const QString folderInTheWay = m_dir.filePath("folder/Preferences.ini");
+    for (const QString &path : {folderInTheWay, underAFile}) {
+        SCOPED_TRACE(path.toStdString());
+        try {
+            prefs::WriteMain(path, Preferences{});
+            ADD_FAILURE() << "no error";
+        } catch (const platform::ini::WriteError &error) {
+            EXPECT_EQ(error.text(), QStringLiteral("Unable to write to ") + path);
+        }
+        EXPECT_THROW(prefs::WriteOnClose(path, 0, QString()), platform::ini::WriteError);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,400 @@
+#include "prefs/Settings.h"
+
+#include "../common/AppFolder.h"
+#include "../common/FakePlatform.h"
+#include "../common/QtPrinters.h"
+#include "app/Main.h"
+#include "platform/Ini.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <ostream>
+
+namespace prefs {
+void PrintTo(const Preferences &p, std::ostream *os) {
+    *os << "{output \"" << p.outputFile.toStdString() << "\", temp \"" << p.tempDir.toStdString()
+        << "\", open " << p.openDir << ", exit " << p.exit << ", off " << p.turnOff << ", ask "
+        << p.policy.ask << ", overwrite " << p.policy.overwrite << ", rename " << p.policy.rename
+        << "}";
+}
+}  // namespace prefs
+
+namespace {
+
+using Button = platform::Dialogs::Button;
+using Icon = platform::Dialogs::Icon;
+using prefs::Preferences;
+
+// The real main window and its real Settings dialog on a fresh application folder.
+class SettingsFormTest : public ::testing::Test {
+protected:
+    void make(const QByteArray &preferences = AppFolder::kInstalledPreferences) {
+        m_app = std::make_unique<AppFolder>(preferences);
+        m_main = std::make_unique<TMainForm>(m_app->path(), QStringList{});
+        m_main->CreateDialogs();
+        ASSERT_NE(m_main->SettingForm, nullptr);
+        m_main->show();
+    }
+    TSettingForm &form() { return *m_main->SettingForm; }
+
+    // Changes every control away from the installed values.
+    void editEverything() {
+        form().edtOutputFile->setText("/edited/out.mp4");
+        form().edtTempDir->setText("/edited/temp/");
+        form().chkOpenDir->setChecked(false);
+        form().chkExit->setChecked(true);
+        form().chkTurnoff->setChecked(true);
+        QTest::mouseClick(form().rdbRename, Qt::LeftButton);
+    }
+
+    fake::Platform m_fakes;
+    std::unique_ptr<AppFolder> m_app;
+    std::unique_ptr<TMainForm> m_main;
+};
+
+TEST_F(SettingsFormTest, ControlsHaveTheirTextsPlacesAndTabOrder) {
+    make();
+    EXPECT_EQ(form().windowTitle(), QStringLiteral("Settings"));
+    EXPECT_EQ(form().size(), QSize(391, 380));
+    const struct {
+        const char *name;
+        const char *text;
+        QRect geometry;
+    } controls[] = {
+        {"edtOutputFile", nullptr, {112, 16, 225, 21}},
+        {"SpeedButton1", nullptr, {344, 16, 23, 22}},
+        {"edtTempDir", nullptr, {112, 48, 225, 21}},
+        {"SpeedButton2", nullptr, {344, 48, 23, 22}},
+        {"Bevel2", nullptr, {8, 72, 369, 17}},
+        {"chkOpenDir",
+         "Open the output directory when the task is completed. ",
+         {24, 104, 281, 17}},
+        {"chkExit", "Exit the program when the task is completed.", {24, 136, 233, 17}},
+        {"chkTurnoff", "Turn off the computer when the task is completed.", {24, 168, 257, 17}},
+        {"gpbOverWrite", "Output File Overwrite", {16, 204, 353, 105}},
+        {"rdbAsk", "Ask me.", {24, 24, 65, 17}},
+        {"rdbOverWrite", "Overwrite", {24, 50, 305, 17}},
+        {"rdbRename", "Not overwrite (Rename to <Filename> + Index", {24, 75, 305, 17}},
+        {"btnDefault", "&Load Default", {16, 331, 89, 25}},
+        {"btnOK", "&OK", {208, 331, 75, 25}},
+        {"btnCancel", "&Cancel", {296, 331, 75, 25}},
+    };
+    for (const auto &c : controls) {
+        SCOPED_TRACE(c.name);
+        auto *widget = form().findChild<QWidget *>(QLatin1String(c.name));
+        ASSERT_NE(widget, nullptr);
+        if (qobject_cast<QCheckBox *>(widget) || qobject_cast<QRadioButton *>(widget)) {
+            // Boxes keep their place and grow only as far as their caption needs.
+            EXPECT_EQ(widget->pos(), c.geometry.topLeft());
+            EXPECT_EQ(widget->height(), c.geometry.height());
+            EXPECT_GE(widget->width(), c.geometry.width());
+            EXPECT_LE(widget->width(), std::max(c.geometry.width(), widget->sizeHint().width()));
+        } else {
+            EXPECT_EQ(widget->geometry(), c.geometry);
+        }
+        if (!c.text)
+            continue;
+        QString text;
+        if (auto *button = qobject_cast<QAbstractButton *>(widget))
+            text = button->text();
+        else if (auto *group = qobject_cast<QGroupBox *>(widget))
+            text = group->title();
+        EXPECT_EQ(text, QLatin1String(c.text));
+    }
+    EXPECT_EQ(form().rdbAsk->parentWidget(), form().gpbOverWrite);
+    EXPECT_EQ(form().labOutputFile->text(), QStringLiteral("Default Output File:"));
+    EXPECT_EQ(form().labTempDir->text(), QStringLiteral("Temp Folder:"));
+    EXPECT_LE(form().labOutputFile->geometry().right(), 112);
+    EXPECT_EQ(form().SpeedButton1->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(form().SpeedButton2->focusPolicy(), Qt::NoFocus);
+
+    const QStringList expected{"btnOK",      "btnCancel", "btnDefault", "edtOutputFile",
+                               "chkOpenDir", "chkExit",   "chkTurnoff", "rdbOverWrite",
+                               "rdbRename",  "rdbAsk",    "edtTempDir"};
+    QStringList order;
+    QWidget *w = form().btnOK;
+    do {
+        if (w->focusPolicy() & Qt::TabFocus)
+            order.append(w->objectName());
+        w = w->nextInFocusChain();
+    } while (w != form().btnOK && order.size() < 40);
+    EXPECT_EQ(order, expected);
+}
+
+struct ReadCase {
+    const char *name;
+    QByteArray preferences;  // null: no file
+    Preferences shown;  // the temp folder relative to the application folder when it starts "@"
+};
+std::ostream &operator<<(std::ostream &os, const ReadCase &c) {
+    return os << c.name;
+}
+
+class SettingsReadTest : public SettingsFormTest, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(SettingsReadTest, ShowsWhatTheFileSaysAtStartUp) {
+    make(GetParam().preferences);
+    Preferences expected = GetParam().shown;
+    if (expected.tempDir.startsWith(u'@'))
+        expected.tempDir = m_app->path() + expected.tempDir.mid(1);
+    EXPECT_EQ(form().preferences(), expected);
+    // Nothing is written by reading: without a file there is still none.
+    EXPECT_EQ(QFile::exists(m_app->preferences()), !GetParam().preferences.isNull());
+}
+
+const ReadCase kReadCases[] = {
+    {"NoFile", QByteArray(), {"", "@temp/", true, false, false, {true, false, false}}},
+    {"Installed",
+     AppFolder::kInstalledPreferences,
+     {"", "@temp/", true, false, false, {true, false, false}}},
+    {"PolicyAllZeroSelectsNone",
+     "[Main]\nAsk=0\nOverwrite=0\nRename=0\n",
+     {"", "@temp/", true, false, false, {false, false, false}}},
+    {"AskAndRenameShowRename",
+     "[Main]\nAsk=1\nRename=1\n",
+     {"", "@temp/", true, false, false, {false, false, true}}},
+    {"Saved",
+     "[Main]\nOutput File=/v/o.avi\nTemp Dir=\nAuto Open Dir=0\nAuto Exit=0x10\nAuto Turn "
+     "Off=yes\nOverwrite=1\n",
+     {"/v/o.avi", "", false, true, false, {false, true, false}}},
+};
+INSTANTIATE_TEST_SUITE_P(Table,
+                         SettingsReadTest,
+                         ::testing::ValuesIn(kReadCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SettingsFormTest, ToolbarShowsItWithTheMainWindowsOutputFile) {
+    make("[Main]\nOutput File=/saved/out.avi\n");
+    EXPECT_EQ(form().edtOutputFile->text(), QStringLiteral("/saved/out.avi"));
+    m_main->edtOutputFile->setText("/typed/in/main.wmv");
+    m_main->tbtnSetting->click();
+    EXPECT_TRUE(form().isVisible());
+    EXPECT_FALSE(m_main->isEnabled());
+    EXPECT_EQ(form().edtOutputFile->text(), QStringLiteral("/typed/in/main.wmv"));
+    EXPECT_EQ(form().FOldOutputFile, QStringLiteral("/typed/in/main.wmv"));
+    form().btnCancel->click();
+    EXPECT_TRUE(m_main->isEnabled());
+    EXPECT_EQ(form().edtOutputFile->text(), QStringLiteral("/typed/in/main.wmv"));
+}
+
+TEST_F(SettingsFormTest, OkAppliesWritesAndCloses) {
+    make();
+    m_main->edtOutputFile->setText("/old.avi");
+    form().show();
+    editEverything();
+    form().btnOK->click();
+    EXPECT_FALSE(form().isVisible());
+    EXPECT_TRUE(m_main->isEnabled());
+    EXPECT_EQ(m_main->edtOutputFile->text(), QStringLiteral("/edited/out.mp4"));
+    EXPECT_EQ(
+        m_app->readPreferences(),
+        QByteArray("[Main]\nVersion=2.0\nOutput File=/edited/out.mp4\nTemp Dir=/edited/temp/\n"
+                   "Auto Open Dir=0\nAuto Exit=1\nAuto Turn Off=1\nAsk=0\nOverwrite=0\n"
+                   "Rename=1\n\n[Default]\nOutput File=\nAuto Open Dir=1\nAuto Exit=0\n"
+                   "Auto Turn Off=0\nAsk=1\nOverwrite=0\nRename=0\n"));
+    EXPECT_TRUE(m_fakes.dialogs->messages.empty());
+}
+
+TEST_F(SettingsFormTest, OkWithAnEmptyOutputFileEmptiesTheMainWindowsField) {
+    make("[Main]\nOutput File=/saved.avi\n");
+    m_main->edtOutputFile->setText("/main.avi");
+    form().show();
+    form().edtOutputFile->clear();
+    form().btnOK->click();
+    EXPECT_EQ(m_main->edtOutputFile->text(), QString());
+    EXPECT_EQ(platform::ini::readString(m_app->preferences(), "Main", "Output File", "missing"),
+              QString());
+}
+
+// The three ways out, after the same edits: OK keeps and writes, Cancel puts the snapshot back,
+// the title bar keeps the edits without writing.
+TEST_F(SettingsFormTest, CancelRestoresAndTitleBarCloseKeepsTheEdits) {
+    const struct {
+        const char *name;
+        void (*close)(TSettingForm &);
+        bool keepsEdits;
+        bool writes;
+    } cases[] = {
+        {"OK", [](TSettingForm &f) { f.btnOK->click(); }, true, true},
+        {"Cancel", [](TSettingForm &f) { f.btnCancel->click(); }, false, false},
+        {"Escape", [](TSettingForm &f) { QTest::keyClick(&f, Qt::Key_Escape); }, false, false},
+        {"TitleBar", [](TSettingForm &f) { f.close(); }, true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        make("[Main]\nOutput File=/start.avi\nTemp Dir=/start/\nOverwrite=1\n");
+        const QByteArray fileBefore = m_app->readPreferences();
+        form().show();
+        const Preferences before = form().preferences();
+        editEverything();
+        const Preferences edited = form().preferences();
+        c.close(form());
+        EXPECT_FALSE(form().isVisible());
+        EXPECT_TRUE(m_main->isEnabled());
+        EXPECT_EQ(form().preferences(), c.keepsEdits ? edited : before);
+        EXPECT_EQ(m_app->readPreferences() != fileBefore, c.writes);
+
+        // The next opening takes what the controls hold into its snapshot.
+        form().show();
+        form().btnCancel->click();
+        EXPECT_EQ(form().preferences().tempDir, (c.keepsEdits ? edited : before).tempDir);
+    }
+}
+
+TEST_F(SettingsFormTest, CancelRestoresNoPolicyButtonWhenNoneWasSelected) {
+    make("[Main]\nAsk=0\n");
+    form().show();
+    form().rdbOverWrite->click();
+    EXPECT_TRUE(form().rdbOverWrite->isChecked());
+    form().rdbAsk->click();
+    EXPECT_TRUE(form().rdbAsk->isChecked());
+    EXPECT_FALSE(form().rdbOverWrite->isChecked());
+    form().rdbAsk->click();  // a selected button stays selected
+    EXPECT_TRUE(form().rdbAsk->isChecked());
+    form().btnCancel->click();
+    EXPECT_EQ(form().preferences().policy, (prefs::OverwritePolicy{false, false, false}));
+}
+
+struct DefaultCase {
+    const char *name;
+    QByteArray preferences;
+    Button answer;
+    Preferences afterLoad;  // "=" for the temp folder: unchanged
+};
+std::ostream &operator<<(std::ostream &os, const DefaultCase &c) {
+    return os << c.name;
+}
+
+class SettingsDefaultTest : public SettingsFormTest,
+                            public ::testing::WithParamInterface<DefaultCase> {};
+
+TEST_P(SettingsDefaultTest, LoadDefaultAsksThenLoadsAndCancelUndoesIt) {
+    const DefaultCase &c = GetParam();
+    make(c.preferences);
+    form().show();
+    editEverything();
+    const Preferences edited = form().preferences();
+    const QByteArray fileBefore = m_app->readPreferences();
+    m_fakes.dialogs->answers.push_back(c.answer);
+
+    form().btnDefault->click();
+    ASSERT_EQ(m_fakes.dialogs->messages.size(), 1u);
+    const fake::Message &question = m_fakes.dialogs->messages.front();
+    EXPECT_EQ(question.caption, QStringLiteral("Load Default"));
+    EXPECT_EQ(question.text, QStringLiteral("Are you sure to load the default preferences?"));
+    EXPECT_EQ(question.icon, Icon::Question);
+    EXPECT_EQ(question.buttons, platform::Dialogs::Buttons::YesNo);
+
+    Preferences expected = c.answer == Button::Yes ? c.afterLoad : edited;
+    expected.tempDir = edited.tempDir;
+    EXPECT_EQ(form().preferences(), expected);
+    EXPECT_TRUE(form().isVisible());
+    EXPECT_EQ(m_app->readPreferences(), fileBefore);
+
+    form().btnCancel->click();
+    EXPECT_EQ(form().preferences(),
+              (Preferences{"", m_app->path() + "temp/", true, false, false, {true, false, false}}));
+}
+
+const DefaultCase kDefaultCases[] = {
+    {"YesWithTheInstalledFile",
+     AppFolder::kInstalledPreferences,
+     Button::Yes,
+     {"", "=", true, false, false, {true, false, false}}},
+    {"YesWithoutDefaultSection",
+     "[Main]\nVersion=2.0\n",
+     Button::Yes,
+     {"", "=", false, false, false, {true, false, false}}},
+    {"YesWithOwnDefaults",
+     "[Default]\nOutput File=/d.mov\nAuto Open Dir=0\nAuto Exit=1\nAsk=0\nOverwrite=1\n",
+     Button::Yes,
+     {"/d.mov", "=", false, true, false, {false, true, false}}},
+    {"No", AppFolder::kInstalledPreferences, Button::No, {}},
+};
+INSTANTIATE_TEST_SUITE_P(Table,
+                         SettingsDefaultTest,
+                         ::testing::ValuesIn(kDefaultCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Nothing is cached: a hand edit made while the program runs is what Load Default finds.
+TEST_F(SettingsFormTest, LoadDefaultReadsTheFileAsItIsNow) {
+    make();
+    m_app->writePreferences("[Default]\nOutput File=/edited/by/hand.avi\nAuto Exit=1\n");
+    form().show();
+    m_fakes.dialogs->answers.push_back(Button::Yes);
+    form().btnDefault->click();
+    EXPECT_EQ(form().edtOutputFile->text(), QStringLiteral("/edited/by/hand.avi"));
+    EXPECT_TRUE(form().chkExit->isChecked());
+}
+
+TEST_F(SettingsFormTest, OutputFileButtonUsesTheMainWindowsOutputDialog) {
+    make();
+    form().show();
+    form().edtOutputFile->setText("/before.avi");
+    m_fakes.dialogs->saveAnswers = {QString(), QStringLiteral("/chosen/film.mpg")};
+    form().SpeedButton1->click();  // cancelled
+    EXPECT_EQ(form().edtOutputFile->text(), QStringLiteral("/before.avi"));
+    form().SpeedButton1->click();
+    EXPECT_EQ(form().edtOutputFile->text(), QStringLiteral("/chosen/film.mpg"));
+    ASSERT_EQ(m_fakes.dialogs->saveRequests.size(), 2u);
+    const auto &request = m_fakes.dialogs->saveRequests.back();
+    EXPECT_EQ(request.defaultSuffix, QStringLiteral("avi"));
+    EXPECT_EQ(request.filters, m_main->FSaveFilter);
+    EXPECT_EQ(m_main->edtOutputFile->text(), QString());  // only OK copies it over
+}
+
+TEST_F(SettingsFormTest, ChosenTempFolderGainsItsSeparator) {
+    make();
+    form().show();
+    const struct {
+        const char *chosen;  // nullptr: cancelled
+        const char *shown;
+    } cases[] = {
+        {"/work/temp", "/work/temp/"},
+        {"/work/temp/", "/work/temp/"},
+        {"/", "/"},
+        {nullptr, "/"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.chosen ? c.chosen : "cancelled");
+        m_fakes.dialogs->folderAnswers = {c.chosen ? QString::fromUtf8(c.chosen) : QString()};
+        form().SpeedButton2->click();
+        EXPECT_EQ(form().edtTempDir->text(), QString::fromUtf8(c.shown));
+    }
+    EXPECT_EQ(m_fakes.dialogs->folderTitles.back(), QStringLiteral("Select the output directory."));
+    // Typed by hand, the text stays as it is.
+    QTest::keyClicks(form().edtTempDir, "x");
+    EXPECT_EQ(form().preferences().tempDir, QStringLiteral("/x"));
+}
+
+TEST_F(SettingsFormTest, UnwritablePreferencesAreReportedAndTheDialogStaysOpen) {
+    make();
+    form().show();
+    // A folder in the file's place: refused to root too.
+    QFile::remove(m_app->preferences());
+    ASSERT_TRUE(QDir().mkdir(m_app->preferences()));
+    form().edtOutputFile->setText("/new.avi");
+    form().btnOK->click();
+    ASSERT_EQ(m_fakes.dialogs->messages.size(), 1u);
+    EXPECT_EQ(m_fakes.dialogs->messages[0].text,
+              QStringLiteral("Unable to write to ") + m_app->preferences());
+    EXPECT_EQ(m_fakes.dialogs->messages[0].icon, Icon::Critical);
+    EXPECT_TRUE(form().isVisible());
+    EXPECT_FALSE(m_main->isEnabled());
+    EXPECT_EQ(m_main->edtOutputFile->text(), QStringLiteral("/new.avi"));
+    form().btnCancel->click();
+    EXPECT_TRUE(m_main->isEnabled());
+}
+
+}  // namespace
