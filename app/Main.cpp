@@ -3,8 +3,10 @@
 #include "about/About.h"
 #include "app/CommandLine.h"
 #include "app/FileTypes.h"
+#include "app/MainJobView.h"
 #include "app/Program.h"
 #include "app/StartRules.h"
+#include "engine/Job.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/Ini.h"
@@ -12,6 +14,8 @@
 #include "platform/Platform.h"
 #include "prefs/Preferences.h"
 #include "prefs/Settings.h"
+#include "profiles/OutputSettings.h"
+#include "profiles/Profile.h"
 #include "tasks/AddRules.h"
 #include "tasks/AddVideos.h"
 #include "tasks/ItemData.h"
@@ -64,15 +68,30 @@ TMainForm::TMainForm(const QString &appFolder, const QStringList &arguments, QWi
 }
 
 TMainForm::~TMainForm() {
-    // The dialogs reach into this window; they go first.
+    // The job and the dialogs reach into this window; they go first.
+    m_job.reset();
+    m_jobView.reset();
     SettingForm.reset();
+    opSettingForm.reset();
     AboutForm.reset();
 }
 
 void TMainForm::CreateDialogs() {
     AboutForm = std::make_unique<TAboutForm>(*this);
-    // The output settings dialog is created here, between the two.
+    opSettingForm = std::make_unique<TopSettingForm>(this, platform::dialogs());
     SettingForm = std::make_unique<TSettingForm>(*this);
+}
+
+TopSettingForm &TMainForm::outputSettings() {
+    if (!opSettingForm)
+        opSettingForm = std::make_unique<TopSettingForm>(this, platform::dialogs());
+    return *opSettingForm;
+}
+
+TSettingForm &TMainForm::settings() {
+    if (!SettingForm)
+        SettingForm = std::make_unique<TSettingForm>(*this);
+    return *SettingForm;
 }
 
 QString TMainForm::preferencesFile() const {
@@ -146,11 +165,17 @@ void TMainForm::FormShow() {
     if (cmbProfile->count() > 0) {
         const int index = prefs::ReadProfileIndex(preferencesFile());
         cmbProfile->setCurrentIndex(ProfileIndexToSelect(index, cmbProfile->count()));
+        cmbProfileChange();
     }
     edtOutputFile->setText(prefs::ReadOutputFile(preferencesFile()));
 }
 
 void TMainForm::closeEvent(QCloseEvent *event) {
+    // During a job the job is stopped first; the window closes once Start has returned.
+    if (m_job && !m_job->RequestClose()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     QMainWindow::closeEvent(event);
 }
@@ -350,13 +375,25 @@ void TMainForm::tbtnHelpClick() {
 }
 
 void TMainForm::tbtnSettingClick() {
-    if (!SettingForm)
-        SettingForm = std::make_unique<TSettingForm>(*this);
-    SettingForm->show();
+    settings().show();
 }
 
 void TMainForm::bbtnSettingClick() {
-    // Shows the output settings dialog once it is part of the program.
+    outputSettings().show();
+}
+
+void TMainForm::cmbProfileChange() {
+    const QString path = profiles::ProfileFile(FAppFolder, cmbProfile->currentText());
+    if (platform::files::fileExists(path))
+        outputSettings().LoadProfile(path);
+}
+
+void TMainForm::tbtnStartClick() {
+    job().Start(jobInputs());
+}
+
+void TMainForm::tbtnStopClick() {
+    job().Stop();
 }
 
 void TMainForm::tbtnAboutClick() {

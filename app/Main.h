@@ -25,6 +25,12 @@ class QWidget;
 class VideoAdder;
 class TAboutForm;
 class TSettingForm;
+class TopSettingForm;
+class MainJobView;
+namespace engine {
+class Job;
+struct JobInputs;
+}  // namespace engine
 
 // The main window: the task list, the output profile and file, the progress of a job.
 // Its controls are public members named as in the window's design, each with the same
@@ -131,7 +137,13 @@ public:
     // owns them; each lives until the window goes.
     void CreateDialogs();
     std::unique_ptr<TAboutForm> AboutForm;
+    std::unique_ptr<TopSettingForm> opSettingForm;
     std::unique_ptr<TSettingForm> SettingForm;
+
+    // The job of the last Start; it runs inside tbtnStartClick (MainJob.cpp).
+    engine::Job &job();
+    // What a job reads from this window and the two dialogs, when Start is pressed.
+    engine::JobInputs jobInputs();
 
     // The output file dialog, shared by Browser and the Settings dialog: the chosen file, or
     // nothing when cancelled.
@@ -156,6 +168,9 @@ public slots:
     void tbtnClearClick();
     void tbtnSettingClick();
     void bbtnSettingClick();
+    void cmbProfileChange();
+    void tbtnStartClick();
+    void tbtnStopClick();
     void tbtnAboutClick();
     void tbtnHelpClick();
     void bbtnBrowserClick();
@@ -192,6 +207,12 @@ private:
     void enableListButtonsIfRows();
     bool addByKind(AddKind kind, const QString &path);
 
+    // The dialogs, created when a handler needs one before CreateDialogs ran.
+    TopSettingForm &outputSettings();
+    TSettingForm &settings();
+
     std::unique_ptr<VideoAdder> m_adder;
+    std::unique_ptr<MainJobView> m_jobView;
+    std::unique_ptr<engine::Job> m_job;
     bool m_shown = false;
 };

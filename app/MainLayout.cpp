@@ -134,6 +134,8 @@ void TMainForm::buildToolbar() {
     connect(tbtnDown, &QToolButton::clicked, this, &TMainForm::tbtnDownClick);
     connect(tbtnRemove, &QToolButton::clicked, this, &TMainForm::tbtnRemoveClick);
     connect(tbtnClear, &QToolButton::clicked, this, &TMainForm::tbtnClearClick);
+    connect(tbtnStart, &QToolButton::clicked, this, &TMainForm::tbtnStartClick);
+    connect(tbtnStop, &QToolButton::clicked, this, &TMainForm::tbtnStopClick);
     connect(tbtnSetting, &QToolButton::clicked, this, &TMainForm::tbtnSettingClick);
     connect(tbtnAbout, &QToolButton::clicked, this, &TMainForm::tbtnAboutClick);
     connect(tbtnHelp, &QToolButton::clicked, this, &TMainForm::tbtnHelpClick);
@@ -274,6 +276,8 @@ void TMainForm::buildBottomBand() {
     bbtnOpen->setObjectName(QStringLiteral("bbtnOpen"));
     bbtnOpen->setGeometry(528, 40, 75, 25);
     connect(bbtnSetting, &QPushButton::clicked, this, &TMainForm::bbtnSettingClick);
+    // Like the user's choice only: start-up selects the remembered profile and loads it itself.
+    connect(cmbProfile, &QComboBox::activated, this, &TMainForm::cmbProfileChange);
     connect(bbtnBrowser, &QPushButton::clicked, this, &TMainForm::bbtnBrowserClick);
     connect(bbtnOpen, &QPushButton::clicked, this, &TMainForm::bbtnOpenClick);
 
