@@ -16,6 +16,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 int MainJobView::rowCount() const {
     return m_form.ltvTask->topLevelItemCount();
 }
@@ -40,24 +42,26 @@ void MainJobView::setRowStatus(int row, const QString &status) {
 
 void MainJobView::setProcessTitle(const QString &text) {
     m_form.labProcessTitle->setText(text);
+    placeProcessTitle();
 }
 void MainJobView::setConvertingFileVisible(bool visible) {
     m_form.labConvertingFile->setVisible(visible);
+    placeProcessTitle();
 }
 void MainJobView::setConvertingFile(const QString &fileName) {
     m_form.labConvertingFile->setText(fileName);
 }
 void MainJobView::setCurrentProgress(int position, const QString &label) {
     m_form.pgbCurrent->setValue(position);
-    m_form.labCurProgress->setText(label);
+    setLabel(m_form.labCurProgress, label);
 }
 void MainJobView::setTotalProgress(int position, const QString &label) {
     m_form.pgbTotal->setValue(position);
-    m_form.labTotalProgress->setText(label);
+    setLabel(m_form.labTotalProgress, label);
 }
 void MainJobView::setClockTexts(const QString &elapsed, const QString &remaining) {
-    m_form.labElapsed->setText(elapsed);
-    m_form.labRemaining->setText(remaining);
+    setLabel(m_form.labElapsed, elapsed);
+    setLabel(m_form.labRemaining, remaining);
 }
 void MainJobView::showProgressArea(bool progress) {
     m_form.panBottomCenter->setVisible(!progress);
@@ -88,6 +92,29 @@ void MainJobView::closeWindow() {
 }
 QWidget *MainJobView::dialogOwner() {
     return &m_form;
+}
+
+// Labels size themselves to their text, as "100%" or a longer time needs more room than the
+// text they were laid out with.
+void MainJobView::setLabel(QLabel *label, const QString &text) {
+    label->setText(text);
+    label->adjustSize();
+}
+
+// The title grows to the right from its place, as far left as the panel allows when the file
+// name stands beside it; the file name then starts after it and keeps its right edge.
+void MainJobView::placeProcessTitle() {
+    QLabel *title = m_form.labProcessTitle;
+    QLabel *file = m_form.labConvertingFile;
+    title->adjustSize();
+    constexpr int kFileLeft = 113, kFileRight = 113 + 176;
+    int left = 11;
+    if (!file->isHidden())
+        left = std::max(0, std::min(left, kFileLeft - 4 - title->width()));
+    title->move(left, title->y());
+    const int fileLeft = std::max(kFileLeft, title->geometry().right() + 5);
+    file->move(fileLeft, file->y());
+    file->setFixedWidth(std::max(0, kFileRight - fileLeft));
 }
 
 void MainJobView::setTaskControls(bool enabled) {

@@ -2,6 +2,7 @@
 
 #include "engine/JobView.h"
 
+class QLabel;
 class TMainForm;
 
 // The main window as the job sees it: rows, the progress area, the controls a job switches.
@@ -34,6 +35,8 @@ public:
 
 private:
     void setTaskControls(bool enabled);
+    void placeProcessTitle();
+    static void setLabel(QLabel *label, const QString &text);
 
     TMainForm &m_form;
 };
