@@ -2,6 +2,7 @@
 
 #include "app/Main.h"
 #include "app/Program.h"
+#include "app/Widgets.h"
 #include "platform/Platform.h"
 
 #include <QFrame>
@@ -13,14 +14,6 @@
 #include <QWindow>
 
 namespace {
-
-QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, int left, int top) {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->move(left, top);
-    label->adjustSize();
-    return label;
-}
 
 void makeLink(QLabel *label) {
     QPalette palette = label->palette();

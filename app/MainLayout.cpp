@@ -1,4 +1,5 @@
 #include "app/Main.h"
+#include "app/Widgets.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -24,22 +25,6 @@
 // The main window's controls, their captions, places and sizes, and the signals they send.
 
 namespace {
-
-QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, int left, int top) {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->move(left, top);
-    label->adjustSize();
-    return label;
-}
-
-// Fonts here are wider than the ones the layout was drawn with: a caption that would run into
-// the control after it is moved left to end just before it.
-void alignRightOf(QLabel *label, int controlLeft) {
-    const int right = controlLeft - 4;
-    if (label->geometry().right() > right)
-        label->move(right - label->width(), label->y());
-}
 
 QWidget *makePanel(QWidget *parent, const char *name) {
     auto *panel = new QWidget(parent);

@@ -1,5 +1,6 @@
 #include "profiles/OutputSettings.h"
 
+#include "app/Widgets.h"
 #include "platform/Dialogs.h"
 #include "profiles/OutputChecks.h"
 #include "profiles/Profile.h"
@@ -23,22 +24,6 @@ constexpr int kClientWidth = 413;
 constexpr int kClientHeight = 473;
 // Both audio panels take this width once the dialog is made, so that they share one place.
 constexpr int kPanelWidth = 377;
-
-QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, int left, int top) {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->move(left, top);
-    label->adjustSize();
-    return label;
-}
-
-// Fonts here can be wider than the ones the layout was drawn with: a caption that would run into
-// its control is moved left to end just before it.
-void alignRightOf(QLabel *label, const QWidget *control) {
-    const int right = control->x() - 4;
-    if (label->geometry().right() > right)
-        label->move(right - label->width(), label->y());
-}
 
 QWidget *makePanel(QWidget *parent, const char *name, const QRect &geometry) {
     auto *panel = new QWidget(parent);

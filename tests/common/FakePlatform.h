@@ -32,6 +32,13 @@ public:
     std::deque<QString> folderAnswers;
 
     std::vector<Message> messages;
+    // The texts of the messages shown, in order.
+    QStringList messageTexts() const {
+        QStringList texts;
+        for (const Message &m : messages)
+            texts.append(m.text);
+        return texts;
+    }
     std::vector<OpenRequest> openRequests;
     std::vector<SaveRequest> saveRequests;
     std::vector<QString> folderTitles;

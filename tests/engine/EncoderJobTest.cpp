@@ -81,7 +81,7 @@ protected:
                 .split(' ')
                 .mid(1);
         };
-    job.setPump([this] {
+        job.setPump([this] {
             platform::pumpMessages();
             if (onPump)
                 onPump();
@@ -91,12 +91,7 @@ protected:
     QString path(const QString &name) const { return m_dir.path() + "/" + name; }
     QStringList tempFiles() const { return QDir(path("temp")).entryList(QDir::Files); }
     QStringList outFiles() const { return QDir(path("out")).entryList(QDir::Files | QDir::Hidden); }
-    QStringList messageTexts() const {
-        QStringList texts;
-        for (const fake::Message &m : platform.dialogs->messages)
-            texts.append(m.text);
-        return texts;
-    }
+    QStringList messageTexts() const { return platform.dialogs->messageTexts(); }
     // A stand-in for the encoder that runs the real one with a file size limit (in blocks of
     // 512 bytes) in the given phase: how a full disk looks to the encoder, root or not. With
     // the signal the encoder dies of it, as a crash; without, its write fails as on a full disk.

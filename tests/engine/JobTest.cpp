@@ -65,12 +65,7 @@ protected:
         return QDir(path("temp")).entryList(QDir::Files | QDir::Hidden);
     }
     QStringList outFiles() const { return QDir(path("out")).entryList(QDir::Files | QDir::Hidden); }
-    QStringList messageTexts() const {
-        QStringList texts;
-        for (const fake::Message &m : platform.dialogs->messages)
-            texts.append(m.text);
-        return texts;
-    }
+    QStringList messageTexts() const { return platform.dialogs->messageTexts(); }
     // Every row converted, then the joining run: the usual scripted job.
     void scriptWholeJob() {
         encoder.runs = {runThrough({5}), runThrough({10}), runThrough({5}), runThrough({20, 40})};

@@ -1,3 +1,4 @@
+#include "PreferencesPrinter.h"
 #include "prefs/Settings.h"
 
 #include "../common/AppFolder.h"
@@ -20,15 +21,6 @@
 #include <algorithm>
 #include <memory>
 #include <ostream>
-
-namespace prefs {
-void PrintTo(const Preferences &p, std::ostream *os) {
-    *os << "{output \"" << p.outputFile.toStdString() << "\", temp \"" << p.tempDir.toStdString()
-        << "\", open " << p.openDir << ", exit " << p.exit << ", off " << p.turnOff << ", ask "
-        << p.policy.ask << ", overwrite " << p.policy.overwrite << ", rename " << p.policy.rename
-        << "}";
-}
-}  // namespace prefs
 
 namespace {
 

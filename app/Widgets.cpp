@@ -1,0 +1,21 @@
+#include "app/Widgets.h"
+
+#include <QLabel>
+
+QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, int left, int top) {
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+void alignRightOf(QLabel *label, int controlLeft) {
+    const int right = controlLeft - 4;
+    if (label->geometry().right() > right)
+        label->move(right - label->width(), label->y());
+}
+
+void alignRightOf(QLabel *label, const QWidget *control) {
+    alignRightOf(label, control->x());
+}
