@@ -36,25 +36,14 @@ AVRational supportedFrameRate(const AVCodec *codec, AVRational wanted) {
 
 }  // namespace
 
-OutputFile::~OutputFile() {
-    close();
-}
-
-void OutputFile::close() {
-    if (!muxer_)
-        return;
-    if (muxer_->pb)
-        avio_closep(&muxer_->pb);
-    avformat_free_context(muxer_);
-    muxer_ = nullptr;
-}
-
 Status OutputFile::configure(const EncodeOptions &options,
                              const OutputFormats &formats,
                              const PictureFormat &picture) {
-    int err = avformat_alloc_output_context2(&muxer_, formats.container, nullptr, nullptr);
+    AVFormatContext *muxer = nullptr;
+    int err = avformat_alloc_output_context2(&muxer, formats.container, nullptr, nullptr);
     if (err < 0)
         return Failure{"cannot set up the output: " + err2str(err)};
+    muxer_.reset(muxer);
     const bool globalHeader = formats.container->flags & AVFMT_GLOBALHEADER;
 
     // Video.
@@ -146,8 +135,8 @@ Status OutputFile::configure(const EncodeOptions &options,
     if (auto status = openEncoder(a, acodec, "audio"); !status)
         return status;
 
-    videoStream_ = avformat_new_stream(muxer_, nullptr);
-    audioStream_ = avformat_new_stream(muxer_, nullptr);
+    videoStream_ = avformat_new_stream(muxer, nullptr);
+    audioStream_ = avformat_new_stream(muxer, nullptr);
     if (!videoStream_ || !audioStream_)
         return Failure{"out of memory"};
     avcodec_parameters_from_context(videoStream_->codecpar, v);
@@ -158,10 +147,20 @@ Status OutputFile::configure(const EncodeOptions &options,
     audioStream_->time_base = a->time_base;
     // An AVI index counts video frames and cannot express the audio encoder's priming delay.
     // Shifting everything to make the first audio packet start at zero would move the pictures by
-    // a fraction of a frame, which the muxer rounds into an empty chunk. Instead the sound's first
-    // samples give way to the priming, so that it starts at zero and stays in step.
-    if (std::string(formats.container->name) == "avi")
-        audioPriming_ = a->initial_padding;
+    // a fraction of a frame, which the muxer rounds into an empty chunk. In a file for people the
+    // sound's first samples give way to the priming, so that it starts at zero and stays in step.
+    // An intermediate keeps all its sound, since its start meets the end of another input's: the
+    // whole sound comes that much later, and the file names its priming, so that the join leaves
+    // those samples out when it reads them back.
+    if (std::string(formats.container->name) == "avi" && a->initial_padding > 0) {
+        if (options.intermediate) {
+            audioDelay_ = a->initial_padding;
+            av_dict_set(&audioStream_->metadata, "title", primingLabel(a->initial_padding).c_str(),
+                        0);
+        } else {
+            audioPriming_ = a->initial_padding;
+        }
+    }
     return {};
 }
 
@@ -171,7 +170,7 @@ Status OutputFile::create(const std::string &path) {
     if (err < 0)
         return Failure{"cannot create '" + path + "': " + err2str(err)};
     created_ = true;
-    err = avformat_write_header(muxer_, nullptr);
+    err = avformat_write_header(muxer_.get(), nullptr);
     if (err < 0)
         return Failure{"cannot write '" + path + "': " + err2str(err)};
     return {};
@@ -190,7 +189,7 @@ Status OutputFile::encode(AVCodecContext *encoder, AVStream *stream, AVFrame *fr
             return Failure{std::string("encoding the ") + kind + " failed: " + err2str(err)};
         packet_->stream_index = stream->index;
         av_packet_rescale_ts(packet_.get(), encoder->time_base, stream->time_base);
-        err = av_interleaved_write_frame(muxer_, packet_.get());
+        err = av_interleaved_write_frame(muxer_.get(), packet_.get());
         if (err < 0)
             return Failure{"cannot write '" + path_ + "': " + err2str(err)};
     }
@@ -209,7 +208,7 @@ Status OutputFile::finish() {
         return status;
     if (auto status = writeAudio(nullptr); !status)
         return status;
-    int err = av_write_trailer(muxer_);
+    int err = av_write_trailer(muxer_.get());
     if (err < 0)
         return Failure{"cannot write '" + path_ + "': " + err2str(err)};
     err = avio_closep(&muxer_->pb);
@@ -219,7 +218,7 @@ Status OutputFile::finish() {
 }
 
 void OutputFile::discard() {
-    close();
+    muxer_.reset();
     if (created_) {
         std::error_code ignored;
         std::filesystem::remove(path_, ignored);

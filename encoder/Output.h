@@ -23,7 +23,6 @@ public:
     OutputFile() = default;
     OutputFile(const OutputFile &) = delete;
     OutputFile &operator=(const OutputFile &) = delete;
-    ~OutputFile();
 
     // Sets up both encoders; nothing touches the disk yet.
     Status configure(const EncodeOptions &options,
@@ -45,13 +44,14 @@ public:
     int64_t bytesWritten() const;
     // Samples at the very start that the sound gives up to the encoder's priming.
     int audioPriming() const { return audioPriming_; }
+    // Samples by which the whole sound is placed later, so that its priming starts at zero.
+    int audioDelay() const { return audioDelay_; }
 
 private:
     Status encode(AVCodecContext *encoder, AVStream *stream, AVFrame *frame);
-    void close();
 
     std::string path_;
-    AVFormatContext *muxer_ = nullptr;
+    AVOutputFormatContextUPtr muxer_;
     AVStream *videoStream_ = nullptr;
     AVStream *audioStream_ = nullptr;
     AVCodecContextUPtr video_;
@@ -59,6 +59,7 @@ private:
     AVPacketUPtr packet_ = makeAVPacket();
     bool created_ = false;
     int audioPriming_ = 0;
+    int audioDelay_ = 0;
 };
 
 }  // namespace asapi
