@@ -147,17 +147,20 @@ Status OutputFile::configure(const EncodeOptions &options,
     audioStream_->time_base = a->time_base;
     // An AVI index counts video frames and cannot express the audio encoder's priming delay.
     // Shifting everything to make the first audio packet start at zero would move the pictures by
-    // a fraction of a frame, which the muxer rounds into an empty chunk. In a file for people the
-    // sound's first samples give way to the priming, so that it starts at zero and stays in step.
+    // a fraction of a frame, which the muxer rounds into an empty chunk. MPEG program streams
+    // start the sound at zero whatever its encoder's delay, so that it would lag its pictures for
+    // good. In a file for people the sound's first samples give way to the priming instead, so
+    // that it starts at zero and stays in step.
     // An intermediate keeps all its sound, since its start meets the end of another input's: the
     // whole sound comes that much later, and the file names its priming, so that the join leaves
     // those samples out when it reads them back.
-    if (std::string(formats.container->name) == "avi" && a->initial_padding > 0) {
-        if (options.intermediate) {
+    const std::string container = formats.container->name;
+    if (a->initial_padding > 0) {
+        if (container == "avi" && options.intermediate) {
             audioDelay_ = a->initial_padding;
             av_dict_set(&audioStream_->metadata, "title", primingLabel(a->initial_padding).c_str(),
                         0);
-        } else {
+        } else if (container == "avi" || container == "mpeg" || container == "vob") {
             audioPriming_ = a->initial_padding;
         }
     }

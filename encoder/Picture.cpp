@@ -151,16 +151,15 @@ Expected<AVFrameUPtr> PictureFitter::fit(const AVFrame *decoded,
         av_image_fill_black(out->data, linesizes, format_, range_, width_, height_);
     }
 
-    if (orientation.upright()) {
-        if (auto status = scaleInto(decoded, out.get(), place); !status)
+    if (whole && orientation.upright()) {
+        if (auto status = scaleInto(decoded, out.get()); !status)
             return Failure{status.error()};
         return out;
     }
 
-    if (orientation.transpose && desc->log2_chroma_w != desc->log2_chroma_h)
-        return Failure{std::string("cannot turn pictures in the ") + av_get_pix_fmt_name(format_) +
-                       " format"};
-    // Scaled while still lying as stored (the scaler cannot turn), then turned into place.
+    // Scaled apart, then copied into place: the scaler writes whole groups of pixels, past the
+    // right edge of a picture narrower than the frame and into the bar. It cannot turn either, so
+    // the picture is scaled while still lying as stored.
     const int storedWidth = orientation.transpose ? place.height : place.width;
     const int storedHeight = orientation.transpose ? place.width : place.height;
     if (!turned_ || turned_->width != storedWidth || turned_->height != storedHeight) {
@@ -175,30 +174,21 @@ Expected<AVFrameUPtr> PictureFitter::fit(const AVFrame *decoded,
             return Failure{"out of memory"};
         }
     }
-    if (auto status = scaleInto(decoded, turned_.get(), Placement{0, 0, storedWidth, storedHeight});
-        !status)
+    if (auto status = scaleInto(decoded, turned_.get()); !status)
         return Failure{status.error()};
     turnInto(turned_.get(), out.get(), place, orientation);
     return out;
 }
 
-Status PictureFitter::scaleInto(const AVFrame *decoded, AVFrame *target, const Placement &place) {
+Status PictureFitter::scaleInto(const AVFrame *decoded, AVFrame *target) {
     SwsContext *scaler =
         sws_getCachedContext(scaler_.release(), decoded->width, decoded->height,
-                             static_cast<AVPixelFormat>(decoded->format), place.width, place.height,
-                             format_, SWS_BICUBIC, nullptr, nullptr, nullptr);
+                             static_cast<AVPixelFormat>(decoded->format), target->width,
+                             target->height, format_, SWS_BICUBIC, nullptr, nullptr, nullptr);
     scaler_.reset(scaler);
     if (!scaler)
         return Failure{"cannot scale the pictures"};
-    const AVPixFmtDescriptor *desc = av_pix_fmt_desc_get(format_);
-    uint8_t *planes[4] = {};
-    for (int p = 0; p < 4 && target->data[p]; ++p) {
-        const bool chroma = p == 1 || p == 2;
-        const int x = chroma ? place.x >> desc->log2_chroma_w : place.x;
-        const int y = chroma ? place.y >> desc->log2_chroma_h : place.y;
-        planes[p] = target->data[p] + static_cast<ptrdiff_t>(y) * target->linesize[p] + x;
-    }
-    sws_scale(scaler, decoded->data, decoded->linesize, 0, decoded->height, planes,
+    sws_scale(scaler, decoded->data, decoded->linesize, 0, decoded->height, target->data,
               target->linesize);
     return {};
 }

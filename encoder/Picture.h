@@ -72,7 +72,7 @@ public:
 
 private:
     AVFrameUPtr blankFrame() const;
-    Status scaleInto(const AVFrame *decoded, AVFrame *target, const Placement &place);
+    Status scaleInto(const AVFrame *decoded, AVFrame *target);
     void turnInto(const AVFrame *upright,
                   AVFrame *target,
                   const Placement &place,
@@ -86,7 +86,7 @@ private:
     int stepX_ = 1;
     int stepY_ = 1;
     SwsContextUPtr scaler_;
-    AVFrameUPtr turned_;  // the picture scaled but not yet turned
+    AVFrameUPtr turned_;  // the picture scaled but not yet turned and placed
 };
 
 }  // namespace asapi

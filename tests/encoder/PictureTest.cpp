@@ -37,6 +37,25 @@ Area lightArea(const std::vector<unsigned char> &grey, int width, int height) {
     return {left, top, right - left + 1, bottom - top + 1};
 }
 
+// The brightest pixel outside `area` grown by `margin` on every side: the bars' blackness, with
+// the codec's ringing along the picture's edges left aside.
+int brightestOutside(const std::vector<unsigned char> &grey,
+                     int width,
+                     int height,
+                     const Area &area,
+                     int margin) {
+    int brightest = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool inside = x >= area.left - margin && x < area.left + area.width + margin &&
+                                y >= area.top - margin && y < area.top + area.height + margin;
+            if (!inside)
+                brightest = std::max<int>(brightest, grey[static_cast<size_t>(y) * width + x]);
+        }
+    }
+    return brightest;
+}
+
 // Where the white mark lies, as fractions of the area across and down.
 std::pair<double, double> markWithin(const std::vector<unsigned char> &grey,
                                      int width,
@@ -205,6 +224,7 @@ TEST_P(Fitted, EveryPictureKeepsItsProportionsWithBarsAround) {
         EXPECT_NEAR(area.width, want.width, c.width * 0.02);
         EXPECT_NEAR(area.top, want.top, c.height * 0.02);
         EXPECT_NEAR(area.height, want.height, c.height * 0.02);
+        EXPECT_LT(brightestOutside(grey, c.width, c.height, want, 4), 40);
     }
 }
 
