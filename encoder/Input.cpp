@@ -137,17 +137,15 @@ ReadResult InputFile::read(AVPacket *packet, int *error) {
     int damaged = 0;
     while (true) {
         int err = av_read_frame(format_.get(), packet);
+        if (err >= 0)
+            return ReadResult::Packet;
         // A failed read also sets the end flag, and most demuxers then report the end: only the
-        // context's own error tells the two apart.
+        // context's own error tells the two apart. Packets read ahead before it still count.
         const int ioError = format_->pb ? format_->pb->error : 0;
         if (ioError < 0 && ioError != AVERROR_EOF) {
-            if (err >= 0)
-                av_packet_unref(packet);
             *error = ioError;
             return ReadResult::Failed;
         }
-        if (err >= 0)
-            return ReadResult::Packet;
         if (err == AVERROR_EOF || (format_->pb && avio_feof(format_->pb)))
             return ReadResult::End;
         if (err == AVERROR(EAGAIN) || (err == AVERROR_INVALIDDATA && ++damaged < kMaxDamagedInARow))
