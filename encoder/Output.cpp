@@ -99,13 +99,12 @@ Status OutputFile::configure(const EncodeOptions &options,
             return Failure{std::string("the ") + acodec->name + " audio codec cannot use " +
                            std::to_string(options.sampleRate) + " Hz"};
     }
-    av_channel_layout_default(&a->ch_layout, options.channels);
+    ChannelLayout layout = ChannelLayout::defaultFor(options.channels);
     if (acodec->ch_layouts) {
         bool found = false;
         for (const AVChannelLayout *l = acodec->ch_layouts; l->nb_channels && !found; ++l) {
             if (l->nb_channels == options.channels) {
-                av_channel_layout_uninit(&a->ch_layout);
-                av_channel_layout_copy(&a->ch_layout, l);
+                layout = ChannelLayout(*l);
                 found = true;
             }
         }
@@ -113,6 +112,8 @@ Status OutputFile::configure(const EncodeOptions &options,
             return Failure{std::string("the ") + acodec->name + " audio codec cannot carry " +
                            std::to_string(options.channels) + " channels"};
     }
+    if (av_channel_layout_copy(&a->ch_layout, layout.get()) < 0)
+        return Failure{"out of memory"};
     a->time_base = AVRational{1, options.sampleRate};
     if (acodec->id == AV_CODEC_ID_MP3 && options.audioEncoder == AudioEncoder::Mp3Lame) {
         switch (options.lameMode) {
