@@ -180,35 +180,92 @@ Status OutputFile::create(const std::string &path) {
     return {};
 }
 
-Status OutputFile::encode(AVCodecContext *encoder, AVStream *stream, AVFrame *frame) {
+Status OutputFile::encode(AVCodecContext *encoder,
+                          AVStream *stream,
+                          AVPacket *packet,
+                          AVFrame *frame) {
     const char *kind = encoder == video_.get() ? "video" : "audio";
     int err = avcodec_send_frame(encoder, frame);
     if (err < 0 && !(err == AVERROR_EOF && !frame))
         return Failure{std::string("encoding the ") + kind + " failed: " + err2str(err)};
     while (true) {
-        err = avcodec_receive_packet(encoder, packet_.get());
+        err = avcodec_receive_packet(encoder, packet);
         if (err == AVERROR(EAGAIN) || err == AVERROR_EOF)
             return {};
         if (err < 0)
             return Failure{std::string("encoding the ") + kind + " failed: " + err2str(err)};
-        packet_->stream_index = stream->index;
-        av_packet_rescale_ts(packet_.get(), encoder->time_base, stream->time_base);
-        err = av_interleaved_write_frame(muxer_.get(), packet_.get());
+        packet->stream_index = stream->index;
+        av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
+        std::lock_guard<std::mutex> lock(muxerLock_);
+        err = av_interleaved_write_frame(muxer_.get(), packet);
         if (err < 0)
             return Failure{"cannot write '" + path_ + "': " + err2str(err)};
     }
 }
 
-Status OutputFile::writeVideo(AVFrame *frame) {
-    return encode(video_.get(), videoStream_, frame);
+Status OutputFile::writeVideo(AVFrameUPtr picture) {
+    if (!pictureThread_.joinable())
+        pictureThread_ = std::thread(&OutputFile::encodePictures, this);
+    std::unique_lock<std::mutex> lock(queueLock_);
+    queueChanged_.wait(lock,
+                       [this] { return pictures_.size() < kPicturesQueued || pictureError_; });
+    if (pictureError_)
+        return Failure{*pictureError_};
+    pictures_.push_back(std::move(picture));
+    queueChanged_.notify_all();
+    return {};
+}
+
+void OutputFile::encodePictures() {
+    while (true) {
+        AVFrameUPtr picture;
+        {
+            std::unique_lock<std::mutex> lock(queueLock_);
+            queueChanged_.wait(lock, [this] { return !pictures_.empty() || noMorePictures_; });
+            if (pictures_.empty())
+                return;
+            picture = std::move(pictures_.front());
+            pictures_.pop_front();
+            queueChanged_.notify_all();
+        }
+        Status status = encode(video_.get(), videoStream_, videoPacket_.get(), picture.get());
+        if (!status) {
+            std::lock_guard<std::mutex> lock(queueLock_);
+            pictureError_ = status.error();
+            pictures_.clear();
+            queueChanged_.notify_all();
+            return;
+        }
+    }
+}
+
+Status OutputFile::stopPictures(bool abandon) {
+    {
+        std::lock_guard<std::mutex> lock(queueLock_);
+        if (abandon)
+            pictures_.clear();
+        noMorePictures_ = true;
+        queueChanged_.notify_all();
+    }
+    if (pictureThread_.joinable())
+        pictureThread_.join();
+    if (pictureError_)
+        return Failure{*pictureError_};
+    return {};
+}
+
+OutputFile::~OutputFile() {
+    static_cast<void>(stopPictures(true));
 }
 
 Status OutputFile::writeAudio(AVFrame *frame) {
-    return encode(audio_.get(), audioStream_, frame);
+    return encode(audio_.get(), audioStream_, audioPacket_.get(), frame);
 }
 
 Status OutputFile::finish() {
-    if (auto status = writeVideo(nullptr); !status)
+    if (auto status = stopPictures(false); !status)
+        return status;
+    if (auto status = encode(video_.get(), videoStream_, videoPacket_.get(), nullptr); !status)
         return status;
     if (auto status = writeAudio(nullptr); !status)
         return status;
@@ -222,6 +279,7 @@ Status OutputFile::finish() {
 }
 
 void OutputFile::discard() {
+    static_cast<void>(stopPictures(true));
     muxer_.reset();
     if (created_) {
         std::error_code ignored;
@@ -243,6 +301,7 @@ bool OutputFile::audioTakesShortLastFrame() const {
 }
 
 int64_t OutputFile::bytesWritten() const {
+    std::lock_guard<std::mutex> lock(muxerLock_);
     return muxer_ && muxer_->pb ? avio_tell(muxer_->pb) : 0;
 }
 

@@ -420,7 +420,7 @@ Status Transcoder::emitVideoUntil(int64_t localFrames, const AVFrame *picture) {
             return Failure{"out of memory"};
         frame->pts = framesWritten_;
         frame->pict_type = AV_PICTURE_TYPE_NONE;
-        if (auto status = output_.writeVideo(frame.get()); !status)
+        if (auto status = output_.writeVideo(std::move(frame)); !status)
             return status;
         ++framesWritten_;
         if (!current_.hasAudio) {
