@@ -204,6 +204,9 @@ Status OutputFile::encode(AVCodecContext *encoder,
 }
 
 Status OutputFile::writeVideo(AVFrameUPtr picture) {
+    // A constant quantiser is taken from each picture; the context's own is left unread.
+    if (video_->flags & AV_CODEC_FLAG_QSCALE)
+        picture->quality = video_->global_quality;
     if (!pictureThread_.joinable())
         pictureThread_ = std::thread(&OutputFile::encodePictures, this);
     std::unique_lock<std::mutex> lock(queueLock_);

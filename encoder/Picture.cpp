@@ -102,17 +102,48 @@ PictureFitter::PictureFitter(AVPixelFormat format,
     }
 }
 
-AVFrameUPtr PictureFitter::blankFrame() const {
-    AVFrameUPtr frame = makeAVFrame();
-    if (!frame)
-        return frame;
-    frame->format = format_;
-    frame->width = width_;
-    frame->height = height_;
-    frame->sample_aspect_ratio = sampleAspect_;
-    if (av_frame_get_buffer(frame.get(), 0) < 0)
-        frame.reset();
-    return frame;
+AVFrameUPtr PictureFitter::frameFor(const Placement &place) {
+    // A frame whose every other user has let go is used again: fresh frames of this size come
+    // from the system each time and are zeroed by it page by page.
+    size_t slot = pool_.size();
+    for (size_t i = 0; i < pool_.size(); ++i) {
+        if (av_frame_is_writable(pool_[i].frame.get())) {
+            slot = i;
+            break;
+        }
+    }
+    if (slot == pool_.size()) {
+        AVFrameUPtr frame = makeAVFrame();
+        if (!frame)
+            return frame;
+        frame->format = format_;
+        frame->width = width_;
+        frame->height = height_;
+        frame->sample_aspect_ratio = sampleAspect_;
+        if (av_frame_get_buffer(frame.get(), 0) < 0)
+            return nullptr;
+        if (pool_.size() >= kPoolSize) {
+            blacken(frame.get(), place, std::nullopt);
+            return frame;
+        }
+        pool_.push_back(PooledFrame{std::move(frame), std::nullopt});
+    }
+    PooledFrame &pooled = pool_[slot];
+    blacken(pooled.frame.get(), place, pooled.barsFor);
+    pooled.barsFor = place;
+    return AVFrameUPtr(av_frame_clone(pooled.frame.get()));
+}
+
+void PictureFitter::blacken(AVFrame *frame,
+                            const Placement &place,
+                            const std::optional<Placement> &barsFor) const {
+    const bool whole = place == Placement{0, 0, width_, height_};
+    if (whole || (barsFor && *barsFor == place))
+        return;  // the picture covers everything that is not black already
+    ptrdiff_t linesizes[4];
+    for (int i = 0; i < 4; ++i)
+        linesizes[i] = frame->linesize[i];
+    av_image_fill_black(frame->data, linesizes, format_, range_, width_, height_);
 }
 
 Expected<AVFrameUPtr> PictureFitter::fit(const AVFrame *decoded,
@@ -141,15 +172,9 @@ Expected<AVFrameUPtr> PictureFitter::fit(const AVFrame *decoded,
         return Failure{std::string("cannot place pictures in the ") + av_get_pix_fmt_name(format_) +
                        " format"};
 
-    AVFrameUPtr out = blankFrame();
+    AVFrameUPtr out = frameFor(place);
     if (!out)
         return Failure{"out of memory"};
-    if (!whole) {
-        ptrdiff_t linesizes[4];
-        for (int i = 0; i < 4; ++i)
-            linesizes[i] = out->linesize[i];
-        av_image_fill_black(out->data, linesizes, format_, range_, width_, height_);
-    }
 
     if (whole && orientation.upright()) {
         if (auto status = scaleInto(decoded, out.get()); !status)

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "encoder/Av.h"
 #include "encoder/Expected.h"
@@ -71,7 +73,11 @@ public:
                               Orientation orientation);
 
 private:
-    AVFrameUPtr blankFrame() const;
+    // An output frame, black outside `place`.
+    AVFrameUPtr frameFor(const Placement &place);
+    void blacken(AVFrame *frame,
+                 const Placement &place,
+                 const std::optional<Placement> &barsFor) const;
     Status scaleInto(const AVFrame *decoded, AVFrame *target);
     void turnInto(const AVFrame *upright,
                   AVFrame *target,
@@ -86,6 +92,14 @@ private:
     int stepX_ = 1;
     int stepY_ = 1;
     SwsContextUPtr scaler_;
+    // Output frames used again once the encoder has let go of them; the pictures queued for the
+    // encoder and the ones it holds for reference come to about this many.
+    static constexpr size_t kPoolSize = 12;
+    struct PooledFrame {
+        AVFrameUPtr frame;
+        std::optional<Placement> barsFor;  // the picture area that its black bars frame
+    };
+    std::vector<PooledFrame> pool_;
     AVFrameUPtr turned_;  // the picture scaled but not yet turned and placed
 };
 
