@@ -10,6 +10,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/audio_fifo.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/display.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
 #include <libavutil/samplefmt.h>
@@ -40,6 +41,61 @@ using AVInputFormatContextUPtr =
 using SwrContextUPtr = std::unique_ptr<SwrContext, AvPtrPtrDeleter<SwrContext, swr_free>>;
 using SwsContextUPtr = std::unique_ptr<SwsContext, AvPtrDeleter<SwsContext, sws_freeContext>>;
 using AVAudioFifoUPtr = std::unique_ptr<AVAudioFifo, AvPtrDeleter<AVAudioFifo, av_audio_fifo_free>>;
+
+// An output context owns its file, which avformat_free_context leaves open.
+inline void closeOutputFormat(AVFormatContext *context) {
+    if (context->pb && !(context->oformat->flags & AVFMT_NOFILE))
+        avio_closep(&context->pb);
+    avformat_free_context(context);
+}
+using AVOutputFormatContextUPtr =
+    std::unique_ptr<AVFormatContext, AvPtrDeleter<AVFormatContext, closeOutputFormat>>;
+
+// A custom I/O context owns its buffer, which avio_context_free leaves allocated (the reader may
+// have replaced it with one of its own).
+inline void freeCustomIo(AVIOContext *io) {
+    av_freep(&io->buffer);
+    avio_context_free(&io);
+}
+using AVIOContextUPtr = std::unique_ptr<AVIOContext, AvPtrDeleter<AVIOContext, freeCustomIo>>;
+
+// A channel layout may hold an allocated map (custom orders), so it is copied and released
+// through libav, never by assignment.
+class ChannelLayout {
+public:
+    ChannelLayout() = default;
+    explicit ChannelLayout(const AVChannelLayout &other) {
+        av_channel_layout_copy(&layout_, &other);
+    }
+    ChannelLayout(const ChannelLayout &other) : ChannelLayout(other.layout_) {}
+    ChannelLayout &operator=(const ChannelLayout &other) {
+        if (this != &other) {
+            av_channel_layout_uninit(&layout_);
+            av_channel_layout_copy(&layout_, &other.layout_);
+        }
+        return *this;
+    }
+    ~ChannelLayout() { av_channel_layout_uninit(&layout_); }
+
+    // The native layout that libav gives a channel count.
+    static ChannelLayout defaultFor(int channels) {
+        ChannelLayout layout;
+        av_channel_layout_default(&layout.layout_, channels);
+        return layout;
+    }
+
+    const AVChannelLayout *get() const { return &layout_; }
+    // For the few libav calls whose signatures lack the const.
+    AVChannelLayout *mutableGet() { return &layout_; }
+    int channels() const { return layout_.nb_channels; }
+    bool operator==(const ChannelLayout &other) const {
+        return av_channel_layout_compare(&layout_, &other.layout_) == 0;
+    }
+    bool operator!=(const ChannelLayout &other) const { return !(*this == other); }
+
+private:
+    AVChannelLayout layout_{};
+};
 
 inline AVFrameUPtr makeAVFrame() {
     return AVFrameUPtr(av_frame_alloc());

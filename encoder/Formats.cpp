@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <filesystem>
 #include <map>
 
@@ -94,6 +95,29 @@ Expected<OutputFormats> chooseFormats(const EncodeOptions &options) {
         return Failure{"a " + shown + " file cannot hold " + audio + " audio"};
     }
     return formats;
+}
+
+namespace {
+const std::string kPrimingLabel = "asapi priming ";
+}  // namespace
+
+std::string primingLabel(int samples) {
+    return kPrimingLabel + std::to_string(samples);
+}
+
+int primingFromLabel(const char *title) {
+    if (!title)
+        return 0;
+    std::string text = title;
+    if (text.compare(0, kPrimingLabel.size(), kPrimingLabel) != 0)
+        return 0;
+    int samples = 0;
+    const char *begin = text.data() + kPrimingLabel.size();
+    const char *end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(begin, end, samples);
+    if (ec != std::errc() || ptr != end || samples < 0 || samples > 100000)
+        return 0;
+    return samples;
 }
 
 }  // namespace asapi

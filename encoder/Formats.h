@@ -21,4 +21,9 @@ std::string containerForPath(const std::string &path);
 
 Expected<OutputFormats> chooseFormats(const EncodeOptions &options);
 
+// How an intermediate names the priming samples at the start of its sound (the stream's title),
+// which AVI has no field for; 0 when a title is not such a label.
+std::string primingLabel(int samples);
+int primingFromLabel(const char *title);
+
 }  // namespace asapi

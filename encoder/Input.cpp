@@ -1,5 +1,7 @@
 #include "encoder/Input.h"
 
+#include "encoder/Formats.h"
+
 namespace asapi {
 
 namespace {
@@ -28,9 +30,25 @@ Expected<AVCodecContextUPtr> openDecoder(const AVStream *stream, const std::stri
 }  // namespace
 
 Expected<InputFile> InputFile::open(const std::string &path) {
+    return open(path, nullptr, nullptr);
+}
+
+Expected<InputFile> InputFile::open(const std::string &path, AVIOContextUPtr io) {
+    AVFormatContext *raw = avformat_alloc_context();
+    if (!raw)
+        return Failure{"out of memory"};
+    raw->pb = io.get();
+    raw->flags |= AVFMT_FLAG_CUSTOM_IO;
+    return open(path, raw, std::move(io));
+}
+
+Expected<InputFile> InputFile::open(const std::string &path,
+                                    AVFormatContext *raw,
+                                    AVIOContextUPtr io) {
     InputFile input;
     input.info_.path = path;
-    AVFormatContext *raw = nullptr;
+    input.io_ = std::move(io);
+    // Frees the context when it fails.
     int err = avformat_open_input(&raw, path.c_str(), nullptr, nullptr);
     if (err < 0)
         return Failure{"cannot open '" + path + "': " + err2str(err)};
@@ -74,6 +92,8 @@ Expected<InputFile> InputFile::open(const std::string &path) {
         if (stream->codecpar->frame_size > 0)
             info.audioFrameSeconds =
                 stream->codecpar->frame_size / double(stream->codecpar->sample_rate);
+        if (const AVDictionaryEntry *title = av_dict_get(stream->metadata, "title", nullptr, 0))
+            info.audioPriming = primingFromLabel(title->value);
     }
     if (info.hasVideo) {
         info.videoSeconds = streamEnd(input.videoIndex_);
@@ -82,6 +102,7 @@ Expected<InputFile> InputFile::open(const std::string &path) {
         info.height = stream->codecpar->height;
         info.sampleAspect = av_guess_sample_aspect_ratio(raw, stream, nullptr);
         info.frameRate = av_guess_frame_rate(raw, stream, nullptr);
+        info.orientation = orientationOf(stream);
     }
     return input;
 }
@@ -108,6 +129,30 @@ Status InputFile::openDecoders() {
         format_->streams[audioIndex_]->discard = AVDISCARD_DEFAULT;
     }
     return {};
+}
+
+ReadResult InputFile::read(AVPacket *packet, int *error) {
+    // Damaged data that the demuxer cannot resynchronise on would otherwise keep it busy for good.
+    constexpr int kMaxDamagedInARow = 10000;
+    int damaged = 0;
+    while (true) {
+        int err = av_read_frame(format_.get(), packet);
+        if (err >= 0)
+            return ReadResult::Packet;
+        // A failed read also sets the end flag, and most demuxers then report the end: only the
+        // context's own error tells the two apart. Packets read ahead before it still count.
+        const int ioError = format_->pb ? format_->pb->error : 0;
+        if (ioError < 0 && ioError != AVERROR_EOF) {
+            *error = ioError;
+            return ReadResult::Failed;
+        }
+        if (err == AVERROR_EOF || (format_->pb && avio_feof(format_->pb)))
+            return ReadResult::End;
+        if (err == AVERROR(EAGAIN) || (err == AVERROR_INVALIDDATA && ++damaged < kMaxDamagedInARow))
+            continue;
+        *error = err;
+        return ReadResult::Failed;
+    }
 }
 
 }  // namespace asapi

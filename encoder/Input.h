@@ -6,6 +6,7 @@
 
 #include "encoder/Av.h"
 #include "encoder/Expected.h"
+#include "encoder/Picture.h"
 
 namespace asapi {
 
@@ -22,11 +23,25 @@ struct InputInfo {
     int height = 0;
     AVRational sampleAspect{0, 1};
     AVRational frameRate{0, 1};
+    Orientation orientation;  // how the pictures are shown
+    // Samples of encoder priming at the start of the sound that an intermediate names; the
+    // decoder gives them out as sound.
+    int audioPriming = 0;
+
+    // Width over height as shown, turned upright.
+    double displayAspect() const {
+        return asapi::displayAspect(width, height, sampleAspect, orientation);
+    }
 };
+
+// What one read of an input gave.
+enum class ReadResult { Packet, End, Failed };
 
 class InputFile {
 public:
     static Expected<InputFile> open(const std::string &path);
+    // Reads through `io` instead of the file system; `path` only names the input.
+    static Expected<InputFile> open(const std::string &path, AVIOContextUPtr io);
 
     const InputInfo &info() const { return info_; }
     AVFormatContext *format() const { return format_.get(); }
@@ -40,8 +55,18 @@ public:
     // Opens the decoders of the streams that will be read.
     Status openDecoders();
 
+    // The next packet of a stream that is read. Damaged data inside a readable file is skipped;
+    // only a failed read or a failure of the demuxer that is not the end gives Failed, with the
+    // AVERROR in `error`.
+    ReadResult read(AVPacket *packet, int *error);
+
 private:
+    static Expected<InputFile> open(const std::string &path,
+                                    AVFormatContext *raw,
+                                    AVIOContextUPtr io);
+
     InputInfo info_;
+    AVIOContextUPtr io_;  // before the demuxer that reads through it, so that it goes after it
     AVInputFormatContextUPtr format_;
     int videoIndex_ = -1;
     int audioIndex_ = -1;

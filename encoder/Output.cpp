@@ -36,25 +36,14 @@ AVRational supportedFrameRate(const AVCodec *codec, AVRational wanted) {
 
 }  // namespace
 
-OutputFile::~OutputFile() {
-    close();
-}
-
-void OutputFile::close() {
-    if (!muxer_)
-        return;
-    if (muxer_->pb)
-        avio_closep(&muxer_->pb);
-    avformat_free_context(muxer_);
-    muxer_ = nullptr;
-}
-
 Status OutputFile::configure(const EncodeOptions &options,
                              const OutputFormats &formats,
                              const PictureFormat &picture) {
-    int err = avformat_alloc_output_context2(&muxer_, formats.container, nullptr, nullptr);
+    AVFormatContext *muxer = nullptr;
+    int err = avformat_alloc_output_context2(&muxer, formats.container, nullptr, nullptr);
     if (err < 0)
         return Failure{"cannot set up the output: " + err2str(err)};
+    muxer_.reset(muxer);
     const bool globalHeader = formats.container->flags & AVFMT_GLOBALHEADER;
 
     // Video.
@@ -110,13 +99,12 @@ Status OutputFile::configure(const EncodeOptions &options,
             return Failure{std::string("the ") + acodec->name + " audio codec cannot use " +
                            std::to_string(options.sampleRate) + " Hz"};
     }
-    av_channel_layout_default(&a->ch_layout, options.channels);
+    ChannelLayout layout = ChannelLayout::defaultFor(options.channels);
     if (acodec->ch_layouts) {
         bool found = false;
         for (const AVChannelLayout *l = acodec->ch_layouts; l->nb_channels && !found; ++l) {
             if (l->nb_channels == options.channels) {
-                av_channel_layout_uninit(&a->ch_layout);
-                av_channel_layout_copy(&a->ch_layout, l);
+                layout = ChannelLayout(*l);
                 found = true;
             }
         }
@@ -124,6 +112,8 @@ Status OutputFile::configure(const EncodeOptions &options,
             return Failure{std::string("the ") + acodec->name + " audio codec cannot carry " +
                            std::to_string(options.channels) + " channels"};
     }
+    if (av_channel_layout_copy(&a->ch_layout, layout.get()) < 0)
+        return Failure{"out of memory"};
     a->time_base = AVRational{1, options.sampleRate};
     if (acodec->id == AV_CODEC_ID_MP3 && options.audioEncoder == AudioEncoder::Mp3Lame) {
         switch (options.lameMode) {
@@ -146,8 +136,8 @@ Status OutputFile::configure(const EncodeOptions &options,
     if (auto status = openEncoder(a, acodec, "audio"); !status)
         return status;
 
-    videoStream_ = avformat_new_stream(muxer_, nullptr);
-    audioStream_ = avformat_new_stream(muxer_, nullptr);
+    videoStream_ = avformat_new_stream(muxer, nullptr);
+    audioStream_ = avformat_new_stream(muxer, nullptr);
     if (!videoStream_ || !audioStream_)
         return Failure{"out of memory"};
     avcodec_parameters_from_context(videoStream_->codecpar, v);
@@ -158,10 +148,23 @@ Status OutputFile::configure(const EncodeOptions &options,
     audioStream_->time_base = a->time_base;
     // An AVI index counts video frames and cannot express the audio encoder's priming delay.
     // Shifting everything to make the first audio packet start at zero would move the pictures by
-    // a fraction of a frame, which the muxer rounds into an empty chunk. Instead the sound's first
-    // samples give way to the priming, so that it starts at zero and stays in step.
-    if (std::string(formats.container->name) == "avi")
-        audioPriming_ = a->initial_padding;
+    // a fraction of a frame, which the muxer rounds into an empty chunk. MPEG program streams
+    // start the sound at zero whatever its encoder's delay, so that it would lag its pictures for
+    // good. In a file for people the sound's first samples give way to the priming instead, so
+    // that it starts at zero and stays in step.
+    // An intermediate keeps all its sound, since its start meets the end of another input's: the
+    // whole sound comes that much later, and the file names its priming, so that the join leaves
+    // those samples out when it reads them back.
+    const std::string container = formats.container->name;
+    if (a->initial_padding > 0) {
+        if (container == "avi" && options.intermediate) {
+            audioDelay_ = a->initial_padding;
+            av_dict_set(&audioStream_->metadata, "title", primingLabel(a->initial_padding).c_str(),
+                        0);
+        } else if (container == "avi" || container == "mpeg" || container == "vob") {
+            audioPriming_ = a->initial_padding;
+        }
+    }
     return {};
 }
 
@@ -171,45 +174,105 @@ Status OutputFile::create(const std::string &path) {
     if (err < 0)
         return Failure{"cannot create '" + path + "': " + err2str(err)};
     created_ = true;
-    err = avformat_write_header(muxer_, nullptr);
+    err = avformat_write_header(muxer_.get(), nullptr);
     if (err < 0)
         return Failure{"cannot write '" + path + "': " + err2str(err)};
     return {};
 }
 
-Status OutputFile::encode(AVCodecContext *encoder, AVStream *stream, AVFrame *frame) {
+Status OutputFile::encode(AVCodecContext *encoder,
+                          AVStream *stream,
+                          AVPacket *packet,
+                          AVFrame *frame) {
     const char *kind = encoder == video_.get() ? "video" : "audio";
     int err = avcodec_send_frame(encoder, frame);
     if (err < 0 && !(err == AVERROR_EOF && !frame))
         return Failure{std::string("encoding the ") + kind + " failed: " + err2str(err)};
     while (true) {
-        err = avcodec_receive_packet(encoder, packet_.get());
+        err = avcodec_receive_packet(encoder, packet);
         if (err == AVERROR(EAGAIN) || err == AVERROR_EOF)
             return {};
         if (err < 0)
             return Failure{std::string("encoding the ") + kind + " failed: " + err2str(err)};
-        packet_->stream_index = stream->index;
-        av_packet_rescale_ts(packet_.get(), encoder->time_base, stream->time_base);
-        err = av_interleaved_write_frame(muxer_, packet_.get());
+        packet->stream_index = stream->index;
+        av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
+        std::lock_guard<std::mutex> lock(muxerLock_);
+        err = av_interleaved_write_frame(muxer_.get(), packet);
         if (err < 0)
             return Failure{"cannot write '" + path_ + "': " + err2str(err)};
     }
 }
 
-Status OutputFile::writeVideo(AVFrame *frame) {
-    return encode(video_.get(), videoStream_, frame);
+Status OutputFile::writeVideo(AVFrameUPtr picture) {
+    // A constant quantiser is taken from each picture; the context's own is left unread.
+    if (video_->flags & AV_CODEC_FLAG_QSCALE)
+        picture->quality = video_->global_quality;
+    if (!pictureThread_.joinable())
+        pictureThread_ = std::thread(&OutputFile::encodePictures, this);
+    std::unique_lock<std::mutex> lock(queueLock_);
+    queueChanged_.wait(lock,
+                       [this] { return pictures_.size() < kPicturesQueued || pictureError_; });
+    if (pictureError_)
+        return Failure{*pictureError_};
+    pictures_.push_back(std::move(picture));
+    queueChanged_.notify_all();
+    return {};
+}
+
+void OutputFile::encodePictures() {
+    while (true) {
+        AVFrameUPtr picture;
+        {
+            std::unique_lock<std::mutex> lock(queueLock_);
+            queueChanged_.wait(lock, [this] { return !pictures_.empty() || noMorePictures_; });
+            if (pictures_.empty())
+                return;
+            picture = std::move(pictures_.front());
+            pictures_.pop_front();
+            queueChanged_.notify_all();
+        }
+        Status status = encode(video_.get(), videoStream_, videoPacket_.get(), picture.get());
+        if (!status) {
+            std::lock_guard<std::mutex> lock(queueLock_);
+            pictureError_ = status.error();
+            pictures_.clear();
+            queueChanged_.notify_all();
+            return;
+        }
+    }
+}
+
+Status OutputFile::stopPictures(bool abandon) {
+    {
+        std::lock_guard<std::mutex> lock(queueLock_);
+        if (abandon)
+            pictures_.clear();
+        noMorePictures_ = true;
+        queueChanged_.notify_all();
+    }
+    if (pictureThread_.joinable())
+        pictureThread_.join();
+    if (pictureError_)
+        return Failure{*pictureError_};
+    return {};
+}
+
+OutputFile::~OutputFile() {
+    static_cast<void>(stopPictures(true));
 }
 
 Status OutputFile::writeAudio(AVFrame *frame) {
-    return encode(audio_.get(), audioStream_, frame);
+    return encode(audio_.get(), audioStream_, audioPacket_.get(), frame);
 }
 
 Status OutputFile::finish() {
-    if (auto status = writeVideo(nullptr); !status)
+    if (auto status = stopPictures(false); !status)
+        return status;
+    if (auto status = encode(video_.get(), videoStream_, videoPacket_.get(), nullptr); !status)
         return status;
     if (auto status = writeAudio(nullptr); !status)
         return status;
-    int err = av_write_trailer(muxer_);
+    int err = av_write_trailer(muxer_.get());
     if (err < 0)
         return Failure{"cannot write '" + path_ + "': " + err2str(err)};
     err = avio_closep(&muxer_->pb);
@@ -219,7 +282,8 @@ Status OutputFile::finish() {
 }
 
 void OutputFile::discard() {
-    close();
+    static_cast<void>(stopPictures(true));
+    muxer_.reset();
     if (created_) {
         std::error_code ignored;
         std::filesystem::remove(path_, ignored);
@@ -240,6 +304,7 @@ bool OutputFile::audioTakesShortLastFrame() const {
 }
 
 int64_t OutputFile::bytesWritten() const {
+    std::lock_guard<std::mutex> lock(muxerLock_);
     return muxer_ && muxer_->pb ? avio_tell(muxer_->pb) : 0;
 }
 

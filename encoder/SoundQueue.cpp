@@ -97,7 +97,7 @@ Status SoundQueue::send(int samples) {
     if (!frame)
         return Failure{"out of memory"};
     av_audio_fifo_read(fifo_.get(), reinterpret_cast<void **>(frame->extended_data), samples);
-    frame->pts = encoded_;
+    frame->pts = encoded_ + output_.audioDelay();
     encoded_ += samples;
     return output_.writeAudio(frame.get());
 }

@@ -43,8 +43,8 @@ double contentLength(double videoEnd, double audioEnd, double audioFrameSeconds,
     return std::max({videoEnd, audioEnd, 0.0});
 }
 
-Transcoder::Transcoder(const EncodeOptions &options, ProgressPrinter &progress)
-    : options_(options), progress_(progress) {}
+Transcoder::Transcoder(const EncodeOptions &options, ProgressPrinter &progress, InputOpener opener)
+    : options_(options), progress_(progress), opener_(std::move(opener)) {}
 
 Status Transcoder::run() {
     Status status = prepare();
@@ -62,7 +62,7 @@ Status Transcoder::prepare() {
     for (const std::string &path : options_.inputs) {
         if (sameFile(path, options_.output))
             return Failure{"the output '" + options_.output + "' is also an input"};
-        auto input = InputFile::open(path);
+        auto input = opener_(path);
         if (!input)
             return Failure{input.error()};
         inputs_.push_back(input->info());
@@ -87,10 +87,12 @@ Status Transcoder::prepare() {
     else
         picture_.frameRate = AVRational{25, 1};
 
+    // Sizes that the options leave open follow the first picture as shown, upright.
     int sourceWidth = source ? source->width : 640;
     int sourceHeight = source ? source->height : 480;
-    double sourceSar = source && source->sampleAspect.num > 0 ? av_q2d(source->sampleAspect) : 1;
-    double sourceAspect = sourceWidth * sourceSar / sourceHeight;
+    if (source && source->orientation.transpose)
+        std::swap(sourceWidth, sourceHeight);
+    double sourceAspect = source ? source->displayAspect() : 4.0 / 3;
     if (options_.width && options_.height) {
         picture_.width = *options_.width;
         picture_.height = *options_.height;
@@ -104,10 +106,15 @@ Status Transcoder::prepare() {
         picture_.width = sourceWidth;
         picture_.height = sourceHeight;
     }
-    if (options_.displayAspect) {
+    // Every picture is fitted into the frame in its own proportions; the frame's pixels have the
+    // shape that makes it show the asked aspect (square with autoaspect). An intermediate is
+    // fitted once more by the join, which knows the final frame: it fills its whole frame and
+    // keeps the source's proportions in its pixels' shape instead of in bars.
+    if (options_.displayAspect)
         picture_.sampleAspect =
-            av_d2q(*options_.displayAspect * picture_.height / picture_.width, 10000);
-    }
+            sampleAspectFor(*options_.displayAspect, picture_.width, picture_.height);
+    else if (options_.intermediate && source)
+        picture_.sampleAspect = sampleAspectFor(sourceAspect, picture_.width, picture_.height);
 
     if (auto status = output_.configure(options_, formats_, picture_); !status)
         return status;
@@ -132,6 +139,8 @@ Status Transcoder::prepare() {
         linesizes[i] = black_->linesize[i];
     av_image_fill_black(black_->data, linesizes, video->pix_fmt, video->color_range, video->width,
                         video->height);
+    fitter_ = std::make_unique<PictureFitter>(video->pix_fmt, video->width, video->height,
+                                              video->sample_aspect_ratio, video->color_range);
 
     return sound_.init();
 }
@@ -140,7 +149,7 @@ Status Transcoder::transcodeAll() {
     if (auto status = reportProgress(true); !status)
         return status;
     for (const std::string &path : options_.inputs) {
-        auto input = InputFile::open(path);
+        auto input = opener_(path);
         if (!input)
             return Failure{input.error()};
         if (auto status = input->openDecoders(); !status)
@@ -160,13 +169,15 @@ Status Transcoder::transcodeInput(InputFile &input) {
     current_.firstFrame = framesWritten_;
     current_.firstSample = samplesAt(framesWritten_);
     current_.hasAudio = input.info().hasAudio;
-    scaler_.reset();
 
-    AVFormatContext *format = input.format();
     while (true) {
-        // A read error past the start is a damaged or cut file: what came before is kept.
-        if (av_read_frame(format, packet_.get()) < 0)
+        int err = 0;
+        ReadResult read = input.read(packet_.get(), &err);
+        // A cut file simply ends early: what came before is kept.
+        if (read == ReadResult::End)
             break;
+        if (read == ReadResult::Failed)
+            return Failure{"cannot read '" + input.info().path + "': " + err2str(err)};
         Status status;
         if (packet_->stream_index == input.videoIndex())
             status = decodeVideo(input, packet_.get());
@@ -191,27 +202,39 @@ Status Transcoder::decodeVideo(InputFile &input, const AVPacket *packet) {
     // the previous picture simply lasts until the next one.
     if (packet && packet->size == 0)
         return {};
-    AVCodecContext *decoder = input.videoDecoder();
-    // A damaged packet is skipped, as players do.
-    if (avcodec_send_packet(decoder, packet) < 0 && packet)
-        return {};
-    while (avcodec_receive_frame(decoder, decoded_.get()) >= 0) {
-        Status status = takePicture(input, decoded_.get());
-        av_frame_unref(decoded_.get());
-        if (!status)
-            return status;
-    }
-    return {};
+    return decode(input, input.videoDecoder(), packet, &Transcoder::takePicture);
 }
 
 Status Transcoder::decodeAudio(InputFile &input, const AVPacket *packet) {
     if (packet && packet->size == 0)
         return {};
-    AVCodecContext *decoder = input.audioDecoder();
-    if (avcodec_send_packet(decoder, packet) < 0 && packet)
+    return decode(input, input.audioDecoder(), packet, &Transcoder::takeSound);
+}
+
+Status Transcoder::decode(InputFile &input,
+                          AVCodecContext *decoder,
+                          const AVPacket *packet,
+                          Status (Transcoder::*take)(InputFile &, AVFrame *)) {
+    const char *kind = decoder == input.videoDecoder() ? "video" : "audio";
+    // A damaged packet is skipped, as players do; running out of memory is no damage.
+    int err = avcodec_send_packet(decoder, packet);
+    if (err == AVERROR(ENOMEM))
+        return Failure{std::string("cannot decode the ") + kind + " of '" + input.info().path +
+                       "': " + err2str(err)};
+    if (err < 0 && packet)
         return {};
-    while (avcodec_receive_frame(decoder, decoded_.get()) >= 0) {
-        Status status = takeSound(input, decoded_.get());
+    for (int damaged = 0; damaged < 1000;) {
+        err = avcodec_receive_frame(decoder, decoded_.get());
+        if (err == AVERROR(EAGAIN) || err == AVERROR_EOF)
+            return {};
+        if (err == AVERROR(ENOMEM))
+            return Failure{std::string("cannot decode the ") + kind + " of '" + input.info().path +
+                           "': " + err2str(err)};
+        if (err < 0) {
+            ++damaged;  // a damaged picture or sound frame; the decoder goes on with the next
+            continue;
+        }
+        Status status = (this->*take)(input, decoded_.get());
         av_frame_unref(decoded_.get());
         if (!status)
             return status;
@@ -238,9 +261,10 @@ Status Transcoder::takePicture(InputFile &input, AVFrame *decoded) {
     current_.lastVideoTime = time;
     current_.sawVideo = true;
 
-    auto scaled = scalePicture(input, decoded);
+    auto scaled = fitter_->fit(decoded, input.info().sampleAspect, input.info().orientation);
     if (!scaled)
-        return Failure{scaled.error()};
+        return Failure{"cannot scale the pictures of '" + input.info().path +
+                       "': " + scaled.error()};
 
     // Each output frame shows the latest picture that is due at its time, rounded to the
     // nearest frame: pictures repeat or drop to hold the output rate.
@@ -262,47 +286,22 @@ Status Transcoder::takePicture(InputFile &input, AVFrame *decoded) {
     return {};
 }
 
-Expected<AVFrameUPtr> Transcoder::scalePicture(const InputFile &input, const AVFrame *decoded) {
-    const AVCodecContext *video = output_.videoEncoder();
-    if (decoded->width == video->width && decoded->height == video->height &&
-        decoded->format == video->pix_fmt) {
-        // Already the output's size and format, as an intermediate is: a new reference to the
-        // decoder's picture saves a copy through the scaler.
-        AVFrameUPtr same(av_frame_clone(decoded));
-        if (!same)
-            return Failure{"out of memory"};
-        same->sample_aspect_ratio = video->sample_aspect_ratio;
-        return same;
-    }
-    AVFrameUPtr scaled = makeAVFrame();
-    scaled->format = video->pix_fmt;
-    scaled->width = video->width;
-    scaled->height = video->height;
-    scaled->sample_aspect_ratio = video->sample_aspect_ratio;
-    if (av_frame_get_buffer(scaled.get(), 0) < 0)
-        return Failure{"out of memory"};
-    SwsContext *scaler =
-        sws_getCachedContext(scaler_.release(), decoded->width, decoded->height,
-                             static_cast<AVPixelFormat>(decoded->format), video->width,
-                             video->height, video->pix_fmt, SWS_BICUBIC, nullptr, nullptr, nullptr);
-    scaler_.reset(scaler);
-    if (!scaler)
-        return Failure{"cannot scale the pictures of '" + input.info().path + "'"};
-    sws_scale(scaler, decoded->data, decoded->linesize, 0, decoded->height, scaled->data,
-              scaled->linesize);
-    return scaled;
-}
-
 Status Transcoder::takeSound(InputFile &input, AVFrame *decoded) {
     const AVStream *stream = input.format()->streams[input.audioIndex()];
     const AVCodecContext *audio = output_.audioEncoder();
     const int rate = audio->sample_rate;
+    // An intermediate's sound starts with its encoder's priming, which the decoder gives out as
+    // sound: every sample is that much later than its picture, and the priming itself, placed
+    // before the input's start, is cut like any sound from before the start.
+    const double priming = input.info().audioPriming / double(decoded->sample_rate);
     double time = current_.audioEnd;
     if (decoded->best_effort_timestamp != AV_NOPTS_VALUE) {
-        double stamp =
-            decoded->best_effort_timestamp * av_q2d(stream->time_base) - input.startSeconds();
+        double stamp = decoded->best_effort_timestamp * av_q2d(stream->time_base) -
+                       input.startSeconds() - priming;
         if (isPlausibleTime(stamp, input.info()))
             time = stamp;
+    } else if (!current_.sawAudio) {
+        time = -priming;
     }
     current_.audioEnd =
         std::max(current_.audioEnd, time + decoded->nb_samples / double(decoded->sample_rate));
@@ -310,34 +309,26 @@ Status Transcoder::takeSound(InputFile &input, AVFrame *decoded) {
     current_.longestAudioFrame =
         std::max(current_.longestAudioFrame, decoded->nb_samples / double(decoded->sample_rate));
 
-    AVChannelLayout layout{};
-    if (decoded->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
-        av_channel_layout_default(&layout, decoded->ch_layout.nb_channels);
-    else
-        av_channel_layout_copy(&layout, &decoded->ch_layout);
+    ChannelLayout layout = decoded->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC
+                               ? ChannelLayout::defaultFor(decoded->ch_layout.nb_channels)
+                               : ChannelLayout(decoded->ch_layout);
     if (!current_.resampler || current_.resamplerRate != decoded->sample_rate ||
-        current_.resamplerFormat != decoded->format ||
-        av_channel_layout_compare(&current_.resamplerLayout, &layout) != 0) {
+        current_.resamplerFormat != decoded->format || current_.resamplerLayout != layout) {
         SwrContext *raw = nullptr;
         // The 5.x signature takes the layouts without const.
-        int err = swr_alloc_set_opts2(&raw, const_cast<AVChannelLayout *>(&audio->ch_layout),
-                                      audio->sample_fmt, rate, &layout,
-                                      static_cast<AVSampleFormat>(decoded->format),
-                                      decoded->sample_rate, 0, nullptr);
+        ChannelLayout outLayout(audio->ch_layout);
+        int err = swr_alloc_set_opts2(
+            &raw, outLayout.mutableGet(), audio->sample_fmt, rate, layout.mutableGet(),
+            static_cast<AVSampleFormat>(decoded->format), decoded->sample_rate, 0, nullptr);
         current_.resampler.reset(raw);
         if (err >= 0)
             err = swr_init(raw);
-        if (err < 0) {
-            av_channel_layout_uninit(&layout);
+        if (err < 0)
             return Failure{"cannot resample the sound of '" + input.info().path +
                            "': " + err2str(err)};
-        }
-        av_channel_layout_uninit(&current_.resamplerLayout);
         current_.resamplerLayout = layout;
         current_.resamplerRate = decoded->sample_rate;
         current_.resamplerFormat = decoded->format;
-    } else {
-        av_channel_layout_uninit(&layout);
     }
     SwrContext *resampler = current_.resampler.get();
 
@@ -399,7 +390,6 @@ Status Transcoder::endInput(InputFile &input) {
                     return status;
         }
     }
-    av_channel_layout_uninit(&current_.resamplerLayout);
 
     const double fps = av_q2d(picture_.frameRate);
     double length =
@@ -430,7 +420,7 @@ Status Transcoder::emitVideoUntil(int64_t localFrames, const AVFrame *picture) {
             return Failure{"out of memory"};
         frame->pts = framesWritten_;
         frame->pict_type = AV_PICTURE_TYPE_NONE;
-        if (auto status = output_.writeVideo(frame.get()); !status)
+        if (auto status = output_.writeVideo(std::move(frame)); !status)
             return status;
         ++framesWritten_;
         if (!current_.hasAudio) {

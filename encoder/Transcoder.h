@@ -2,6 +2,8 @@
 #pragma once
 
 #include <csignal>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "encoder/Av.h"
@@ -10,6 +12,7 @@
 #include "encoder/Input.h"
 #include "encoder/Options.h"
 #include "encoder/Output.h"
+#include "encoder/Picture.h"
 #include "encoder/Progress.h"
 #include "encoder/SoundQueue.h"
 
@@ -22,9 +25,17 @@ extern volatile std::sig_atomic_t g_stopRequested;
 // a stream that it lacks).
 double contentLength(double videoEnd, double audioEnd, double audioFrameSeconds, double fps);
 
+// Opens an input by its name; the file system's by default.
+using InputOpener = std::function<Expected<InputFile>(const std::string &path)>;
+inline Expected<InputFile> openInputFile(const std::string &path) {
+    return InputFile::open(path);
+}
+
 class Transcoder {
 public:
-    Transcoder(const EncodeOptions &options, ProgressPrinter &progress);
+    Transcoder(const EncodeOptions &options,
+               ProgressPrinter &progress,
+               InputOpener opener = openInputFile);
 
     // Writes the whole output, or leaves no output file behind.
     Status run();
@@ -35,9 +46,12 @@ private:
     Status transcodeInput(InputFile &input);
     Status decodeVideo(InputFile &input, const AVPacket *packet);
     Status decodeAudio(InputFile &input, const AVPacket *packet);
+    Status decode(InputFile &input,
+                  AVCodecContext *decoder,
+                  const AVPacket *packet,
+                  Status (Transcoder::*take)(InputFile &, AVFrame *));
     Status takePicture(InputFile &input, AVFrame *decoded);
     Status takeSound(InputFile &input, AVFrame *decoded);
-    Expected<AVFrameUPtr> scalePicture(const InputFile &input, const AVFrame *decoded);
     Status endInput(InputFile &input);
 
     Status emitVideoUntil(int64_t localFrames, const AVFrame *picture);
@@ -50,6 +64,7 @@ private:
 
     const EncodeOptions &options_;
     ProgressPrinter &progress_;
+    InputOpener opener_;
     std::vector<InputInfo> inputs_;
     double totalSeconds_ = 0;
     OutputFormats formats_;
@@ -67,7 +82,7 @@ private:
         AVFrameUPtr picture;
         bool hasAudio = false;  // has a sound stream, whether or not it decodes
         SwrContextUPtr resampler;
-        AVChannelLayout resamplerLayout{};
+        ChannelLayout resamplerLayout;
         int resamplerRate = 0;
         int resamplerFormat = -1;
         bool audioStarted = false;
@@ -80,7 +95,7 @@ private:
         bool sawAudio = false;
     };
     Current current_;
-    SwsContextUPtr scaler_;
+    std::unique_ptr<PictureFitter> fitter_;
     AVFrameUPtr decoded_ = makeAVFrame();
     AVPacketUPtr packet_ = makeAVPacket();
 };

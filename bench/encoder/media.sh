@@ -19,6 +19,13 @@ make_clip clip3.mpg $(src 720x480 30000/1001 8 48000) -c:v mpeg2video -b:v 4M -c
 make_clip clip4.wmv $(src 320x240 15 8 32000) -c:v wmv2 -b:v 1M -c:a wmav2 -shortest
 make_clip clip5.mp4 $(src 1280x720 25 8 48000) -c:v libx264 -preset veryfast -pix_fmt yuv420p \
     -c:a aac -shortest
+# The set that a user joins: five formats, 60 s together, two of them wider than 4:3.
+make_clip mix1.avi $(src 640x480 25 12 44100) -c:v mpeg4 -q:v 3 -c:a libmp3lame -shortest
+make_clip mix2.mov $(src 480x360 24 12 22050) -c:v mpeg4 -q:v 3 -c:a pcm_s16le -shortest
+make_clip mix3.mpg $(src 720x480 30000/1001 12 48000) -c:v mpeg2video -b:v 4M -c:a mp2 -shortest
+make_clip mix4.wmv $(src 320x240 15 12 32000) -c:v wmv2 -b:v 1M -c:a wmav2 -shortest
+make_clip mix5.mp4 $(src 1280x720 25 12 48000) -c:v libx264 -preset veryfast -pix_fmt yuv420p \
+    -c:a aac -shortest
 make_clip hd10.mp4 $(src 1280x720 25 10 48000) -c:v libx264 -preset veryfast -pix_fmt yuv420p \
     -c:a aac -shortest
 make_clip hd60.mp4 $(src 1280x720 25 60 48000) -c:v libx264 -preset veryfast -pix_fmt yuv420p \

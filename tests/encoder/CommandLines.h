@@ -31,4 +31,17 @@ inline std::vector<std::string> splitOnBlanks(const std::string &text) {
     return args;
 }
 
+// The join: all intermediates, -o, the output, then the option builder's text with its blanks.
+inline std::vector<std::string> joinArgs(const std::vector<std::string> &inputs,
+                                         const std::string &output,
+                                         const std::string &options) {
+    std::vector<std::string> args = inputs;
+    args.push_back("-o");
+    args.push_back(output);
+    // " " after the output target, then the options with their own leading blank.
+    for (const std::string &arg : splitOnBlanks(" " + options))
+        args.push_back(arg);
+    return args;
+}
+
 }  // namespace asapi::test

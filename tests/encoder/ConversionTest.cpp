@@ -56,7 +56,8 @@ TEST_P(Conversion, GivesAnAviAtTheGivenSizeAnd30FpsWithMp3InStep) {
 
     const double pictures = out.video->frames / 30.0;
     EXPECT_NEAR(pictures, in.duration, 0.1);
-    EXPECT_NEAR(out.audio->duration, pictures, 1 / 30.0);
+    EXPECT_GT(out.audio->primingSeconds, 0);
+    EXPECT_NEAR(out.audio->duration - out.audio->primingSeconds, pictures, 1 / 30.0);
     EXPECT_EQ(decodeErrors(output), "");
 }
 
@@ -71,7 +72,7 @@ TEST(Encoder, ConversionOf20sAt25FpsGives600FramesAt30) {
     ASSERT_TRUE(out.video);
     EXPECT_EQ(out.video->frames, 600);
     ASSERT_TRUE(out.audio);
-    EXPECT_NEAR(out.audio->duration, 20.0, 1 / 30.0);
+    EXPECT_NEAR(out.audio->duration - out.audio->primingSeconds, 20.0, 1 / 30.0);
 }
 
 struct SizeCase {

@@ -122,7 +122,8 @@ MediaFacts probe(const fs::path &file) {
         "ffprobe",
         {"-v", "error", "-count_frames", "-show_entries",
          "format=format_name,duration:stream=codec_type,codec_name,width,height,"
-         "r_frame_rate,sample_rate,channels,duration,nb_read_frames,display_aspect_ratio",
+         "r_frame_rate,sample_rate,channels,duration,nb_read_frames,display_aspect_ratio:"
+         "stream_tags=title",
          "-of", "compact=p=0", file.string()});
     MediaFacts facts;
     for (const std::string &line : splitOn(run.out, '\n')) {
@@ -151,6 +152,10 @@ MediaFacts probe(const fs::path &file) {
         stream.duration = number("duration");
         stream.frames = static_cast<long>(number("nb_read_frames"));
         stream.displayAspect = fields["display_aspect_ratio"];
+        const std::string priming = "asapi priming ";
+        const std::string title = fields["tag:title"];
+        if (title.rfind(priming, 0) == 0 && stream.sampleRate > 0)
+            stream.primingSeconds = std::atof(title.c_str() + priming.size()) / stream.sampleRate;
         if (fields["codec_type"] == "video" && !facts.video)
             facts.video = stream;
         else if (fields["codec_type"] == "audio" && !facts.audio)
@@ -165,6 +170,21 @@ std::string filterReport(const fs::path &file,
     RunResult run = runProgram("ffmpeg", {"-nostdin", "-hide_banner", "-nostats", "-i",
                                           file.string(), option, filter, "-f", "null", "-"});
     return run.err;
+}
+
+std::vector<unsigned char> greyPicture(const fs::path &file,
+                                       double seconds,
+                                       int width,
+                                       int height) {
+    TempDir dir;
+    const fs::path raw = dir / "picture.gray";
+    RunResult run = runProgram(
+        "ffmpeg", {"-nostdin", "-v", "error", "-i", file.string(), "-ss", std::to_string(seconds),
+                   "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "gray", raw.string()});
+    const std::string bytes = readFile(raw);
+    if (run.exitCode != 0 || bytes.size() != static_cast<size_t>(width) * height)
+        return {};
+    return std::vector<unsigned char>(bytes.begin(), bytes.end());
 }
 
 std::string decodeErrors(const fs::path &file) {

@@ -47,6 +47,8 @@ struct StreamFacts {
     double duration = -1;
     long frames = -1;           // decoded frames, counted
     std::string displayAspect;  // "16:9"
+    // The encoder priming that an intermediate names for its sound, which starts that much later.
+    double primingSeconds = 0;
 };
 
 struct MediaFacts {
@@ -72,6 +74,13 @@ int waitProgram(int pid);
 std::string filterReport(const std::filesystem::path &file,
                          const std::string &option,
                          const std::string &filter);
+
+// One picture of the file, the first at or after `seconds`, as 8-bit grey values row by row
+// at its stored size; empty when it cannot be read.
+std::vector<unsigned char> greyPicture(const std::filesystem::path &file,
+                                       double seconds,
+                                       int width,
+                                       int height);
 
 // Errors that a whole decode of the file prints.
 std::string decodeErrors(const std::filesystem::path &file);

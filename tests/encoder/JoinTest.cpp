@@ -12,23 +12,14 @@
 namespace asapi::test {
 namespace {
 
-std::vector<std::string> joinArgs(const std::vector<std::string> &inputs,
-                                  const std::string &output,
-                                  const std::string &options) {
-    std::vector<std::string> args = inputs;
-    args.push_back("-o");
-    args.push_back(output);
-    // " " after the output target, then the options with their own leading blank.
-    for (const std::string &arg : splitOnBlanks(" " + options))
-        args.push_back(arg);
-    return args;
-}
-
 // Three intermediates made once with the conversion command line: 3 s, 2.5 s and 2 s, the last
 // without sound of its own.
 class Join : public ::testing::Test {
 protected:
+    // Runs once for each suite built on this one.
     static void SetUpTestSuite() {
+        intermediates_.clear();
+        frames_ = 0;
         dir_ = std::make_unique<TempDir>();
         const char *sources[] = {"h264_aac.mp4", "mpeg4_pcm.mov", "video_only.avi"};
         for (int i = 0; i < 3; ++i) {

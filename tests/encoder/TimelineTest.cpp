@@ -2,6 +2,8 @@
 // text that the joiner reads.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <ostream>
 #include <regex>
 
 #include "CommandLines.h"
@@ -90,6 +92,110 @@ TEST(Encoder, ProgressLinesParseGoOnlyForwardAndEndAtTheTotal) {
     // Every line ends in a carriage return, the last one included.
     EXPECT_NE(run.out.find(lines.back() + "\r"), std::string::npos);
 }
+
+// Three inputs whose sound runs from their first sample to their last, converted once. The tones
+// must run on across both joints; the flashes (pictures turning white together with a beep, 1 s
+// into each input) show whether sound and pictures stay in step after every joint.
+class Joints : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = std::make_unique<TempDir>();
+        tones_.clear();
+        flashes_.clear();
+        for (int i = 0; i < 3; ++i) {
+            const std::string tone = (*dir_ / ("tone" + std::to_string(i) + ".avi")).string();
+            const std::string flash = (*dir_ / ("flash" + std::to_string(i) + ".avi")).string();
+            RunResult run = runEncoder(conversionArgs(
+                media("tone_" + std::to_string(i) + ".mov").string(), tone, "160:120"));
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+            run = runEncoder(conversionArgs(media("flash.mov").string(), flash, "160:120"));
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+            tones_.push_back(tone);
+            flashes_.push_back(flash);
+        }
+    }
+    static void TearDownTestSuite() { dir_.reset(); }
+
+    static std::unique_ptr<TempDir> dir_;
+    static std::vector<std::string> tones_;
+    static std::vector<std::string> flashes_;
+};
+
+std::unique_ptr<TempDir> Joints::dir_;
+std::vector<std::string> Joints::tones_;
+std::vector<std::string> Joints::flashes_;
+
+const char kFineSilence[] = "silencedetect=n=-50dB:d=0.003";
+
+struct JointCase {
+    const char *name;
+    const char *extension;
+    const char *options;
+};
+
+std::ostream &operator<<(std::ostream &os, const JointCase &c) {
+    return os << c.name;
+}
+
+// The audio encoders each have their own priming: MP3, MP2, AC-3, AAC, WMA.
+const JointCase kJointOutputs[] = {
+    {"avi_mp3", ".avi",
+     " -ovc lavc -lavcopts vcodec=mpeg4:vbitrate=800:mbd=2:autoaspect -oac mp3lame -lameopts "
+     "vbr=2:q=6 -channels 2 -vf scale=160:120 -srate 44100"},
+    {"mp4_aac", ".mp4",
+     " -ovc lavc -lavcopts vcodec=mpeg4:vbitrate=800:mbd=2:autoaspect -oac lavc -lavcopts "
+     "acodec=aac:abitrate=128 -channels 2 -vf scale=160:120 -srate 44100"},
+    {"mpg_mp2", ".mpg",
+     " -ovc lavc -lavcopts vcodec=mpeg1video:vbitrate=1200:mbd=2:autoaspect -oac lavc -lavcopts "
+     "acodec=mp2:abitrate=128 -channels 2 -vf scale=160:120 -srate 44100"},
+    {"vob_ac3", ".vob",
+     " -ovc lavc -lavcopts vcodec=mpeg2video:vbitrate=1500:mbd=2:aspect=16:9 -oac lavc -lavcopts "
+     "acodec=ac3:abitrate=224 -channels 2 -vf scale=160:120 -srate 48000"},
+    {"wmv_wma", ".wmv",
+     " -ovc lavc -lavcopts vcodec=wmv2:vbitrate=800:mbd=2:autoaspect -oac lavc -lavcopts "
+     "acodec=wmav2:abitrate=128 -channels 2 -vf scale=160:120 -srate 44100"},
+};
+
+class JointInto : public Joints, public ::testing::WithParamInterface<JointCase> {};
+
+TEST_P(JointInto, SoundRunsOnWithoutAGap) {
+    TempDir out;
+    const auto output = out / (std::string("movie") + GetParam().extension);
+    RunResult run = runEncoder(joinArgs(tones_, output.string(), GetParam().options));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string report = filterReport(output, "-af", kFineSilence);
+    // The very start may hold the output encoder's own priming; the joints are at 2 s and 4 s.
+    for (double start : reportedTimes(report, "silence_start"))
+        EXPECT_TRUE(start < 0.1 || start > 5.9) << report;
+}
+
+TEST_P(JointInto, SoundStaysInStepWithThePictures) {
+    TempDir out;
+    const auto output = out / (std::string("movie") + GetParam().extension);
+    RunResult run = runEncoder(joinArgs(flashes_, output.string(), GetParam().options));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    // Where the beep begins in the input itself, as the detector sees it.
+    const auto own =
+        reportedTimes(filterReport(media("flash.mov"), "-af", kFineSilence), "silence_end");
+    ASSERT_FALSE(own.empty());
+    const double beepAfterFlash = own[0] - 1.0;
+
+    const auto flashes =
+        reportedTimes(filterReport(output, "-vf", "blackdetect=d=0.01:pix_th=0.1"), "black_end");
+    const auto beeps = reportedTimes(filterReport(output, "-af", kFineSilence), "silence_end");
+    ASSERT_EQ(flashes.size(), 3u);
+    ASSERT_GE(beeps.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE("input " + std::to_string(i));
+        EXPECT_NEAR(beeps[i] - flashes[i], beepAfterFlash, 0.005);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Encoder,
+                         JointInto,
+                         ::testing::ValuesIn(kJointOutputs),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace asapi::test

@@ -2,6 +2,7 @@
 # Test inputs for the encoder: small, of different containers, sizes, frame rates and sample
 # rates, made once per test run from ffmpeg's generated sources.
 set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 out=$1
 mkdir -p "$out"
 cd "$out"
@@ -35,6 +36,41 @@ ff -f lavfi -i testsrc=size=160x120:rate=25:duration=20 \
 # the muxer writes an empty chunk for each missing frame.
 ff -f lavfi -i testsrc=size=160x120:rate=10:duration=3 -vf "select=not(mod(n\,3))" \
    -fps_mode passthrough -c:v mpeg4 -q:v 3 empty_chunks.avi
+# A light picture with a white mark in its stored top-left corner, filmed as phones store it:
+# lying, with a display matrix that turns it as shown (the matrix's a b c d).
+ff -f lavfi -i "color=c=0x808080:size=1920x1080:rate=10:duration=1,drawbox=x=0:y=0:w=240:h=240:color=white:t=fill" \
+   -f lavfi -i sine=frequency=440:sample_rate=44100:duration=1 \
+   -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -shortest marked.mp4
+while read -r name a b c d; do
+    cp marked.mp4 "$name.mp4"
+    python3 "$here/set_matrix.py" "$name.mp4" "$a" "$b" "$c" "$d"
+done <<'TURNS'
+turned_90 0 1 -1 0
+turned_180 -1 0 0 -1
+turned_270 0 -1 1 0
+mirrored -1 0 0 1
+TURNS
+# Light pictures of four shapes, the last an anamorphic PAL DV frame shown at 16:9.
+shape() {  # name size, then output options
+    local name=$1 size=$2
+    shift 2
+    ff -f lavfi -i "color=c=0x808080:size=$size:rate=25:duration=1" \
+       -f lavfi -i sine=frequency=440:sample_rate=48000:duration=1 -shortest "$@" "$name"
+}
+shape wide.mp4 320x180 -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac
+shape square.mp4 320x240 -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac
+shape portrait.mp4 180x320 -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac
+shape dv_wide.avi 720x576 -c:v dvvideo -pix_fmt yuv420p -aspect 16:9 -c:a pcm_s16le -ac 2
+# A tone from the first sample to the last, three times, for the joints.
+for i in 0 1 2; do
+    ff -f lavfi -i testsrc=size=160x120:rate=30:duration=2 \
+       -f lavfi -i sine=frequency=440:sample_rate=44100:duration=2 \
+       -c:v mpeg4 -c:a pcm_s16le -shortest "tone_$i.mov"
+done
+# A flash and a beep at the same instant, 1 s in, for sound in step with the pictures.
+ff -f lavfi -i "color=c=black:size=160x120:rate=30:duration=2,drawbox=w=iw:h=ih:color=white:t=fill:enable='gte(t,1)'" \
+   -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=2,volume=volume=0:enable='lt(t,1)'" \
+   -c:v mpeg4 -q:v 2 -c:a pcm_s16le -shortest flash.mov
 # Not a video at all.
 echo "this is not a video" > not_a_video.avi
 touch done.stamp

@@ -1,0 +1,154 @@
+// Reading an input whose reads stop part-way: a failed read fails the run, the end of a cut file
+// ends the input early and the run goes on. The input comes through a custom I/O context that
+// gives the file's bytes up to a point and then an error code.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+
+#include "CommandLines.h"
+#include "encoder/Input.h"
+#include "encoder/Options.h"
+#include "encoder/Transcoder.h"
+
+namespace asapi {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path media(const std::string &name) {
+    return fs::path(SPLICORA_TEST_MEDIA_DIR) / "encoder" / name;
+}
+
+// The bytes of a file up to `stopAt`, then `error` for every further read.
+class StoppingReader {
+public:
+    StoppingReader(const fs::path &path, int64_t stopAt, int error)
+        : file_(std::fopen(path.c_str(), "rb")), stopAt_(stopAt), error_(error) {}
+    ~StoppingReader() {
+        if (file_)
+            std::fclose(file_);
+    }
+    StoppingReader(const StoppingReader &) = delete;
+    StoppingReader &operator=(const StoppingReader &) = delete;
+
+    // A context that cannot seek, as a pipe or a network share can fail.
+    AVIOContextUPtr context() {
+        constexpr int kBufferSize = 4096;
+        auto *buffer = static_cast<unsigned char *>(av_malloc(kBufferSize));
+        return AVIOContextUPtr(avio_alloc_context(buffer, kBufferSize, 0, this,
+                                                  &StoppingReader::read, nullptr, nullptr));
+    }
+
+private:
+    static int read(void *opaque, uint8_t *buf, int size) {
+        auto *self = static_cast<StoppingReader *>(opaque);
+        if (!self->file_)
+            return AVERROR(ENOENT);
+        if (self->position_ >= self->stopAt_)
+            return self->error_;
+        const int64_t wanted = std::min<int64_t>(size, self->stopAt_ - self->position_);
+        const size_t got = std::fread(buf, 1, static_cast<size_t>(wanted), self->file_);
+        if (got == 0)
+            return AVERROR_EOF;
+        self->position_ += static_cast<int64_t>(got);
+        return static_cast<int>(got);
+    }
+
+    std::FILE *file_;
+    int64_t position_ = 0;
+    int64_t stopAt_;
+    int error_;
+};
+
+struct StopCase {
+    const char *name;
+    double stopAt;  // part of the file read before the reads stop
+    int error;      // what the reads give from there on
+    ReadResult last;
+};
+
+std::ostream &operator<<(std::ostream &os, const StopCase &c) {
+    return os << c.name;
+}
+
+const StopCase kStops[] = {
+    {"whole_file", 2.0, AVERROR_EOF, ReadResult::End},
+    {"cut_in_half", 0.5, AVERROR_EOF, ReadResult::End},
+    {"input_output_error_half_way", 0.5, AVERROR(EIO), ReadResult::Failed},
+    {"unknown_error_half_way", 0.5, AVERROR_UNKNOWN, ReadResult::Failed},
+};
+
+class Stopping : public ::testing::TestWithParam<StopCase> {
+protected:
+    // The demuxer's complaints about the packet cut in two are expected here.
+    void SetUp() override { av_log_set_level(AV_LOG_QUIET); }
+
+    // MPEG program streams are read front to back, without an index at the end.
+    const fs::path input_ = media("mpeg2_mp2.mpg");
+
+    std::unique_ptr<StoppingReader> reader() const {
+        const auto size = static_cast<double>(fs::file_size(input_));
+        return std::make_unique<StoppingReader>(
+            input_, static_cast<int64_t>(size * GetParam().stopAt), GetParam().error);
+    }
+};
+
+TEST_P(Stopping, TheReadLoopTellsAFailedReadFromTheEnd) {
+    auto source = reader();
+    auto input = InputFile::open("half.mpg", source->context());
+    ASSERT_TRUE(input) << input.error();
+    AVPacketUPtr packet = makeAVPacket();
+    int packets = 0;
+    int error = 0;
+    ReadResult result;
+    while ((result = input->read(packet.get(), &error)) == ReadResult::Packet) {
+        ++packets;
+        av_packet_unref(packet.get());
+    }
+    EXPECT_GT(packets, 10);
+    EXPECT_EQ(result, GetParam().last);
+    if (result == ReadResult::Failed) {
+        EXPECT_EQ(error, GetParam().error);
+    }
+}
+
+TEST_P(Stopping, AFailedReadFailsTheRunAndLeavesNoOutput) {
+    const fs::path dir = fs::temp_directory_path() / ("asapi-read-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const fs::path output = dir / "0.avi";
+    auto options = parseCommandLine(test::conversionArgs("half.mpg", output.string(), "160:120"));
+    ASSERT_TRUE(options) << options.error();
+
+    std::vector<std::unique_ptr<StoppingReader>> readers;
+    auto opener = [&](const std::string &path) {
+        readers.push_back(reader());
+        return InputFile::open(path, readers.back()->context());
+    };
+    std::FILE *sink = std::fopen("/dev/null", "w");
+    ProgressPrinter progress(sink);
+    Transcoder transcoder(options.value(), progress, opener);
+    Status status = transcoder.run();
+    std::fclose(sink);
+
+    if (GetParam().last == ReadResult::End) {
+        EXPECT_TRUE(status) << status.error();
+        EXPECT_TRUE(fs::exists(output));
+    } else {
+        ASSERT_FALSE(status);
+        EXPECT_EQ(status.error(), "cannot read 'half.mpg': " + err2str(GetParam().error));
+        EXPECT_FALSE(fs::exists(output));
+    }
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Encoder, Stopping, ::testing::ValuesIn(kStops), [](const auto &info) {
+    return std::string(info.param.name);
+});
+
+}  // namespace
+}  // namespace asapi
