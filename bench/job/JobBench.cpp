@@ -535,8 +535,9 @@ int main(int argc, char **argv) {
     std::printf("  encoder runs                          conversions%s s, joining %.2f s\n",
                 qPrintable(runTimes), mid.job.runSeconds.back());
     std::printf(
-        "  ffmpeg single-pass join             %7.2f s  cpu %6.2f s (encoder cpu %6.2f s)\n",
-        mid.peer.wall, mid.peer.cpu, mid.job.encoderCpu);
+        "  ffmpeg single-pass join             %7.2f s  cpu %.2f s against the encoder's %.2f s "
+        "(cpu ratio %.3f)\n",
+        mid.peer.wall, mid.peer.cpu, mid.job.encoderCpu, mid.job.encoderCpu / mid.peer.cpu);
     std::printf(
         "  ratio splicora / ffmpeg             %7.3f  = conversion %.3f (%.0f %%) + joining "
         "%.3f (%.0f %%)   target: 1.4 or below   %s\n",
