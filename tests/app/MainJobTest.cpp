@@ -136,6 +136,7 @@ struct Settings {
     bool rename = false;
     bool openDir = true;
     bool exit = false;
+    bool turnOff = false;
 };
 
 class MainJobTest : public ::testing::Test {
@@ -160,10 +161,11 @@ protected:
     void writePreferences(const Settings &s) {
         auto flag = [](bool on) { return on ? "1" : "0"; };
         m_app.writePreferences(QStringLiteral("[Main]\nVersion=2.0\nTemp Dir=%1\n"
-                                              "Auto Open Dir=%2\nAuto Exit=%3\nAuto Turn Off=0\n"
-                                              "Ask=%4\nOverwrite=%5\nRename=%6\n")
-                                   .arg(path("temp"), flag(s.openDir), flag(s.exit), flag(s.ask),
-                                        flag(s.overwrite), flag(s.rename))
+                                              "Auto Open Dir=%2\nAuto Exit=%3\nAuto Turn Off=%4\n"
+                                              "Ask=%5\nOverwrite=%6\nRename=%7\n")
+                                   .arg(path("temp"), flag(s.openDir), flag(s.exit),
+                                        flag(s.turnOff), flag(s.ask), flag(s.overwrite),
+                                        flag(s.rename))
                                    .toUtf8());
     }
 
@@ -306,9 +308,24 @@ TEST_F(MainJobTest, RenameWritesUnderTheFirstFreeNameAndKeepsTheEarlierFile) {
     }
 }
 
-TEST_F(MainJobTest, ExitClosesTheWindowAfterASuccessfulJob) {
+struct ClosingActionCase {
+    const char *name;
+    bool exit;
+    bool turnOff;
+};
+
+std::ostream &operator<<(std::ostream &os, const ClosingActionCase &c) {
+    return os << c.name;
+}
+
+class MainJobClosingActionTest : public MainJobTest,
+                                 public ::testing::WithParamInterface<ClosingActionCase> {};
+
+TEST_P(MainJobClosingActionTest, ClosesTheWindowAfterASuccessfulJob) {
+    const ClosingActionCase &c = GetParam();
     Settings settings;
-    settings.exit = true;
+    settings.exit = c.exit;
+    settings.turnOff = c.turnOff;
     auto form = startWindow("AVI (MPEG-4 and MP3)", {clip("mpeg4_pcm.mov"), clip("mpeg2_mp2.mpg")},
                             settings);
     smallFrames(*form);
@@ -317,13 +334,24 @@ TEST_F(MainJobTest, ExitClosesTheWindowAfterASuccessfulJob) {
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(m_fakes.dialogs->messages.empty()) << messageTexts().join('\n').toStdString();
     EXPECT_TRUE(m_fakes.shell->opened.isEmpty());
-    EXPECT_EQ(m_fakes.power->powerOffs, 0);
+    EXPECT_EQ(m_fakes.power->powerOffs, c.turnOff ? 1 : 0);
     EXPECT_EQ(outFiles(), QStringList{"joined.avi"});
     EXPECT_EQ(statuses(*form), QStringList(2, status::Complete));
     // The window closed as a close does: what it shows is saved for the next start.
     EXPECT_EQ(platform::ini::readString(m_app.preferences(), "Main", "Output File", ""),
               path("out/joined.avi"));
 }
+
+// Turning off wins over Exit, and both win over the success message.
+const ClosingActionCase kClosingActions[] = {
+    {"Exit", true, false},
+    {"TurnOff", false, true},
+    {"Both", true, true},
+};
+INSTANTIATE_TEST_SUITE_P(Table,
+                         MainJobClosingActionTest,
+                         ::testing::ValuesIn(kClosingActions),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // --- Stop and close -----------------------------------------------------------------------------
 
@@ -396,6 +424,33 @@ INSTANTIATE_TEST_SUITE_P(Table,
                          MainJobStopTest,
                          ::testing::ValuesIn(kStopCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(MainJobTest, AStoppedJobCanBeStartedAgain) {
+    auto form = startWindow("AVI (MPEG-4 and MP3)", {clip("h264_aac.mp4"), clip("mpeg4_pcm.mov"),
+                                                     clip("mpeg2_mp2.mpg")});
+    smallFrames(*form);
+    const QString output = path("out/joined.avi");
+    form->edtOutputFile->setText(output);
+    {
+        Watcher stopper([&] {
+            if (form->ltvTask->topLevelItem(1)->text(kStatusColumn) != status::Converting)
+                return false;
+            QTest::mouseClick(form->tbtnStop, Qt::LeftButton);
+            return true;
+        });
+        pressStart(*form);
+        ASSERT_TRUE(stopper.fired());
+    }
+    ASSERT_EQ(statuses(*form), kStoppedInSecondRow);
+
+    pressStart(*form);
+    EXPECT_EQ(messageTexts(), QStringList({"Cancel: The Coversion is canceled.",
+                                           "Complete: The joining is completed successfully."}));
+    EXPECT_EQ(statuses(*form), QStringList(3, status::Complete));
+    EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
+    EXPECT_NEAR(probe(output).duration, 1.5 + 1 + 1, 0.3);
+    expectIdleWindow(*form);
+}
 
 // --- Failures -----------------------------------------------------------------------------------
 
@@ -649,6 +704,22 @@ TEST_F(MainJobTest, ChoosingAnotherProfileLoadsItIntoTheOutputSettings) {
 
 enum class DialogClose { Ok, Cancel, TitleBar };
 
+const char *closeName(DialogClose how) {
+    switch (how) {
+        case DialogClose::Ok:
+            return "Ok";
+        case DialogClose::Cancel:
+            return "Cancel";
+        case DialogClose::TitleBar:
+            return "TitleBar";
+    }
+    return "";
+}
+
+std::ostream &operator<<(std::ostream &os, DialogClose how) {
+    return os << closeName(how);
+}
+
 class MainJobSettingDialogTest : public MainJobTest,
                                  public ::testing::WithParamInterface<DialogClose> {};
 
@@ -682,16 +753,6 @@ INSTANTIATE_TEST_SUITE_P(Closes,
                          MainJobSettingDialogTest,
                          ::testing::Values(DialogClose::Ok, DialogClose::Cancel,
                                            DialogClose::TitleBar),
-                         [](const auto &info) {
-                             switch (info.param) {
-                                 case DialogClose::Ok:
-                                     return "Ok";
-                                 case DialogClose::Cancel:
-                                     return "Cancel";
-                                 case DialogClose::TitleBar:
-                                     return "TitleBar";
-                             }
-                             return "";
-                         });
+                         [](const auto &info) { return std::string(closeName(info.param)); });
 
 }  // namespace
