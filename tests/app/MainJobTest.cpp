@@ -11,6 +11,7 @@
 #include "profiles/OutputSettings.h"
 #include "tasks/ItemData.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -352,6 +353,27 @@ INSTANTIATE_TEST_SUITE_P(Table,
                          MainJobClosingActionTest,
                          ::testing::ValuesIn(kClosingActions),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// The About box stays available during a job; the program must still end with the job.
+TEST_F(MainJobTest, ExitAlsoClosesAnAboutBoxOpenedDuringTheJob) {
+    Settings settings;
+    settings.exit = true;
+    auto form = startWindow("AVI (MPEG-4 and MP3)", {clip("mpeg4_pcm.mov"), clip("mpeg2_mp2.mpg")},
+                            settings);
+    smallFrames(*form);
+    form->edtOutputFile->setText(path("out/joined.avi"));
+    Watcher about([&] {
+        if (form->ltvTask->topLevelItem(1)->text(kStatusColumn) != status::Converting)
+            return false;
+        QTest::mouseClick(form->tbtnAbout, Qt::LeftButton);
+        return true;
+    });
+    pressStart(*form);
+    ASSERT_TRUE(about.fired());
+    EXPECT_EQ(statuses(*form), QStringList(2, status::Complete));
+    for (const QWidget *window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->isVisible()) << window->metaObject()->className();
+}
 
 // --- Stop and close -----------------------------------------------------------------------------
 
