@@ -354,6 +354,71 @@ INSTANTIATE_TEST_SUITE_P(Table,
                          ::testing::ValuesIn(kClosingActions),
                          [](const auto &info) { return std::string(info.param.name); });
 
+struct AskCase {
+    const char *name;
+    platform::Dialogs::Button answer;
+};
+
+std::ostream &operator<<(std::ostream &os, const AskCase &c) {
+    return os << c.name;
+}
+
+class MainJobAskTest : public MainJobTest, public ::testing::WithParamInterface<AskCase> {};
+
+// The output file's text without its type gets the profile's, and then names an existing file.
+TEST_P(MainJobAskTest, AnExistingOutputFileIsReplacedOnlyAfterYes) {
+    const bool yes = GetParam().answer == platform::Dialogs::Button::Yes;
+    Settings settings;
+    settings.ask = true;
+    settings.overwrite = false;
+    settings.openDir = false;
+    auto form = startWindow("AVI (MPEG-4 and MP3)", {clip("mpeg4_pcm.mov"), clip("mpeg2_mp2.mpg")},
+                            settings);
+    smallFrames(*form);
+    const QString existing = path("out/joined.avi");
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the earlier file");
+    }
+    form->edtOutputFile->setText(path("out/joined"));
+    m_fakes.dialogs->answers.push_back(GetParam().answer);
+    pressStart(*form);
+
+    EXPECT_EQ(form->edtOutputFile->text(), existing);
+    ASSERT_FALSE(m_fakes.dialogs->messages.empty());
+    const fake::Message &question = m_fakes.dialogs->messages[0];
+    EXPECT_EQ(question.caption, "File Exists");
+    EXPECT_EQ(question.text, "The output file is existent. Do you want to continue and overwrite "
+                             "it? \n\rClick \"No\" to specify another output filename.");
+    EXPECT_EQ(question.icon, Icon::Question);
+    EXPECT_EQ(question.buttons, platform::Dialogs::Buttons::YesNo);
+    EXPECT_EQ(outFiles(), QStringList{"joined.avi"});
+    if (yes) {
+        ASSERT_EQ(m_fakes.dialogs->messages.size(), 2u);
+        EXPECT_EQ(m_fakes.dialogs->messages[1].text, "The joining is completed successfully.");
+        EXPECT_EQ(statuses(*form), QStringList(2, status::Complete));
+        EXPECT_TRUE(probe(existing).formats.contains("avi"));
+    } else {
+        EXPECT_EQ(m_fakes.dialogs->messages.size(), 1u);
+        EXPECT_EQ(statuses(*form), QStringList(2, status::OK));
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray("the earlier file"));
+        EXPECT_FALSE(QDir(path("temp")).exists()) << "nothing of the job has begun";
+    }
+    expectIdleWindow(*form);
+}
+
+const AskCase kAskCases[] = {
+    {"No", platform::Dialogs::Button::No},
+    {"Yes", platform::Dialogs::Button::Yes},
+};
+INSTANTIATE_TEST_SUITE_P(Table,
+                         MainJobAskTest,
+                         ::testing::ValuesIn(kAskCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 // The About box stays available during a job; the program must still end with the job.
 TEST_F(MainJobTest, ExitAlsoClosesAnAboutBoxOpenedDuringTheJob) {
     Settings settings;
