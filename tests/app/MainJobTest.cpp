@@ -251,9 +251,40 @@ TEST_F(MainJobTest, ThreeFormatsJoinIntoTheProfilesContainerAndFrameSize) {
                                form->panBottomCenter->isHidden();
         return true;
     });
+    // What the progress area shows, every few milliseconds.
+    QStringList shown;  // title and file, each change once
+    QStringList mismatches;
+    int lastTotal = 0;
+    Watcher progress([&] {
+        if (form->panBottomLeft->isHidden())
+            return false;
+        const QString file = form->labConvertingFile->isHidden()
+                                 ? QString("-")
+                                 : form->labConvertingFile->text();
+        const QString now = form->labProcessTitle->text() + ' ' + file;
+        if (shown.isEmpty() || shown.last() != now)
+            shown.append(now);
+        for (const auto &[bar, label] : {std::pair{form->pgbCurrent, form->labCurProgress},
+                                         std::pair{form->pgbTotal, form->labTotalProgress}}) {
+            if (label->text() != QString::number(bar->value()) + '%')
+                mismatches.append(bar->objectName() + ' ' + label->text());
+        }
+        if (form->pgbTotal->value() < lastTotal)
+            mismatches.append("total went back to " + QString::number(form->pgbTotal->value()));
+        lastTotal = form->pgbTotal->value();
+        return false;
+    });
     pressStart(*form);
     EXPECT_TRUE(duringJob.fired());
     EXPECT_TRUE(disabledWhileRunning);
+    // Each row's file in turn (the first may pass before a look), then the joining.
+    shown.removeAll("Prepare (Converting): ");
+    if (!shown.isEmpty() && shown.first() == "Prepare (Converting): h264_aac.mp4")
+        shown.removeFirst();
+    EXPECT_EQ(shown, QStringList({"Prepare (Converting): mpeg4_pcm.mov",
+                                  "Prepare (Converting): mpeg2_mp2.mpg",
+                                  kJoiningTitle + " -"}));
+    EXPECT_TRUE(mismatches.isEmpty()) << mismatches.join('\n').toStdString();
 
     EXPECT_EQ(messageTexts(), QStringList{"Complete: The joining is completed successfully."});
     EXPECT_EQ(m_fakes.dialogs->messages.at(0).icon, Icon::Information);
