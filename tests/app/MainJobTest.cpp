@@ -14,8 +14,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -210,9 +210,9 @@ protected:
 
     // The window looks as before the job: list controls on, Stop off, the output area back.
     static void expectIdleWindow(const TMainForm &form) {
-        for (const QToolButton *button : {form.tbtnAddFile, form.tbtnAddDir, form.tbtnUp,
-                                          form.tbtnDown, form.tbtnRemove, form.tbtnClear,
-                                          form.tbtnStart, form.tbtnSetting}) {
+        for (const QToolButton *button :
+             {form.tbtnAddFile, form.tbtnAddDir, form.tbtnUp, form.tbtnDown, form.tbtnRemove,
+              form.tbtnClear, form.tbtnStart, form.tbtnSetting}) {
             EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
         }
         EXPECT_FALSE(form.tbtnStop->isEnabled());
@@ -234,8 +234,7 @@ protected:
 // --- Success ------------------------------------------------------------------------------------
 
 TEST_F(MainJobTest, ThreeFormatsJoinIntoTheProfilesContainerAndFrameSize) {
-    const QStringList inputs = {clip("h264_aac.mp4"), clip("mpeg4_pcm.mov"),
-                                clip("mpeg2_mp2.mpg")};
+    const QStringList inputs = {clip("h264_aac.mp4"), clip("mpeg4_pcm.mov"), clip("mpeg2_mp2.mpg")};
     auto form = startWindow("MP4 (H.264 and AAC)", inputs);
     form->edtOutputFile->setText(path("out/joined.mp4"));
 
@@ -258,9 +257,8 @@ TEST_F(MainJobTest, ThreeFormatsJoinIntoTheProfilesContainerAndFrameSize) {
     Watcher progress([&] {
         if (form->panBottomLeft->isHidden())
             return false;
-        const QString file = form->labConvertingFile->isHidden()
-                                 ? QString("-")
-                                 : form->labConvertingFile->text();
+        const QString file =
+            form->labConvertingFile->isHidden() ? QString("-") : form->labConvertingFile->text();
         const QString now = form->labProcessTitle->text() + ' ' + file;
         if (shown.isEmpty() || shown.last() != now)
             shown.append(now);
@@ -282,8 +280,7 @@ TEST_F(MainJobTest, ThreeFormatsJoinIntoTheProfilesContainerAndFrameSize) {
     if (!shown.isEmpty() && shown.first() == "Prepare (Converting): h264_aac.mp4")
         shown.removeFirst();
     EXPECT_EQ(shown, QStringList({"Prepare (Converting): mpeg4_pcm.mov",
-                                  "Prepare (Converting): mpeg2_mp2.mpg",
-                                  kJoiningTitle + " -"}));
+                                  "Prepare (Converting): mpeg2_mp2.mpg", kJoiningTitle + " -"}));
     EXPECT_TRUE(mismatches.isEmpty()) << mismatches.join('\n').toStdString();
 
     EXPECT_EQ(messageTexts(), QStringList{"Complete: The joining is completed successfully."});
@@ -420,8 +417,9 @@ TEST_P(MainJobAskTest, AnExistingOutputFileIsReplacedOnlyAfterYes) {
     ASSERT_FALSE(m_fakes.dialogs->messages.empty());
     const fake::Message &question = m_fakes.dialogs->messages[0];
     EXPECT_EQ(question.caption, "File Exists");
-    EXPECT_EQ(question.text, "The output file is existent. Do you want to continue and overwrite "
-                             "it? \n\rClick \"No\" to specify another output filename.");
+    EXPECT_EQ(question.text,
+              "The output file is existent. Do you want to continue and overwrite "
+              "it? \n\rClick \"No\" to specify another output filename.");
     EXPECT_EQ(question.icon, Icon::Question);
     EXPECT_EQ(question.buttons, platform::Dialogs::Buttons::YesNo);
     EXPECT_EQ(outFiles(), QStringList{"joined.avi"});
@@ -544,8 +542,8 @@ INSTANTIATE_TEST_SUITE_P(Table,
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(MainJobTest, AStoppedJobCanBeStartedAgain) {
-    auto form = startWindow("AVI (MPEG-4 and MP3)", {clip("h264_aac.mp4"), clip("mpeg4_pcm.mov"),
-                                                     clip("mpeg2_mp2.mpg")});
+    auto form = startWindow("AVI (MPEG-4 and MP3)",
+                            {clip("h264_aac.mp4"), clip("mpeg4_pcm.mov"), clip("mpeg2_mp2.mpg")});
     smallFrames(*form);
     const QString output = path("out/joined.avi");
     form->edtOutputFile->setText(output);
@@ -576,8 +574,8 @@ TEST_F(MainJobTest, AnInputTheEncoderCannotReadEndsInError) {
     // A video when added, no video any more when the job reaches it.
     const QString spoiled = path("spoiled.mov");
     ASSERT_TRUE(QFile::copy(clip("mpeg4_pcm.mov"), spoiled));
-    auto form = startWindow("AVI (MPEG-4 and MP3)",
-                            {clip("h264_aac.mp4"), spoiled, clip("mpeg2_mp2.mpg")});
+    auto form =
+        startWindow("AVI (MPEG-4 and MP3)", {clip("h264_aac.mp4"), spoiled, clip("mpeg2_mp2.mpg")});
     smallFrames(*form);
     {
         QFile file(spoiled);
@@ -657,9 +655,8 @@ TEST_P(MainJobFullDiskTest, IsAnErrorThatLeavesNoPartialFile) {
     const fake::Message &m = m_fakes.dialogs->messages[0];
     EXPECT_EQ(m.caption, "Error");
     const QString written = conversion ? path("temp/0.avi") : output;
-    const QString head = conversion
-                             ? "The conversion of '" + clip("h264_aac.mp4") + "' failed:\n"
-                             : QString("The joining failed:\n");
+    const QString head = conversion ? "The conversion of '" + clip("h264_aac.mp4") + "' failed:\n"
+                                    : QString("The joining failed:\n");
     EXPECT_EQ(m.text, head + "asapi: error: cannot write '" + written + "': File too large");
     EXPECT_EQ(statuses(*form), c.statuses);
     EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
@@ -689,8 +686,8 @@ QStringList shippedProfiles() {
 // How ffprobe names the container of each output type.
 QString probedFormat(const QString &type) {
     static const QMap<QString, QString> formats = {
-        {"avi", "avi"}, {"mp4", "mp4"}, {"mov", "mov"},   {"asf", "asf"},  {"wmv", "asf"},
-        {"flv", "flv"}, {"mpg", "mpeg"}, {"vob", "mpeg"},
+        {"avi", "avi"}, {"mp4", "mp4"}, {"mov", "mov"},  {"asf", "asf"},
+        {"wmv", "asf"}, {"flv", "flv"}, {"mpg", "mpeg"}, {"vob", "mpeg"},
     };
     return formats.value(type);
 }
@@ -741,14 +738,15 @@ QStringList profileCaptions(const QString &profile, const char *section) {
     QStringList captions;
     const int items = platform::ini::readString(file, section, "Items", "0").toInt();
     for (int i = 0; i < items; ++i)
-        captions.append(platform::ini::readString(file, section, "Caption" + QString::number(i), ""));
+        captions.append(
+            platform::ini::readString(file, section, "Caption" + QString::number(i), ""));
     return captions;
 }
 
 struct StoredProfileCase {
     const char *name;
-    int storedIndex;    // in Preferences.ini; beyond the list when >= the number of profiles
-    int selected;       // -1: none
+    int storedIndex;        // in Preferences.ini; beyond the list when >= the number of profiles
+    int selected;           // -1: none
     const char *outputExt;  // what the output settings dialog has loaded; empty: nothing
 };
 
@@ -786,11 +784,8 @@ TEST_P(MainJobStoredProfileTest, StartUpSelectsAndLoadsIt) {
 
 // The shipped profiles in name order: 0 is ASF, 5 is MP4, 8 is WMV, and there is no 9.
 const StoredProfileCase kStoredProfiles[] = {
-    {"First", 0, 0, ".asf"},
-    {"Inside", 5, 5, ".mp4"},
-    {"Last", 8, 8, ".wmv"},
-    {"JustBeyond", 9, -1, ""},
-    {"Negative", -1, -1, ""},
+    {"First", 0, 0, ".asf"},   {"Inside", 5, 5, ".mp4"}, {"Last", 8, 8, ".wmv"},
+    {"JustBeyond", 9, -1, ""}, {"Negative", -1, -1, ""},
 };
 INSTANTIATE_TEST_SUITE_P(Table,
                          MainJobStoredProfileTest,
@@ -869,7 +864,8 @@ TEST_P(MainJobSettingDialogTest, ShowsTheOutputSettingsAndDisablesTheWindowUntil
 
 INSTANTIATE_TEST_SUITE_P(Closes,
                          MainJobSettingDialogTest,
-                         ::testing::Values(DialogClose::Ok, DialogClose::Cancel,
+                         ::testing::Values(DialogClose::Ok,
+                                           DialogClose::Cancel,
                                            DialogClose::TitleBar),
                          [](const auto &info) { return std::string(closeName(info.param)); });
 
