@@ -708,7 +708,11 @@ TEST_P(MainJobProfileTest, GivesAFileOfItsTypeThatDecodesCleanly) {
     EXPECT_EQ(statuses(*form), QStringList(2, status::Complete));
     const Probed probed = probe(output);
     EXPECT_TRUE(probed.formats.contains(expectedFormat)) << probed.formats.join(',').toStdString();
-    EXPECT_GT(probed.width, 0);
+    // The frame size preselected in the profile reaches the output.
+    const QString size = platform::ini::readString(
+        m_app.path() + "Profiles/" + GetParam() + ".bpf", "Video Size",
+        "value" + QString::number(form->opSettingForm->cmbVideoSize->currentIndex()), "");
+    EXPECT_EQ(QString::number(probed.width) + ':' + QString::number(probed.height), size);
     EXPECT_NEAR(probed.duration, 2, 0.3);
     EXPECT_EQ(decodeErrors(output), QString());
 }
