@@ -177,6 +177,14 @@ void TMainForm::closeEvent(QCloseEvent *event) {
         return;
     }
     FormClose();
+    // The dialogs are windows of their own; one left open (the About box during a job ended by
+    // the Exit action, say) would keep the program running without its main window.
+    for (QDialog *dialog :
+         {static_cast<QDialog *>(AboutForm.get()), static_cast<QDialog *>(SettingForm.get()),
+          static_cast<QDialog *>(opSettingForm.get())}) {
+        if (dialog && dialog->isVisible())
+            dialog->close();
+    }
     QMainWindow::closeEvent(event);
 }
 
