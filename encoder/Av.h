@@ -10,6 +10,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/audio_fifo.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/cpu.h>
 #include <libavutil/display.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
@@ -31,6 +32,13 @@ template <typename T, void (*F)(T *)>
 struct AvPtrDeleter {
     void operator()(T *p) const { F(p); }
 };
+
+// Threads of a decoder or an encoder of their own. A run keeps two threads busy already, one
+// reading, decoding and scaling, one encoding the pictures: on two cores, codec threads on top
+// only add hand-offs and, in the encoder, slices.
+inline int codecThreads() {
+    return av_cpu_count() > 2 ? 0 : 1;  // 0: one per core
+}
 
 using AVFrameUPtr = std::unique_ptr<AVFrame, AvPtrPtrDeleter<AVFrame, av_frame_free>>;
 using AVPacketUPtr = std::unique_ptr<AVPacket, AvPtrPtrDeleter<AVPacket, av_packet_free>>;

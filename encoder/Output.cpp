@@ -64,7 +64,7 @@ Status OutputFile::configure(const EncodeOptions &options,
     v->framerate = rate;
     v->time_base = av_inv_q(rate);
     v->sample_aspect_ratio = picture.sampleAspect;
-    v->thread_count = 0;
+    v->thread_count = codecThreads();
     if (options.intermediate) {
         // Encoded once more by the join: a fine constant quantiser keeps the loss small, and
         // without B-frames every picture is coded in order.
