@@ -1,16 +1,5 @@
 # Sourced by the bench scripts: makes the generated inputs once into $media (kept between runs).
-ff() { ffmpeg -nostdin -v error -y "$@"; }
-make_clip() {  # name, then ffmpeg input and output options
-    local name=$1
-    shift
-    [ -s "$media/$name" ] && return 0
-    ff "$@" "$media/part.$name" && mv -f "$media/part.$name" "$media/$name"
-}
-mkdir -p "$media"
-src() {  # size rate seconds sample_rate
-    echo -f lavfi -i "testsrc2=size=$1:rate=$2:duration=$3" \
-         -f lavfi -i "sine=frequency=440:beep_factor=4:sample_rate=$4:duration=$3"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../clips.sh"
 make_clip hd20.mp4 $(src 1280x720 25 20 48000) -c:v libx264 -preset veryfast -pix_fmt yuv420p \
     -c:a aac -shortest
 make_clip clip1.avi $(src 640x480 25 8 44100) -c:v mpeg4 -q:v 3 -c:a libmp3lame -shortest

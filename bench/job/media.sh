@@ -1,18 +1,7 @@
 # Sourced by bench/job/run: makes the five clips of the job once into $media (kept between runs).
 # Each has sound; containers, codecs, frame sizes, frame rates and sample rates all differ, and
 # together they play 64 s.
-ff() { ffmpeg -nostdin -v error -y "$@"; }
-make_clip() {  # name, then ffmpeg input and output options
-    local name=$1
-    shift
-    [ -s "$media/$name" ] && return 0
-    ff "$@" "$media/part.$name" && mv -f "$media/part.$name" "$media/$name"
-}
-src() {  # size rate seconds sample_rate
-    echo -f lavfi -i "testsrc2=size=$1:rate=$2:duration=$3" \
-         -f lavfi -i "sine=frequency=440:beep_factor=4:sample_rate=$4:duration=$3"
-}
-mkdir -p "$media"
+source "$(dirname "${BASH_SOURCE[0]}")/../clips.sh"
 make_clip clip1.mp4 $(src 1280x720 25 16 48000) -c:v libx264 -preset veryfast -pix_fmt yuv420p \
     -c:a aac -shortest
 make_clip clip2.avi $(src 640x480 25 12 44100) -c:v mpeg4 -q:v 3 -c:a libmp3lame -shortest

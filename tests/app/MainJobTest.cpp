@@ -4,6 +4,7 @@
 
 #include "../common/AppFolder.h"
 #include "../common/FakePlatform.h"
+#include "../common/ProbeOutput.h"
 #include "../common/QtPrinters.h"
 #include "../common/TestMedia.h"
 #include "platform/Ini.h"
@@ -49,35 +50,6 @@ constexpr int kStatusColumn = 3;
 
 QString clip(const char *name) {
     return media::path("job/") + QLatin1String(name);
-}
-
-struct Probed {
-    QStringList formats;  // ffprobe's format names, e.g. mov,mp4,m4a,3gp,3g2,mj2
-    int width = 0;
-    int height = 0;
-    double duration = -1;
-};
-
-Probed probe(const QString &file) {
-    QProcess ffprobe;
-    ffprobe.start("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries",
-                              "format=format_name,duration:stream=width,height", "-of",
-                              "default=noprint_wrappers=1", file});
-    ffprobe.waitForFinished(30000);
-    Probed probed;
-    for (const QString &line : QString::fromUtf8(ffprobe.readAllStandardOutput()).split('\n')) {
-        const QString key = line.section('=', 0, 0);
-        const QString value = line.section('=', 1);
-        if (key == "format_name")
-            probed.formats = value.split(',');
-        else if (key == "width")
-            probed.width = value.toInt();
-        else if (key == "height")
-            probed.height = value.toInt();
-        else if (key == "duration")
-            probed.duration = value.toDouble();
-    }
-    return probed;
 }
 
 // What a full decode of the file complains about; empty when it decodes cleanly.
@@ -289,7 +261,7 @@ TEST_F(MainJobTest, ThreeFormatsJoinIntoTheProfilesContainerAndFrameSize) {
     EXPECT_EQ(statuses(*form), QStringList(3, status::Complete));
     EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
     EXPECT_EQ(outFiles(), QStringList{"joined.mp4"});
-    const Probed probed = probe(path("out/joined.mp4"));
+    const ProbedOutput probed = probeOutput(path("out/joined.mp4"));
     EXPECT_TRUE(probed.formats.contains("mp4")) << probed.formats.join(',').toStdString();
     EXPECT_EQ(probed.width, 640);  // the profile's preselected size
     EXPECT_EQ(probed.height, 480);
@@ -329,7 +301,7 @@ TEST_F(MainJobTest, RenameWritesUnderTheFirstFreeNameAndKeepsTheEarlierFile) {
     EXPECT_EQ(file.readAll(), QByteArray("the earlier file"));
     for (const char *name : {"out/joined_1.avi", "out/joined_2.avi"}) {
         SCOPED_TRACE(name);
-        const Probed probed = probe(path(name));
+        const ProbedOutput probed = probeOutput(path(name));
         EXPECT_TRUE(probed.formats.contains("avi"));
         EXPECT_EQ(probed.width, 160);
         EXPECT_EQ(probed.height, 120);
@@ -427,7 +399,7 @@ TEST_P(MainJobAskTest, AnExistingOutputFileIsReplacedOnlyAfterYes) {
         ASSERT_EQ(m_fakes.dialogs->messages.size(), 2u);
         EXPECT_EQ(m_fakes.dialogs->messages[1].text, "The joining is completed successfully.");
         EXPECT_EQ(statuses(*form), QStringList(2, status::Complete));
-        EXPECT_TRUE(probe(existing).formats.contains("avi"));
+        EXPECT_TRUE(probeOutput(existing).formats.contains("avi"));
     } else {
         EXPECT_EQ(m_fakes.dialogs->messages.size(), 1u);
         EXPECT_EQ(statuses(*form), QStringList(2, status::OK));
@@ -564,7 +536,7 @@ TEST_F(MainJobTest, AStoppedJobCanBeStartedAgain) {
                                            "Complete: The joining is completed successfully."}));
     EXPECT_EQ(statuses(*form), QStringList(3, status::Complete));
     EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
-    EXPECT_NEAR(probe(output).duration, 1.5 + 1 + 1, 0.3);
+    EXPECT_NEAR(probeOutput(output).duration, 1.5 + 1 + 1, 0.3);
     expectIdleWindow(*form);
 }
 
@@ -706,7 +678,7 @@ TEST_P(MainJobProfileTest, GivesAFileOfItsTypeThatDecodesCleanly) {
 
     EXPECT_EQ(messageTexts(), QStringList{"Complete: The joining is completed successfully."});
     EXPECT_EQ(statuses(*form), QStringList(2, status::Complete));
-    const Probed probed = probe(output);
+    const ProbedOutput probed = probeOutput(output);
     EXPECT_TRUE(probed.formats.contains(expectedFormat)) << probed.formats.join(',').toStdString();
     // The frame size preselected in the profile reaches the output.
     const QString size = platform::ini::readString(

@@ -2,6 +2,7 @@
 #include "engine/Job.h"
 
 #include "../common/FakePlatform.h"
+#include "../common/ProbeOutput.h"
 #include "../common/QtPrinters.h"
 #include "ScriptedJob.h"
 #include "platform/Platform.h"
@@ -26,36 +27,6 @@ QString media(const char *name) {
 }
 
 const QString kEncoder = QStringLiteral(SPLICORA_APP_DIR "/asapi.dll");
-
-struct Probed {
-    QString format;
-    int width = 0;
-    int height = 0;
-    double duration = -1;
-};
-
-Probed probe(const QString &file) {
-    QProcess ffprobe;
-    ffprobe.start("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries",
-                              "format=format_name,duration:stream=width,height", "-of",
-                              "default=noprint_wrappers=1", file});
-    ffprobe.waitForFinished(30000);
-    Probed probed;
-    const QStringList lines = QString::fromUtf8(ffprobe.readAllStandardOutput()).split('\n');
-    for (const QString &line : lines) {
-        const QString key = line.section('=', 0, 0);
-        const QString value = line.section('=', 1);
-        if (key == "format_name")
-            probed.format = value;
-        else if (key == "width")
-            probed.width = value.toInt();
-        else if (key == "height")
-            probed.height = value.toInt();
-        else if (key == "duration")
-            probed.duration = value.toDouble();
-    }
-    return probed;
-}
 
 class EncoderJob : public testing::Test {
 protected:
@@ -124,8 +95,8 @@ TEST_F(EncoderJob, ThreeFormatsJoinIntoOneFileOfTheSumOfTheirLengths) {
     EXPECT_EQ(view.statuses(), QStringList(3, "Complete"));
     EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
     EXPECT_EQ(outFiles(), QStringList{"joined.avi"});
-    const Probed probed = probe(path("out/joined.avi"));
-    EXPECT_EQ(probed.format, "avi");
+    const ProbedOutput probed = probeOutput(path("out/joined.avi"));
+    EXPECT_EQ(probed.formats, QStringList{"avi"});
     EXPECT_EQ(probed.width, 320);
     EXPECT_EQ(probed.height, 240);
     EXPECT_NEAR(probed.duration, 7.5, 0.3);
