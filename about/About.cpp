@@ -1,8 +1,8 @@
 #include "about/About.h"
 
 #include "app/Main.h"
-#include "app/Program.h"
-#include "app/Widgets.h"
+#include "base/Program.h"
+#include "widgets/Widgets.h"
 #include "platform/Platform.h"
 
 #include <QFrame>

@@ -2,9 +2,9 @@
 
 #include "about/About.h"
 #include "app/CommandLine.h"
-#include "app/FileTypes.h"
+#include "base/FileTypes.h"
 #include "app/MainJobView.h"
-#include "app/Program.h"
+#include "base/Program.h"
 #include "app/StartRules.h"
 #include "engine/Job.h"
 #include "platform/Dialogs.h"

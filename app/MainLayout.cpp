@@ -1,5 +1,5 @@
 #include "app/Main.h"
-#include "app/Widgets.h"
+#include "widgets/Widgets.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,5 +1,5 @@
 #include "app/Main.h"
-#include "app/Program.h"
+#include "base/Program.h"
 #include "platform/Platform.h"
 
 #include <QApplication>

@@ -1,13 +1,13 @@
 #include "engine/Job.h"
 
-#include "app/Program.h"
+#include "base/Program.h"
+#include "base/RowStatus.h"
 #include "engine/CommandLines.h"
 #include "engine/Files.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
-#include "tasks/ItemData.h"
 
 #include <QLocale>
 
@@ -328,7 +328,7 @@ void Job::cancelConversion(int row, const QString &tempFolder) {
 
 void Job::failConversion(int row, const QString &tempFolder, const QString &lastLine) {
     m_clock.stop();
-    m_view.setRowStatus(row, kStatusError);
+    m_view.setRowStatus(row, status::Error);
     deleteIntermediates(tempFolder);
     message(QStringLiteral("Error"),
             QStringLiteral("The conversion of '%1' failed:").arg(m_view.rowFile(row)) +
@@ -353,7 +353,7 @@ void Job::failJoining(const QString &tempFolder, const QString &reason) {
     m_clock.stop();
     const int rows = m_view.rowCount();
     for (int row = 0; row < rows; ++row)
-        m_view.setRowStatus(row, kStatusError);
+        m_view.setRowStatus(row, status::Error);
     deleteIntermediates(tempFolder);
     message(QStringLiteral("Error"),
             QStringLiteral("The joining failed:") + QLatin1Char('\n') + reason, Icon::Critical);

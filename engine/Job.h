@@ -17,9 +17,6 @@ namespace engine {
 
 enum TJobState { jsIdle = 0, jsRunning = 1, jsStopRequested = 2 };
 
-// A row whose encoder run failed.
-inline const QString kStatusError = QStringLiteral("Error");
-
 // Everything a job needs besides the window, read when Start is pressed.
 struct JobInputs {
     QString frameSize;          // what follows "scale=" in every conversion

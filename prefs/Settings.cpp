@@ -1,7 +1,7 @@
 #include "prefs/Settings.h"
 
 #include "app/Main.h"
-#include "app/Program.h"
+#include "base/Program.h"
 #include "platform/Dialogs.h"
 #include "platform/Ini.h"
 #include "platform/Paths.h"

@@ -1,6 +1,6 @@
 #include "profiles/OutputSettings.h"
 
-#include "app/Widgets.h"
+#include "widgets/Widgets.h"
 #include "platform/Dialogs.h"
 #include "profiles/OutputChecks.h"
 #include "profiles/Profile.h"

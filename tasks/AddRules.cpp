@@ -1,6 +1,6 @@
 #include "tasks/AddRules.h"
 
-#include "app/FileTypes.h"
+#include "base/FileTypes.h"
 #include "platform/Files.h"
 #include "tasks/TimeText.h"
 

@@ -1,5 +1,6 @@
 #include "tasks/AddVideos.h"
 
+#include "base/RowStatus.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"

@@ -23,15 +23,6 @@ enum TItemField {
     fldStatus = 2,
 };
 
-namespace status {
-inline const QString OK = QStringLiteral("OK");
-inline const QString Converting = QStringLiteral("Converting");
-inline const QString WaitingForJoining = QStringLiteral("Waiting for joining");
-inline const QString Joining = QStringLiteral("Joining");
-inline const QString Complete = QStringLiteral("Complete");
-inline const QString Stop = QStringLiteral("Stop");
-}  // namespace status
-
 // Both need an existing row, index counted from 0 at the top. Fields that field does not name
 // keep what data held before.
 void GetItemData(const QTreeWidget *list, int index, TItemField field, ltvItemData &data);

@@ -4,6 +4,7 @@
 #include "../common/FakePlatform.h"
 #include "../common/QtPrinters.h"
 #include "../common/TestMedia.h"
+#include "base/RowStatus.h"
 #include "platform/Ini.h"
 #include "tasks/ItemData.h"
 

@@ -7,6 +7,7 @@
 #include "../common/ProbeOutput.h"
 #include "../common/QtPrinters.h"
 #include "../common/TestMedia.h"
+#include "base/RowStatus.h"
 #include "platform/Ini.h"
 #include "prefs/Settings.h"
 #include "profiles/OutputSettings.h"

@@ -5,6 +5,7 @@
 #include "../common/ProbeOutput.h"
 #include "../common/QtPrinters.h"
 #include "ScriptedJob.h"
+#include "base/RowStatus.h"
 #include "platform/Platform.h"
 #include "tasks/ItemData.h"
 

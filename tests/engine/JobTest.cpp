@@ -3,6 +3,7 @@
 #include "../common/FakePlatform.h"
 #include "../common/QtPrinters.h"
 #include "ScriptedJob.h"
+#include "base/RowStatus.h"
 #include "tasks/ItemData.h"
 
 #include <QDir>
