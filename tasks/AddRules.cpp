@@ -1,6 +1,6 @@
 #include "tasks/AddRules.h"
 
-#include "base/FileTypes.h"
+#include "tasks/FileTypes.h"
 #include "platform/Files.h"
 #include "tasks/TimeText.h"
 

@@ -1,7 +1,7 @@
 #include "tasks/AddRules.h"
 
 #include "../common/QtPrinters.h"
-#include "base/FileTypes.h"
+#include "tasks/FileTypes.h"
 
 #include <QDir>
 #include <QFile>

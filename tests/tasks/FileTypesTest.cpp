@@ -1,4 +1,4 @@
-#include "base/FileTypes.h"
+#include "tasks/FileTypes.h"
 
 #include "../common/QtPrinters.h"
 
