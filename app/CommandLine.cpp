@@ -19,21 +19,14 @@ QStringList SplitLines(const QString &text) {
     return lines;
 }
 
-CommandLineEntries EntriesFromArguments(const QStringList &arguments, const ReadFile &readFile) {
-    CommandLineEntries result;
+Result<QStringList> EntriesFromArguments(const QStringList &arguments, const ReadFile &readFile) {
     if (arguments.isEmpty())
-        return result;
+        return QStringList();
     const QString &first = arguments.constFirst();
-    if (platform::ExtractFileExt(first).toLower() != QStringLiteral(".tmp")) {
-        result.entries = arguments;
-        return result;
-    }
-    QString error;
-    const std::optional<QByteArray> bytes = readFile(first, &error);
-    if (!bytes) {
-        result.error = error;
-        return result;
-    }
-    result.entries = SplitLines(QString::fromUtf8(*bytes));
-    return result;
+    if (platform::ExtractFileExt(first).toLower() != QStringLiteral(".tmp"))
+        return arguments;
+    const Result<QByteArray> bytes = readFile(first);
+    if (!bytes)
+        return Failure{bytes.error()};
+    return SplitLines(QString::fromUtf8(*bytes));
 }

@@ -2,7 +2,7 @@
 
 #include "about/About.h"
 #include "app/CommandLine.h"
-#include "base/FileTypes.h"
+#include "tasks/FileTypes.h"
 #include "app/MainJobView.h"
 #include "base/Program.h"
 #include "app/StartRules.h"
@@ -119,25 +119,22 @@ void TMainForm::FormCreate(const QStringList &arguments) {
     FInputMask = InputMask(FInputExts);
     FOpenFilter = QtFilter(InputFilter(FInputExts));
 
-    bool listed = false;
-    const QStringList profiles =
-        platform::ListFilesByExt(FAppFolder + kProfilesFolder, kProfileExt, &listed);
-    if (!listed) {
+    const Result<QStringList> profiles =
+        platform::ListFilesByExt(FAppFolder + kProfilesFolder, kProfileExt);
+    if (!profiles) {
         showError(tr("Unable to list the profiles in %1")
                       .arg(QDir::toNativeSeparators(FAppFolder + kProfilesFolder)));
     }
-    for (const QString &name : profiles)
+    for (const QString &name : profiles.valueOr({}))
         cmbProfile->addItem(platform::RemoveFileExt(name));
     cmbProfile->setCurrentIndex(-1);
 
-    const CommandLineEntries entries = EntriesFromArguments(
-        arguments,
-        [](const QString &path, QString *error) { return platform::files::readAll(path, error); });
-    if (!entries.error.isEmpty()) {
+    const Result<QStringList> entries = EntriesFromArguments(arguments, &platform::files::readAll);
+    if (!entries) {
         showError(tr("Unable to read the list file %1: %2")
-                      .arg(QDir::toNativeSeparators(arguments.constFirst()), entries.error));
+                      .arg(QDir::toNativeSeparators(arguments.constFirst()), entries.error()));
     }
-    for (const QString &entry : entries.entries) {
+    for (const QString &entry : entries.valueOr({})) {
         if (!addByKind(CommandLineEntryKind(entry, FInputExts), entry))
             break;
     }
@@ -191,11 +188,10 @@ void TMainForm::closeEvent(QCloseEvent *event) {
 void TMainForm::FormClose() {
     // A preferences file that cannot be written is reported, and the window still closes: the
     // user could not do anything about it from here.
-    try {
+    const Result<void> written =
         prefs::WriteOnClose(preferencesFile(), cmbProfile->currentIndex(), edtOutputFile->text());
-    } catch (const platform::ini::WriteError &error) {
-        showError(error.text());
-    }
+    if (!written)
+        showError(written.error());
 }
 
 void TMainForm::showError(const QString &text) {

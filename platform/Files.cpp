@@ -25,39 +25,43 @@ bool isRegularFile(const QString &path) {
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::optional<QString> createFolder(const QString &path) {
+namespace {
+
+QString systemReason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+}  // namespace
+
+Result<void> createFolder(const QString &path) {
     if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0)
-        return std::nullopt;
+        return {};
     const int error = errno;
-    return QObject::tr("Unable to create the folder %1: %2")
-        .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(error)));
+    return Failure{QObject::tr("Unable to create the folder %1: %2")
+                       .arg(QDir::toNativeSeparators(path), systemReason(error))};
 }
 
-bool deleteFile(const QString &path) {
-    return QFile::remove(path);
+Result<void> deleteFile(const QString &path) {
+    QFile file(path);
+    if (file.remove())
+        return {};
+    return Failure{QObject::tr("Unable to delete %1: %2")
+                       .arg(QDir::toNativeSeparators(path), file.errorString())};
 }
 
-bool renameFile(const QString &from, const QString &to, QString *error) {
-    if (QFileInfo::exists(to) || QFileInfo(to).isSymLink()) {
-        if (error)
-            *error = QObject::tr("%1 already exists").arg(QDir::toNativeSeparators(to));
-        return false;
-    }
+Result<void> renameFile(const QString &from, const QString &to) {
+    if (QFileInfo::exists(to) || QFileInfo(to).isSymLink())
+        return Failure{QObject::tr("%1 already exists").arg(QDir::toNativeSeparators(to))};
     // rename(2) itself: a copy in its place could fail halfway and leave two halves.
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
-        return true;
-    if (error)
-        *error = QString::fromLocal8Bit(std::strerror(errno));
-    return false;
+        return {};
+    return Failure{systemReason(errno)};
 }
 
-std::optional<QByteArray> readAll(const QString &path, QString *error) {
+Result<QByteArray> readAll(const QString &path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
-        return std::nullopt;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return Failure{file.errorString()};
     return file.readAll();
 }
 

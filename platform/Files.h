@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include "base/Result.h"
 
-#include <optional>
+#include <QByteArray>
+#include <QString>
 
 // Files and folders as the program needs them.
 namespace platform::files {
@@ -12,13 +12,11 @@ bool fileExists(const QString &path);  // a file, not a folder
 bool folderExists(const QString &path);
 // A plain file: not a folder, pipe, socket or device, which a reader could block on.
 bool isRegularFile(const QString &path);
-// Creates the last level of path; its parent must exist. The error text on failure.
-std::optional<QString> createFolder(const QString &path);
-bool deleteFile(const QString &path);
-// Gives a file a new name in the same file system; never replaces an existing file. The reason
-// in *error when it fails.
-bool renameFile(const QString &from, const QString &to, QString *error = nullptr);
-// The whole file, or nothing with the reason in *error.
-std::optional<QByteArray> readAll(const QString &path, QString *error = nullptr);
+// Creates the last level of path; its parent must exist.
+Result<void> createFolder(const QString &path);
+Result<void> deleteFile(const QString &path);
+// Gives a file a new name in the same file system; never replaces an existing file.
+Result<void> renameFile(const QString &from, const QString &to);
+Result<QByteArray> readAll(const QString &path);
 
 }  // namespace platform::files

@@ -245,11 +245,10 @@ QByteArray withKey(const QByteArray &data,
 
 }  // namespace
 
-WriteError::WriteError(const QString &filePath)
-    : std::runtime_error(QStringLiteral("Unable to write to %1")
-                             .arg(QDir::toNativeSeparators(QFileInfo(filePath).absoluteFilePath()))
-                             .toStdString()),
-      m_text(QString::fromUtf8(what())) {}
+QString WriteFailure(const QString &filePath) {
+    return QStringLiteral("Unable to write to %1")
+        .arg(QDir::toNativeSeparators(QFileInfo(filePath).absoluteFilePath()));
+}
 
 QString readString(const QString &filePath,
                    const QString &section,
@@ -291,16 +290,16 @@ bool readBool(const QString &filePath,
     return readInteger(filePath, section, key, defaultValue ? 1 : 0) != 0;
 }
 
-void writeString(const QString &filePath,
-                 const QString &section,
-                 const QString &key,
-                 const QString &value) {
+Result<void> writeString(const QString &filePath,
+                         const QString &section,
+                         const QString &key,
+                         const QString &value) {
     QByteArray data;
     if (QFileInfo::exists(filePath)) {
         // A file that exists but cannot be read cannot be rewritten with its other bytes kept.
         std::optional<QByteArray> existing = readFile(filePath);
         if (!existing)
-            throw WriteError(filePath);
+            return Failure{WriteFailure(filePath)};
         data = std::move(*existing);
     }
 
@@ -309,18 +308,25 @@ void writeString(const QString &filePath,
     // that refuses the temporary file refuses the write.
     QSaveFile file(filePath);
     if (!file.open(QIODevice::WriteOnly))
-        throw WriteError(filePath);
+        return Failure{WriteFailure(filePath)};
     const QByteArray content = withKey(data, section, key, value);
     if (file.write(content) != content.size() || !file.commit())
-        throw WriteError(filePath);
+        return Failure{WriteFailure(filePath)};
+    return {};
 }
 
-void writeInteger(const QString &filePath, const QString &section, const QString &key, int value) {
-    writeString(filePath, section, key, QString::number(value));
+Result<void> writeInteger(const QString &filePath,
+                          const QString &section,
+                          const QString &key,
+                          int value) {
+    return writeString(filePath, section, key, QString::number(value));
 }
 
-void writeBool(const QString &filePath, const QString &section, const QString &key, bool value) {
-    writeString(filePath, section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+Result<void> writeBool(const QString &filePath,
+                       const QString &section,
+                       const QString &key,
+                       bool value) {
+    return writeString(filePath, section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 }  // namespace platform::ini

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "base/Result.h"
 
-#include <stdexcept>
+#include <QString>
 
 // Reading and writing one key of an INI file at a time, as Preferences.ini and the profile
 // files need it. Every call opens the file afresh and caches nothing, so a hand edit made while
@@ -25,15 +25,8 @@ namespace platform::ini {
 
 inline constexpr int kMaxValueLength = 2047;
 
-// Raised by a write that the system refuses; what() is "Unable to write to <full path>".
-class WriteError : public std::runtime_error {
-public:
-    explicit WriteError(const QString &filePath);
-    QString text() const { return m_text; }
-
-private:
-    QString m_text;
-};
+// The reason of a write that the system refuses: "Unable to write to <full path>".
+QString WriteFailure(const QString &filePath);
 
 QString readString(const QString &filePath,
                    const QString &section,
@@ -57,11 +50,18 @@ bool readBool(const QString &filePath,
 // The integer rule on its own, for values that are already in hand.
 int parseInteger(const QString &text, int defaultValue);
 
-void writeString(const QString &filePath,
-                 const QString &section,
-                 const QString &key,
-                 const QString &value);
-void writeInteger(const QString &filePath, const QString &section, const QString &key, int value);
-void writeBool(const QString &filePath, const QString &section, const QString &key, bool value);
+// A refused write fails with WriteFailure(filePath) and leaves the file as it was.
+Result<void> writeString(const QString &filePath,
+                         const QString &section,
+                         const QString &key,
+                         const QString &value);
+Result<void> writeInteger(const QString &filePath,
+                          const QString &section,
+                          const QString &key,
+                          int value);
+Result<void> writeBool(const QString &filePath,
+                       const QString &section,
+                       const QString &key,
+                       bool value);
 
 }  // namespace platform::ini

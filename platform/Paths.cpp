@@ -24,17 +24,12 @@ bool lessIgnoringCase(const QString &a, const QString &b) {
 
 // Plain, visible files only: without QDir::Hidden names starting with "." stay out, and without
 // QDir::System so do FIFOs, sockets and devices, which a reader would block on or choke on.
-QStringList listPlainFiles(const QString &folder,
-                           const std::function<bool(const QString &)> &keep,
-                           bool *ok) {
+Result<QStringList> listPlainFiles(const QString &folder,
+                                   const std::function<bool(const QString &)> &keep) {
     // An empty folder text would make QDir list the working folder, which nobody asked for.
     const QFileInfo info(folder);
-    const bool listable =
-        !folder.isEmpty() && info.isDir() && info.isReadable() && info.isExecutable();
-    if (ok)
-        *ok = listable;
-    if (!listable)
-        return {};
+    if (folder.isEmpty() || !info.isDir() || !info.isReadable() || !info.isExecutable())
+        return Failure{QObject::tr("Unable to list the folder %1").arg(QDir::toNativeSeparators(folder))};
 
     QStringList names;
     const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot);
@@ -59,11 +54,11 @@ QString RemoveFileExt(const QString &name) {
     return dot < 0 ? name : name.first(dot);
 }
 
-QStringList ListFilesByExt(const QString &folder, const QString &ext, bool *ok) {
+Result<QStringList> ListFilesByExt(const QString &folder, const QString &ext) {
     const QString wanted = ext.toLower();
-    return listPlainFiles(
-        folder, [&wanted](const QString &name) { return ExtractFileExt(name).toLower() == wanted; },
-        ok);
+    return listPlainFiles(folder, [&wanted](const QString &name) {
+        return ExtractFileExt(name).toLower() == wanted;
+    });
 }
 
 QString ExtractFileDir(const QString &path) {
@@ -98,14 +93,14 @@ QStringList ListFilesByMask(const QString &folder, const QString &mask) {
     }
     if (patterns.isEmpty())
         return {};
-    return listPlainFiles(
-        folder,
-        [&patterns](const QString &name) {
-            return std::any_of(
-                patterns.cbegin(), patterns.cend(),
-                [&name](const QRegularExpression &re) { return re.match(name).hasMatch(); });
-        },
-        nullptr);
+    return listPlainFiles(folder,
+                          [&patterns](const QString &name) {
+                              return std::any_of(patterns.cbegin(), patterns.cend(),
+                                                 [&name](const QRegularExpression &re) {
+                                                     return re.match(name).hasMatch();
+                                                 });
+                          })
+        .valueOr({});
 }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Result.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,10 +19,9 @@ QString IncludeBackslash(const QString &path);
 QString RemoveFileExt(const QString &name);
 
 // Names (without folder) of the plain, visible files directly inside folder whose extension, in
-// lower case, equals ext in lower case; sorted by name without regard to letter case. When the
-// folder cannot be listed (missing, not a folder, unreadable, or the empty text) the list is
-// empty and *ok, if given, becomes false; otherwise *ok becomes true.
-QStringList ListFilesByExt(const QString &folder, const QString &ext, bool *ok = nullptr);
+// lower case, equals ext in lower case; sorted by name without regard to letter case. A folder
+// that cannot be listed (missing, not a folder, unreadable, or the empty text) is a failure.
+Result<QStringList> ListFilesByExt(const QString &folder, const QString &ext);
 
 // The folder part of a path: up to its last separator, without that separator unless it is the
 // first character or follows another separator ("/out.avi" gives "/", "/v/out.avi" gives "/v",

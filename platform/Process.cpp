@@ -27,22 +27,19 @@ QString errnoText(int error) {
 Process::~Process() {
     kill();
     closePipe();
-    wait();
+    reap();
 }
 
-bool Process::start(const QString &program, const QStringList &arguments) {
+Result<void> Process::start(const QString &program, const QStringList &arguments) {
     kill();
     closePipe();
-    wait();
+    reap();
     m_pid = -1;
     m_reaped = false;
-    m_error.clear();
 
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) {
-        m_error = errnoText(errno);
-        return false;
-    }
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return Failure{errnoText(errno)};
 
     const QByteArray programBytes = QFile::encodeName(program);
     std::vector<QByteArray> storage;
@@ -68,12 +65,11 @@ bool Process::start(const QString &program, const QStringList &arguments) {
     ::close(fds[1]);
     if (result != 0) {
         ::close(fds[0]);
-        m_error = errnoText(result);
-        return false;
+        return Failure{errnoText(result)};
     }
     m_pid = pid;
     m_readFd = fds[0];
-    return true;
+    return {};
 }
 
 Process::Read Process::read(char *buffer, std::size_t maxBytes, int timeoutMs, std::size_t *count) {
@@ -108,21 +104,27 @@ void Process::kill() {
         ::kill(m_pid, SIGKILL);
 }
 
-std::optional<int> Process::wait() {
+int Process::reap() {
+    if (m_pid <= 0 || m_reaped)
+        return 0;
+    pid_t got;
+    do {
+        got = ::waitpid(m_pid, &m_status, 0);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0)
+        return errno;
+    m_reaped = true;
+    return 0;
+}
+
+Result<int> Process::wait() {
     if (m_pid <= 0)
-        return std::nullopt;
-    if (!m_reaped) {
-        pid_t got;
-        do {
-            got = ::waitpid(m_pid, &m_status, 0);
-        } while (got < 0 && errno == EINTR);
-        if (got < 0)
-            return std::nullopt;
-        m_reaped = true;
-    }
+        return Failure{QStringLiteral("no process was started")};
+    if (const int error = reap())
+        return Failure{errnoText(error)};
     if (WIFEXITED(m_status))
         return WEXITSTATUS(m_status);
-    return -1;
+    return Failure{QStringLiteral("ended by signal %1").arg(WTERMSIG(m_status))};
 }
 
 void Process::closePipe() {

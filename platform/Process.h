@@ -1,11 +1,12 @@
 #pragma once
 
+#include "base/Result.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <sys/types.h>
 #include <cstddef>
-#include <optional>
 
 namespace platform {
 
@@ -21,8 +22,8 @@ public:
     Process(const Process &) = delete;
     Process &operator=(const Process &) = delete;
 
-    // False, with the reason in errorText(), when the pipe or the process cannot be made.
-    bool start(const QString &program, const QStringList &arguments);
+    // Fails when the pipe or the process cannot be made.
+    Result<void> start(const QString &program, const QStringList &arguments);
 
     // Reads at most maxBytes into buffer, waiting at most timeoutMs for something to arrive.
     // Ended once the child and everything it started have closed the pipe.
@@ -31,20 +32,21 @@ public:
     // Ends the child at once (SIGKILL). No effect when it has already ended.
     void kill();
 
-    // Waits for the child and returns its exit status; -1 when it was killed by a signal.
-    std::optional<int> wait();
+    // Waits for the child and gives its exit status; a failure when a signal ended it or no
+    // child was started.
+    Result<int> wait();
 
     bool running() const { return m_pid > 0 && !m_reaped; }
-    QString errorText() const { return m_error; }
 
 private:
     void closePipe();
+    // Waits for the child once; the errno of a wait that failed, else 0.
+    int reap();
 
     pid_t m_pid = -1;
     int m_readFd = -1;
     bool m_reaped = false;
     int m_status = 0;
-    QString m_error;
 };
 
 }  // namespace platform

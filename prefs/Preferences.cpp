@@ -55,16 +55,25 @@ Preferences ReadMain(const QString &iniFile, const QString &appFolder) {
     return values;
 }
 
-void WriteMain(const QString &iniFile, const Preferences &values) {
+Result<void> WriteMain(const QString &iniFile, const Preferences &values) {
     using namespace platform::ini;
-    writeString(iniFile, kMainSection, key::OutputFile, values.outputFile);
-    writeString(iniFile, kMainSection, key::TempDir, values.tempDir);
-    writeBool(iniFile, kMainSection, key::AutoOpenDir, values.openDir);
-    writeBool(iniFile, kMainSection, key::AutoExit, values.exit);
-    writeBool(iniFile, kMainSection, key::AutoTurnOff, values.turnOff);
-    writeBool(iniFile, kMainSection, key::Ask, values.policy.ask);
-    writeBool(iniFile, kMainSection, key::Overwrite, values.policy.overwrite);
-    writeBool(iniFile, kMainSection, key::Rename, values.policy.rename);
+    // Each key only while the ones before it were written.
+    Result<void> written = writeString(iniFile, kMainSection, key::OutputFile, values.outputFile);
+    if (written)
+        written = writeString(iniFile, kMainSection, key::TempDir, values.tempDir);
+    if (written)
+        written = writeBool(iniFile, kMainSection, key::AutoOpenDir, values.openDir);
+    if (written)
+        written = writeBool(iniFile, kMainSection, key::AutoExit, values.exit);
+    if (written)
+        written = writeBool(iniFile, kMainSection, key::AutoTurnOff, values.turnOff);
+    if (written)
+        written = writeBool(iniFile, kMainSection, key::Ask, values.policy.ask);
+    if (written)
+        written = writeBool(iniFile, kMainSection, key::Overwrite, values.policy.overwrite);
+    if (written)
+        written = writeBool(iniFile, kMainSection, key::Rename, values.policy.rename);
+    return written;
 }
 
 Preferences ReadDefault(const QString &iniFile, const Preferences &current) {
@@ -86,9 +95,12 @@ QString ReadOutputFile(const QString &iniFile) {
     return platform::ini::readString(iniFile, kMainSection, key::OutputFile, QString());
 }
 
-void WriteOnClose(const QString &iniFile, int profileIndex, const QString &outputFile) {
-    platform::ini::writeInteger(iniFile, kMainSection, key::Profile, profileIndex);
-    platform::ini::writeString(iniFile, kMainSection, key::OutputFile, outputFile);
+Result<void> WriteOnClose(const QString &iniFile, int profileIndex, const QString &outputFile) {
+    Result<void> written =
+        platform::ini::writeInteger(iniFile, kMainSection, key::Profile, profileIndex);
+    if (written)
+        written = platform::ini::writeString(iniFile, kMainSection, key::OutputFile, outputFile);
+    return written;
 }
 
 }  // namespace prefs

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "base/Result.h"
+
 #include <QString>
 
 // Preferences.ini: every key the program reads or writes, with its type and default, and the
-// order of the reads and writes. Each function opens the file afresh; writes raise
-// platform::ini::WriteError ("Unable to write to <path>") at the first key the system refuses,
-// leaving the keys before it written.
+// order of the reads and writes. Each function opens the file afresh; writes stop at the first
+// key the system refuses, with its reason ("Unable to write to <path>"), leaving the keys before
+// it written.
 namespace prefs {
 
 inline const QString kMainSection = QStringLiteral("Main");
@@ -56,7 +58,7 @@ QString ReadVersion(const QString &iniFile);
 // "Auto Turn Off", "Ask", "Overwrite", "Rename", in this order.
 Preferences ReadMain(const QString &iniFile, const QString &appFolder);
 // The same eight keys, from the same values, in the same order.
-void WriteMain(const QString &iniFile, const Preferences &values);
+Result<void> WriteMain(const QString &iniFile, const Preferences &values);
 
 // "Load Default": [Default] "Output File", "Auto Open Dir" (default false, unlike [Main]),
 // "Auto Exit", "Auto Turn Off", "Ask", "Overwrite", "Rename" over current; the temp folder is
@@ -68,6 +70,6 @@ int ReadProfileIndex(const QString &iniFile);
 // [Main] "Output File", default empty: the main window's output file at start-up.
 QString ReadOutputFile(const QString &iniFile);
 // When the main window closes: [Main] "Profile" (-1 for no selection), then "Output File".
-void WriteOnClose(const QString &iniFile, int profileIndex, const QString &outputFile);
+Result<void> WriteOnClose(const QString &iniFile, int profileIndex, const QString &outputFile);
 
 }  // namespace prefs

@@ -180,8 +180,8 @@ void TSettingForm::ReadPreferences() {
     setControls(prefs::ReadMain(preferencesFile(), m_mainForm.FAppFolder));
 }
 
-void TSettingForm::WritePreferences() {
-    prefs::WriteMain(preferencesFile(), preferences());
+Result<void> TSettingForm::WritePreferences() {
+    return prefs::WriteMain(preferencesFile(), preferences());
 }
 
 void TSettingForm::FormCreate() {
@@ -232,11 +232,9 @@ void TSettingForm::reject() {
 
 void TSettingForm::btnOKClick() {
     m_mainForm.edtOutputFile->setText(edtOutputFile->text());
-    try {
-        WritePreferences();
-    } catch (const platform::ini::WriteError &error) {
+    if (const Result<void> written = WritePreferences(); !written) {
         // The dialog stays open: the close comes after the write.
-        platform::dialogs().message(this, kProgramName, error.text(),
+        platform::dialogs().message(this, kProgramName, written.error(),
                                     platform::Dialogs::Icon::Critical,
                                     platform::Dialogs::Buttons::Ok, platform::Dialogs::Button::Ok);
         return;

@@ -60,8 +60,8 @@ public:
     bool FOldRename = false;
 
     void ReadPreferences();
-    // Raises platform::ini::WriteError when the file cannot be written.
-    void WritePreferences();
+    // Stops at the first key that cannot be written, with the reason.
+    Result<void> WritePreferences();
 
 public slots:
     void btnOKClick();

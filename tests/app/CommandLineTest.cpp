@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Table,
                          [](const auto &info) { return std::string(info.param.name); });
 
 ReadFile fileHolding(const QByteArray &bytes, QStringList *read) {
-    return [bytes, read](const QString &path, QString *) -> std::optional<QByteArray> {
+    return [bytes, read](const QString &path) -> Result<QByteArray> {
         read->append(path);
         return bytes;
     };
@@ -50,7 +50,8 @@ TEST(EntriesFromArguments, PlainArgumentsAreEntriesInOrder) {
     QStringList read;
     const auto result =
         EntriesFromArguments({"/v/b.avi", "/v/a.avi", "/v/list.tmp"}, fileHolding("x", &read));
-    EXPECT_EQ(result.entries, (QStringList{"/v/b.avi", "/v/a.avi", "/v/list.tmp"}));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, (QStringList{"/v/b.avi", "/v/a.avi", "/v/list.tmp"}));
     EXPECT_TRUE(read.isEmpty());  // a .tmp file after the first argument is no list
 }
 
@@ -61,24 +62,25 @@ TEST(EntriesFromArguments, AFirstTmpArgumentInAnyCaseIsAListFile) {
         const auto result = EntriesFromArguments({first, "/v/ignored.avi"},
                                                  fileHolding("/v/a.avi\r\n\r\n/v/é.mpg", &read));
         EXPECT_EQ(read, QStringList{first});
-        EXPECT_EQ(result.entries, (QStringList{"/v/a.avi", "", "/v/é.mpg"}));
-        EXPECT_TRUE(result.error.isEmpty());
+        ASSERT_TRUE(result);
+        EXPECT_EQ(*result, (QStringList{"/v/a.avi", "", "/v/é.mpg"}));
     }
 }
 
 TEST(EntriesFromArguments, AnUnreadableListFileGivesNoEntries) {
     const auto result =
-        EntriesFromArguments({"/v/list.tmp", "/v/a.avi"}, [](const QString &, QString *error) {
-            *error = QStringLiteral("No such file or directory");
-            return std::optional<QByteArray>();
+        EntriesFromArguments({"/v/list.tmp", "/v/a.avi"}, [](const QString &) -> Result<QByteArray> {
+            return Failure{QStringLiteral("No such file or directory")};
         });
-    EXPECT_TRUE(result.entries.isEmpty());
-    EXPECT_EQ(result.error, QStringLiteral("No such file or directory"));
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), QStringLiteral("No such file or directory"));
 }
 
 TEST(EntriesFromArguments, NoArgumentsNoEntries) {
     QStringList read;
-    EXPECT_TRUE(EntriesFromArguments({}, fileHolding("", &read)).entries.isEmpty());
+    const auto result = EntriesFromArguments({}, fileHolding("", &read));
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->isEmpty());
 }
 
 }  // namespace

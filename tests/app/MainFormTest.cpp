@@ -294,8 +294,8 @@ TEST_P(MainFormShowCloseTest, RestoresAndSavesProfileAndOutputFile) {
     }
     const QString prefs = m_app + "Preferences.ini";
     if (GetParam().storedProfile)
-        platform::ini::writeString(prefs, "Main", "Profile", GetParam().storedProfile);
-    platform::ini::writeString(prefs, "Main", "Output File", "/out/movie.avi");
+        ASSERT_TRUE(platform::ini::writeString(prefs, "Main", "Profile", GetParam().storedProfile));
+    ASSERT_TRUE(platform::ini::writeString(prefs, "Main", "Output File", "/out/movie.avi"));
 
     auto form = makeForm();
     form->show();

@@ -152,7 +152,7 @@ protected:
         auto form = std::make_unique<TMainForm>(m_app.path(), files);
         const int index = form->cmbProfile->findText(profile);
         EXPECT_GE(index, 0) << profile.toStdString();
-        platform::ini::writeString(m_app.preferences(), "Main", "Profile", QString::number(index));
+        EXPECT_TRUE(platform::ini::writeString(m_app.preferences(), "Main", "Profile", QString::number(index)));
         form->CreateDialogs();
         form->show();
         EXPECT_EQ(form->cmbProfile->currentText(), profile);
@@ -737,8 +737,8 @@ class MainJobStoredProfileTest : public MainJobTest,
 TEST_P(MainJobStoredProfileTest, StartUpSelectsAndLoadsIt) {
     const StoredProfileCase &c = GetParam();
     writePreferences({});
-    platform::ini::writeString(m_app.preferences(), "Main", "Profile",
-                               QString::number(c.storedIndex));
+    ASSERT_TRUE(platform::ini::writeString(m_app.preferences(), "Main", "Profile",
+                               QString::number(c.storedIndex)));
     TMainForm form(m_app.path(), {});
     form.CreateDialogs();
     form.show();

@@ -25,19 +25,50 @@ TEST(RenameFile, MovesTheBytesAndNeverReplacesAFile) {
     const QString a = dir.filePath("a"), b = dir.filePath("b"), c = dir.filePath("c");
     writeFile(a, "first");
     writeFile(b, "second");
-    QString error;
-    EXPECT_FALSE(platform::files::renameFile(a, b, &error));
-    EXPECT_FALSE(error.isEmpty());
+    const Result<void> ontoAFile = platform::files::renameFile(a, b);
+    ASSERT_FALSE(ontoAFile);
+    EXPECT_EQ(ontoAFile.error(), b + " already exists");
     EXPECT_EQ(readFile(a), "first");
     EXPECT_EQ(readFile(b), "second");
 
-    EXPECT_TRUE(platform::files::renameFile(a, c, &error));
+    EXPECT_TRUE(platform::files::renameFile(a, c));
     EXPECT_EQ(readFile(a), "<missing>");
     EXPECT_EQ(readFile(c), "first");
 
-    error.clear();
-    EXPECT_FALSE(platform::files::renameFile(a, dir.filePath("d"), &error));
-    EXPECT_FALSE(error.isEmpty());
+    const Result<void> gone = platform::files::renameFile(a, dir.filePath("d"));
+    ASSERT_FALSE(gone);
+    EXPECT_FALSE(gone.error().isEmpty());
+}
+
+// Each operation that the system refuses gives a reason; one under a regular file fails for
+// root too.
+TEST(FileOperations, ARefusalComesBackWithItsReason) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("plain");
+    writeFile(file, "bytes");
+    const QString underFile = file + "/inside";
+
+    const Result<void> folder = platform::files::createFolder(underFile);
+    ASSERT_FALSE(folder);
+    EXPECT_TRUE(folder.error().startsWith("Unable to create the folder " + underFile + ": "))
+        << folder.error().toStdString();
+    EXPECT_TRUE(platform::files::createFolder(dir.filePath("new")));
+    EXPECT_TRUE(platform::files::folderExists(dir.filePath("new")));
+
+    const Result<void> deleted = platform::files::deleteFile(underFile);
+    ASSERT_FALSE(deleted);
+    EXPECT_TRUE(deleted.error().startsWith("Unable to delete " + underFile + ": "))
+        << deleted.error().toStdString();
+    EXPECT_TRUE(platform::files::deleteFile(file));
+    EXPECT_FALSE(platform::files::fileExists(file));
+
+    const Result<QByteArray> missing = platform::files::readAll(file);
+    ASSERT_FALSE(missing);
+    EXPECT_FALSE(missing.error().isEmpty());
+    writeFile(file, "back");
+    const Result<QByteArray> bytes = platform::files::readAll(file);
+    ASSERT_TRUE(bytes) << bytes.error().toStdString();
+    EXPECT_EQ(*bytes, "back");
 }
 
 }  // namespace

@@ -412,7 +412,8 @@ class IniWrite : public IniFile, public ::testing::WithParamInterface<WriteCase>
 TEST_P(IniWrite, ChangesOnlyThatKey) {
     const WriteCase &c = GetParam();
     const QString file = make(c.before);
-    ASSERT_NO_THROW(writeString(file, c.section, c.key, c.value));
+    const Result<void> written = writeString(file, c.section, c.key, c.value);
+    ASSERT_TRUE(written) << written.error().toStdString();
     const QByteArray got = bytesOf(file);
     EXPECT_EQ(got, c.after) << "got:      " << got.toPercentEncoding(" =[];\"").constData()
                             << "\nexpected: " << c.after.toPercentEncoding(" =[];\"").constData();
@@ -424,16 +425,16 @@ TEST_P(IniWrite, ChangesOnlyThatKey) {
 INSTANTIATE_TEST_SUITE_P(Rules, IniWrite, ::testing::ValuesIn(kWriteCases));
 
 TEST_F(IniFile, WriteCreatesMissingFile) {
-    writeString(path(), "Main", "Version", "2.5");
+    ASSERT_TRUE(writeString(path(), "Main", "Version", "2.5"));
     EXPECT_EQ(bytesOf(path()), "[Main]\nVersion=2.5\n");
 }
 
 TEST_F(IniFile, WritesBuildAFileInOrder) {
-    writeInteger(path(), "Main", "Profile", -1);
-    writeString(path(), "Main", "Output File", "/v/out.avi");
-    writeBool(path(), "Main", "Auto Exit", true);
-    writeBool(path(), "Main", "Ask", false);
-    writeInteger(path(), "Main", "Profile", 3);
+    ASSERT_TRUE(writeInteger(path(), "Main", "Profile", -1));
+    ASSERT_TRUE(writeString(path(), "Main", "Output File", "/v/out.avi"));
+    ASSERT_TRUE(writeBool(path(), "Main", "Auto Exit", true));
+    ASSERT_TRUE(writeBool(path(), "Main", "Ask", false));
+    ASSERT_TRUE(writeInteger(path(), "Main", "Profile", 3));
     EXPECT_EQ(bytesOf(path()), "[Main]\nProfile=3\nOutput File=/v/out.avi\nAuto Exit=1\nAsk=0\n");
     EXPECT_EQ(readInteger(path(), "Main", "Profile", 77), 3);
     EXPECT_TRUE(readBool(path(), "Main", "Auto Exit", false));
@@ -443,7 +444,7 @@ TEST_F(IniFile, WritesBuildAFileInOrder) {
 TEST_F(IniFile, IntegersRoundTrip) {
     for (const int value : {0, 1, -1, 2047, INT_MAX, INT_MIN}) {
         SCOPED_TRACE(value);
-        writeInteger(path(), "Main", "Profile", value);
+        ASSERT_TRUE(writeInteger(path(), "Main", "Profile", value));
         EXPECT_EQ(readInteger(path(), "Main", "Profile", 77), value);
     }
 }
@@ -451,14 +452,14 @@ TEST_F(IniFile, IntegersRoundTrip) {
 TEST_F(IniFile, WriteReplacesASymbolicLinksTargetNotTheLink) {
     const QString target = make("[Main]\nA=1\n", "real.ini");
     ASSERT_TRUE(QFile::link(target, path()));
-    writeString(path(), "Main", "A", "2");
+    ASSERT_TRUE(writeString(path(), "Main", "A", "2"));
     EXPECT_TRUE(QFileInfo(path()).isSymLink());
     EXPECT_EQ(bytesOf(target), "[Main]\nA=2\n");
 }
 
 TEST_F(IniFile, WriteLeavesNoTemporaryFileBehind) {
     make(kHandEdited);
-    writeString(path(), "Main", "Ask", "1");
+    ASSERT_TRUE(writeString(path(), "Main", "Ask", "1"));
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList{"Preferences.ini"});
 }
@@ -488,13 +489,9 @@ class IniRefused : public IniFile, public ::testing::WithParamInterface<RefusedC
 
 void expectRefused(const QString &filePath, const QString &fullPath) {
     const QString expected = "Unable to write to " + QDir::toNativeSeparators(fullPath);
-    try {
-        writeString(filePath, "Main", "Ask", "1");
-        ADD_FAILURE() << "no WriteError for " << filePath.toStdString();
-    } catch (const WriteError &error) {
-        EXPECT_EQ(error.text().toStdString(), expected.toStdString());
-        EXPECT_STREQ(error.what(), expected.toUtf8().constData());
-    }
+    const Result<void> written = writeString(filePath, "Main", "Ask", "1");
+    ASSERT_FALSE(written) << "no failure for " << filePath.toStdString();
+    EXPECT_EQ(written.error().toStdString(), expected.toStdString());
 }
 
 TEST_P(IniRefused, ThrowsWithFullPath) {

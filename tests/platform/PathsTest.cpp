@@ -149,9 +149,9 @@ const ListCase kByExt[] = {
 class ListByExt : public Folder, public ::testing::WithParamInterface<ListCase> {};
 
 TEST_P(ListByExt, ListsMatchingPlainFilesSorted) {
-    bool ok = false;
-    EXPECT_EQ(ListFilesByExt(m_dir.path(), GetParam().pattern, &ok), GetParam().expected);
-    EXPECT_TRUE(ok);
+    const Result<QStringList> names = ListFilesByExt(m_dir.path(), GetParam().pattern);
+    ASSERT_TRUE(names) << names.error().toStdString();
+    EXPECT_EQ(*names, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, ListByExt, ::testing::ValuesIn(kByExt));
@@ -184,8 +184,8 @@ TEST_F(Folder, EverythingVisibleAndPlainForStar) {
 }
 
 TEST_F(Folder, FolderWithTrailingSeparatorListsTheSame) {
-    EXPECT_EQ(ListFilesByExt(IncludeBackslash(m_dir.path()), ".bpf"),
-              ListFilesByExt(m_dir.path(), ".bpf"));
+    EXPECT_EQ(ListFilesByExt(IncludeBackslash(m_dir.path()), ".bpf").value(),
+              ListFilesByExt(m_dir.path(), ".bpf").value());
     EXPECT_EQ(ListFilesByMask(IncludeBackslash(m_dir.path()), "*.mpg;"), QStringList{"b.MPG"});
 }
 
@@ -220,10 +220,9 @@ TEST_P(Unlistable, GivesNothingAndSaysSo) {
     const WorkingFolder cwd(m_dir.path());
     const QString folder =
         QString(GetParam().folder) == "<empty>" ? QString() : m_dir.filePath(GetParam().folder);
-    bool ok = true;
-    EXPECT_TRUE(ListFilesByExt(folder, ".bpf", &ok).isEmpty());
-    EXPECT_FALSE(ok);
-    EXPECT_TRUE(ListFilesByExt(folder, ".bpf").isEmpty()) << "no flag asked for";
+    const Result<QStringList> names = ListFilesByExt(folder, ".bpf");
+    ASSERT_FALSE(names);
+    EXPECT_EQ(names.error(), "Unable to list the folder " + folder);
     EXPECT_TRUE(ListFilesByMask(folder, "*.avi;*.bpf;").isEmpty());
 }
 
@@ -232,23 +231,21 @@ INSTANTIATE_TEST_SUITE_P(Rules, Unlistable, ::testing::ValuesIn(kUnlistable));
 TEST(EmptyFolder, IsListableAndEmpty) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    bool ok = false;
-    EXPECT_TRUE(ListFilesByExt(dir.path(), ".bpf", &ok).isEmpty());
-    EXPECT_TRUE(ok);
+    const Result<QStringList> names = ListFilesByExt(dir.path(), ".bpf");
+    ASSERT_TRUE(names) << names.error().toStdString();
+    EXPECT_TRUE(names->isEmpty());
 }
 
 TEST_F(Folder, UnreadableFolderIsUnlistable) {
     const QString folder = m_dir.filePath("sub");
     ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::WriteOwner));
     const bool readable = QFileInfo(folder).isReadable();
-    bool ok = true;
-    const QStringList names = ListFilesByExt(folder, ".bpf", &ok);
+    const Result<QStringList> names = ListFilesByExt(folder, ".bpf");
     QFile::setPermissions(folder,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (readable)
         GTEST_SKIP() << "this user may read an unreadable folder (root)";
-    EXPECT_TRUE(names.isEmpty());
-    EXPECT_FALSE(ok);
+    EXPECT_FALSE(names);
 }
 
 }  // namespace

@@ -31,7 +31,9 @@ TEST(Process, MergesStandardOutputAndErrorIntoOnePipe) {
     platform::Process process;
     ASSERT_TRUE(process.start("/bin/sh", {"-c", "printf out; printf err >&2; printf more"}));
     EXPECT_EQ(readToEnd(process), "outerrmore");
-    EXPECT_EQ(process.wait(), 0);
+    const Result<int> status = process.wait();
+    ASSERT_TRUE(status) << status.error().toStdString();
+    EXPECT_EQ(*status, 0);
 }
 
 TEST(Process, PassesEveryArgumentWholeWithoutAShell) {
@@ -50,14 +52,20 @@ TEST(Process, ReportsTheExitStatus) {
     platform::Process process;
     ASSERT_TRUE(process.start("/bin/sh", {"-c", "exit 3"}));
     readToEnd(process);
-    EXPECT_EQ(process.wait(), 3);
+    const Result<int> status = process.wait();
+    ASSERT_TRUE(status) << status.error().toStdString();
+    EXPECT_EQ(*status, 3);
 }
 
 TEST(Process, AProgramThatDoesNotExistCannotStart) {
     platform::Process process;
-    EXPECT_FALSE(process.start("/nonexistent/asapi.dll", {}));
-    EXPECT_FALSE(process.errorText().isEmpty());
+    const Result<void> started = process.start("/nonexistent/asapi.dll", {});
+    ASSERT_FALSE(started);
+    EXPECT_EQ(started.error(), "No such file or directory");
     EXPECT_FALSE(process.running());
+    const Result<int> status = process.wait();
+    ASSERT_FALSE(status);
+    EXPECT_EQ(status.error(), "no process was started");
 }
 
 TEST(Process, ReadWaitsNoLongerThanAsked) {
@@ -86,8 +94,10 @@ TEST(Process, KillEndsTheChildAndBreaksThePipe) {
     process.kill();
     EXPECT_EQ(readToEnd(process), "");
     EXPECT_LT(clock.elapsed(), 5000);
-    EXPECT_EQ(process.wait(), -1);  // ended by a signal
-    process.kill();                 // killing an ended child does nothing
+    const Result<int> status = process.wait();
+    ASSERT_FALSE(status);
+    EXPECT_EQ(status.error(), "ended by signal 9");
+    process.kill();  // killing an ended child does nothing
     EXPECT_FALSE(process.running());
 }
 

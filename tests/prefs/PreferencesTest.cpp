@@ -156,7 +156,7 @@ TEST_F(PreferencesFileTest, WritesTheEightKeysInOrderAndKeepsEverythingElse) {
     const QString path =
         file("; mine\n[Main]\nVersion=2.5\nProfile=3\n\n[Default]\nAsk=1\n[Other]\nx=y\n");
     const Preferences values{"/v/out.avi", "/t/", false, true, false, {false, false, true}};
-    prefs::WriteMain(path, values);
+    ASSERT_TRUE(prefs::WriteMain(path, values));
 
     QFile in(path);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
@@ -170,7 +170,7 @@ TEST_F(PreferencesFileTest, WritesTheEightKeysInOrderAndKeepsEverythingElse) {
 
 TEST_F(PreferencesFileTest, WriteCreatesTheFileWhenThereIsNone) {
     const QString path = file(QByteArray());
-    prefs::WriteOnClose(path, -1, QString());
+    ASSERT_TRUE(prefs::WriteOnClose(path, -1, QString()));
     QFile in(path);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     EXPECT_EQ(in.readAll(), QByteArray("[Main]\nProfile=-1\nOutput File=\n"));
@@ -209,13 +209,12 @@ TEST_F(PreferencesFileTest, RefusedWriteNamesTheFile) {
     const QString folderInTheWay = m_dir.filePath("folder/Preferences.ini");
     for (const QString &path : {folderInTheWay, underAFile}) {
         SCOPED_TRACE(path.toStdString());
-        try {
-            prefs::WriteMain(path, Preferences{});
-            ADD_FAILURE() << "no error";
-        } catch (const platform::ini::WriteError &error) {
-            EXPECT_EQ(error.text(), QStringLiteral("Unable to write to ") + path);
-        }
-        EXPECT_THROW(prefs::WriteOnClose(path, 0, QString()), platform::ini::WriteError);
+        const Result<void> main = prefs::WriteMain(path, Preferences{});
+        ASSERT_FALSE(main);
+        EXPECT_EQ(main.error(), QStringLiteral("Unable to write to ") + path);
+        const Result<void> onClose = prefs::WriteOnClose(path, 0, QString());
+        ASSERT_FALSE(onClose);
+        EXPECT_EQ(onClose.error(), QStringLiteral("Unable to write to ") + path);
     }
 }
 
