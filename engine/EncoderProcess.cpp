@@ -8,7 +8,7 @@ ChildEncoderProcess::ChildEncoderProcess() : m_process(std::make_unique<platform
 
 ChildEncoderProcess::~ChildEncoderProcess() = default;
 
-bool ChildEncoderProcess::start(const QString &program, const QStringList &arguments) {
+Result<void> ChildEncoderProcess::start(const QString &program, const QStringList &arguments) {
     return m_process->start(program, arguments);
 }
 
@@ -31,12 +31,8 @@ void ChildEncoderProcess::kill() {
     m_process->kill();
 }
 
-std::optional<int> ChildEncoderProcess::wait() {
+Result<int> ChildEncoderProcess::wait() {
     return m_process->wait();
-}
-
-QString ChildEncoderProcess::errorText() const {
-    return m_process->errorText();
 }
 
 EncoderProcessFactory ChildEncoderProcesses() {

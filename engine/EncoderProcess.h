@@ -1,12 +1,13 @@
 #pragma once
 
+#include "base/Result.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <optional>
 
 namespace platform {
 class Process;
@@ -22,14 +23,13 @@ public:
     enum class Read { Data, Timeout, Ended };
 
     virtual ~EncoderProcess() = default;
-    // False, with the reason in errorText(), when the encoder cannot be started.
-    virtual bool start(const QString &program, const QStringList &arguments) = 0;
+    // Fails when the encoder cannot be started.
+    virtual Result<void> start(const QString &program, const QStringList &arguments) = 0;
     virtual Read read(char *buffer, std::size_t maxBytes, int timeoutMs, std::size_t *count) = 0;
     // Ends the encoder at once; no effect when it has ended.
     virtual void kill() = 0;
-    // The exit status; -1 when a signal ended it; nothing when there is no process to wait for.
-    virtual std::optional<int> wait() = 0;
-    virtual QString errorText() const = 0;
+    // The exit status; a failure when a signal ended it or there is no process to wait for.
+    virtual Result<int> wait() = 0;
 };
 
 using EncoderProcessFactory = std::function<std::unique_ptr<EncoderProcess>()>;
@@ -39,11 +39,10 @@ class ChildEncoderProcess final : public EncoderProcess {
 public:
     ChildEncoderProcess();
     ~ChildEncoderProcess() override;
-    bool start(const QString &program, const QStringList &arguments) override;
+    Result<void> start(const QString &program, const QStringList &arguments) override;
     Read read(char *buffer, std::size_t maxBytes, int timeoutMs, std::size_t *count) override;
     void kill() override;
-    std::optional<int> wait() override;
-    QString errorText() const override;
+    Result<int> wait() override;
 
 private:
     std::unique_ptr<platform::Process> m_process;

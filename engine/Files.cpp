@@ -3,24 +3,29 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 
+#include <QDir>
+#include <QObject>
+
+#include <utility>
+
 namespace engine {
 
 QString IntermediateFile(const QString &tempFolder, int row) {
     return tempFolder + QString::number(row) + QStringLiteral(".avi");
 }
 
-TempFolder PrepareTempFolder(const QString &tempSetting, const QString &applicationFolder) {
+Result<QString> PrepareTempFolder(const QString &tempSetting, const QString &applicationFolder) {
     if (!tempSetting.isEmpty()) {
         const QString folder = platform::IncludeBackslash(tempSetting);
-        if (platform::files::folderExists(folder) || !platform::files::createFolder(folder))
-            return {folder, {}};
+        if (platform::files::folderExists(folder) || platform::files::createFolder(folder))
+            return folder;
     }
     const QString fallback = applicationFolder + QStringLiteral("temp/");
     if (platform::files::folderExists(fallback))
-        return {fallback, {}};
-    if (const auto error = platform::files::createFolder(fallback))
-        return {{}, *error};
-    return {fallback, {}};
+        return fallback;
+    if (const Result<void> created = platform::files::createFolder(fallback); !created)
+        return Failure{created.error()};
+    return fallback;
 }
 
 QString OutputTarget(const QString &outputFile,
@@ -38,11 +43,11 @@ QString OutputTarget(const QString &outputFile,
     }
 }
 
-bool EarlierOutput::moveAside(const QString &path, QString *error) {
+Result<void> EarlierOutput::moveAside(const QString &path) {
     m_path.clear();
     m_aside.clear();
     if (!platform::files::fileExists(path))
-        return true;
+        return {};
     const QString folder = platform::IncludeBackslash(platform::ExtractFileDir(path));
     const QString name = platform::ExtractFileName(path);
     for (int n = 0;; ++n) {
@@ -50,29 +55,37 @@ bool EarlierOutput::moveAside(const QString &path, QString *error) {
                               (n ? QString::number(n) : QString());
         if (platform::files::fileExists(aside) || platform::files::folderExists(aside))
             continue;
-        if (!platform::files::renameFile(path, aside, error))
-            return false;
+        if (const Result<void> moved = platform::files::renameFile(path, aside); !moved)
+            return moved;
         m_path = path;
         m_aside = aside;
-        return true;
+        return {};
     }
 }
 
-void EarlierOutput::discard() {
-    if (!m_aside.isEmpty())
-        platform::files::deleteFile(m_aside);
-    m_aside.clear();
+Result<void> EarlierOutput::discard() {
+    const QString aside = std::exchange(m_aside, QString());
     m_path.clear();
+    if (aside.isEmpty())
+        return {};
+    return platform::files::deleteFile(aside);
 }
 
-void EarlierOutput::restore() {
-    if (m_aside.isEmpty())
-        return;
-    if (platform::files::fileExists(m_path))
-        platform::files::deleteFile(m_path);
-    platform::files::renameFile(m_aside, m_path);
-    m_aside.clear();
-    m_path.clear();
+Result<void> EarlierOutput::restore() {
+    const QString aside = std::exchange(m_aside, QString());
+    const QString path = std::exchange(m_path, QString());
+    if (aside.isEmpty())
+        return {};
+    Result<void> restored;
+    if (platform::files::fileExists(path))
+        restored = platform::files::deleteFile(path);
+    if (restored)
+        restored = platform::files::renameFile(aside, path);
+    if (restored)
+        return {};
+    return Failure{QObject::tr("Unable to give %1 its name back (%2); the earlier file is kept as %3")
+                       .arg(QDir::toNativeSeparators(path), restored.error(),
+                            QDir::toNativeSeparators(aside))};
 }
 
 }  // namespace engine

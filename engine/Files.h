@@ -1,10 +1,9 @@
 #pragma once
 
+#include "base/Result.h"
 #include "engine/StartChecks.h"
 
 #include <QString>
-
-#include <optional>
 
 // The files of a job: the temp folder, the intermediate files, the output file.
 namespace engine {
@@ -12,15 +11,11 @@ namespace engine {
 // The intermediate file of the row at position row (from 0): named by that position.
 QString IntermediateFile(const QString &tempFolder, int row);
 
-struct TempFolder {
-    QString folder;  // ends in a separator; empty when no folder could be had
-    QString error;   // the file system's reason when folder is empty
-};
-
 // The temp folder of the settings, created (its last level only) when missing; when that cannot
 // be had, the application folder's "temp/", created when missing. An empty setting counts as a
-// folder that cannot be created.
-TempFolder PrepareTempFolder(const QString &tempSetting, const QString &applicationFolder);
+// folder that cannot be created. The folder ends in a separator; the failure is the file
+// system's reason for the application's temp folder.
+Result<QString> PrepareTempFolder(const QString &tempSetting, const QString &applicationFolder);
 
 // Where the joining writes. Under Rename an existing file is never touched: the output goes to
 // the first free <name>_N<outputExt> (N = 1, 2, ...) in the same folder. Otherwise the output
@@ -37,13 +32,16 @@ public:
     EarlierOutput(const EarlierOutput &) = delete;
     EarlierOutput &operator=(const EarlierOutput &) = delete;
 
-    // Moves path aside when a file of that name exists. False, with the reason in *error, when
-    // it exists and cannot be moved.
-    bool moveAside(const QString &path, QString *error);
-    // The run has succeeded: the earlier file goes.
-    void discard();
-    // The run failed or was stopped: the earlier file gets its name back.
-    void restore();
+    // Moves path aside when a file of that name exists. Fails when it exists and cannot be
+    // moved.
+    Result<void> moveAside(const QString &path);
+    // The run has succeeded: the earlier file goes. Fails when it cannot be deleted; it then
+    // stays under its aside name.
+    Result<void> discard();
+    // The run failed or was stopped: whatever the run left under the name goes and the earlier
+    // file gets its name back. Fails, naming where the earlier file is kept, when the system
+    // refuses.
+    Result<void> restore();
 
     const QString &asideName() const { return m_aside; }
 

@@ -10,6 +10,7 @@
 #include "platform/Platform.h"
 
 #include <QLocale>
+#include <QtGlobal>
 
 namespace engine {
 
@@ -18,9 +19,6 @@ namespace {
 using Icon = platform::Dialogs::Icon;
 using Button = platform::Dialogs::Button;
 using Buttons = platform::Dialogs::Buttons;
-
-// Enough of the encoder's output to hold its last line when it fails.
-constexpr qsizetype kKeptOutput = 16384;
 
 }  // namespace
 
@@ -75,10 +73,14 @@ bool Job::Start(const JobInputs &inputs) {
     } inactive{m_active};
 
     m_view.DisableTaskControls();
-    if (const std::optional<QString> tempFolder = ConvertFiles(m_inputs.frameSize)) {
+    m_tempFolder.clear();
+    if (const Result<QString, StepEnd> converted = ConvertFiles(m_inputs.frameSize); !converted) {
+        endEarly(Phase::Converting, converted.error());
+    } else {
         const QStringList options =
             m_inputs.outputOptions ? m_inputs.outputOptions() : QStringList();
-        JoinFiles(options, *tempFolder);
+        if (const Result<void, StepEnd> joined = JoinFiles(options, *converted); !joined)
+            endEarly(Phase::Joining, joined.error());
     }
     m_view.EnableTaskControls();
 
@@ -105,7 +107,7 @@ bool Job::RequestClose() {
     return false;
 }
 
-std::optional<QString> Job::ConvertFiles(const QString &frameSize) {
+Result<QString, Job::StepEnd> Job::ConvertFiles(const QString &frameSize) {
     m_view.setProcessTitle(QStringLiteral("Prepare (Converting):"));
     m_view.setConvertingFileVisible(true);
     m_view.setConvertingFile(QString());
@@ -122,23 +124,19 @@ std::optional<QString> Job::ConvertFiles(const QString &frameSize) {
     for (int row = 0; row < rows; ++row)
         total += m_view.rowLengthSeconds(row);
 
-    const TempFolder temp = PrepareTempFolder(m_inputs.tempFolder, m_inputs.applicationFolder);
-    if (temp.folder.isEmpty()) {
-        message(QStringLiteral("Error"), temp.error, Icon::Critical);
-        endJob();
-        return std::nullopt;
-    }
-    const QString &T = temp.folder;
+    const Result<QString> temp = PrepareTempFolder(m_inputs.tempFolder, m_inputs.applicationFolder);
+    if (!temp)
+        return Failure{StepEnd{EndCause::NoTempFolder, -1, temp.error(), {}}};
+    m_tempFolder = *temp;
+    const QString &T = m_tempFolder;
 
     PositionReader reader;
     const QLocale locale = QLocale::system();
     for (int row = 0; row < rows; ++row) {
         pump();
         // A Stop pressed while no encoder ran starts no further run.
-        if (FJobState == jsStopRequested) {
-            cancelConversion(row, T);
-            return std::nullopt;
-        }
+        if (FJobState == jsStopRequested)
+            return Failure{StepEnd{EndCause::Stopped, row, {}, {}}};
         double current = 0;
         const QString input = m_view.rowFile(row);
         const double length = m_view.rowLengthSeconds(row);
@@ -147,7 +145,7 @@ std::optional<QString> Job::ConvertFiles(const QString &frameSize) {
 
         const EncoderCommand command =
             ConversionCommand(input, IntermediateFile(T, row), frameSize);
-        const RunResult run = RunEncoder(command, reader, [&](const QString &positionText) {
+        const RunOutcome run = RunEncoder(command, reader, [&](const QString &positionText) {
             pump();
             if (const std::optional<double> seconds = PositionSeconds(positionText, locale))
                 current = *seconds;
@@ -155,14 +153,11 @@ std::optional<QString> Job::ConvertFiles(const QString &frameSize) {
         });
         switch (run.end) {
             case RunEnd::NotStarted:
-                reportNotStarted();
-                return std::nullopt;
+                return Failure{StepEnd{EndCause::NotStarted, row, {}, {}}};
             case RunEnd::Stopped:
-                cancelConversion(row, T);
-                return std::nullopt;
+                return Failure{StepEnd{EndCause::Stopped, row, {}, {}}};
             case RunEnd::Failed:
-                failConversion(row, T, run.lastLine);
-                return std::nullopt;
+                return Failure{StepEnd{EndCause::Failed, row, run.lastLine, {}}};
             case RunEnd::Completed:
                 break;
         }
@@ -174,7 +169,7 @@ std::optional<QString> Job::ConvertFiles(const QString &frameSize) {
     return T;
 }
 
-void Job::JoinFiles(const QStringList &options, const QString &tempFolder) {
+Result<void, Job::StepEnd> Job::JoinFiles(const QStringList &options, const QString &tempFolder) {
     m_view.setProcessTitle(QStringLiteral("Final Step: Joining all files..."));
     m_view.setConvertingFileVisible(false);
     m_view.showProgressArea(true);
@@ -185,10 +180,8 @@ void Job::JoinFiles(const QStringList &options, const QString &tempFolder) {
     const int rows = m_view.rowCount();
     for (int row = 0; row < rows; ++row) {
         pump();
-        if (FJobState == jsStopRequested) {
-            cancelJoining(tempFolder);
-            return;
-        }
+        if (FJobState == jsStopRequested)
+            return Failure{StepEnd{EndCause::Stopped, -1, {}, {}}};
         m_view.setRowStatus(row, status::Joining);
         total += m_view.rowLengthSeconds(row);
         inputs.append(IntermediateFile(tempFolder, row));
@@ -197,16 +190,13 @@ void Job::JoinFiles(const QStringList &options, const QString &tempFolder) {
     const QString target =
         OutputTarget(m_inputs.outputFile, m_inputs.outputExt, m_inputs.overwrite);
     EarlierOutput earlier;
-    QString asideError;
-    if (!earlier.moveAside(target, &asideError)) {
-        failJoining(tempFolder, asideError);
-        return;
-    }
+    if (const Result<void> aside = earlier.moveAside(target); !aside)
+        return Failure{StepEnd{EndCause::Failed, -1, aside.error(), {}}};
 
     double current = 0;
     PositionReader reader;
     const QLocale locale = QLocale::system();
-    const RunResult run = RunEncoder(
+    const RunOutcome run = RunEncoder(
         JoiningCommand(inputs, target, options), reader, [&](const QString &positionText) {
             current = JoiningPosition(current, PositionSeconds(positionText, locale));
             apply(JoiningBars(current, total));
@@ -215,29 +205,32 @@ void Job::JoinFiles(const QStringList &options, const QString &tempFolder) {
     if (end == RunEnd::Completed && !platform::files::fileExists(target))
         end = RunEnd::Failed;
 
+    // What the user keeps under the output's name when the run did not complete: the earlier
+    // file when there was one; without one, the incomplete output of a stopped run.
+    auto restoreEarlier = [&earlier] {
+        const Result<void> restored = earlier.restore();
+        return restored ? QString() : restored.error();
+    };
     switch (end) {
         case RunEnd::NotStarted:
-            earlier.restore();
-            reportNotStarted();
-            return;
+            return Failure{StepEnd{EndCause::NotStarted, -1, {}, restoreEarlier()}};
         case RunEnd::Stopped:
-            // Without an earlier file the incomplete output stays; with one, the earlier file
-            // is what the user keeps.
-            if (!earlier.asideName().isEmpty()) {
-                platform::files::deleteFile(target);
-                earlier.restore();
+            return Failure{StepEnd{EndCause::Stopped, -1, {}, restoreEarlier()}};
+        case RunEnd::Failed: {
+            QString note;
+            if (!earlier.asideName().isEmpty())
+                note = restoreEarlier();
+            else if (platform::files::fileExists(target)) {
+                if (const Result<void> removed = platform::files::deleteFile(target); !removed)
+                    note = removed.error();
             }
-            cancelJoining(tempFolder);
-            return;
-        case RunEnd::Failed:
-            platform::files::deleteFile(target);
-            earlier.restore();
-            failJoining(tempFolder, run.lastLine);
-            return;
+            return Failure{StepEnd{EndCause::Failed, -1, run.lastLine, note}};
+        }
         case RunEnd::Completed:
             break;
     }
-    earlier.discard();
+    if (const Result<void> discarded = earlier.discard(); !discarded)
+        message(kProgramName, discarded.error(), Icon::Warning);
 
     setCurrentBar(100);
     setTotalBar(100);
@@ -245,53 +238,23 @@ void Job::JoinFiles(const QStringList &options, const QString &tempFolder) {
     for (int row = 0; row < rows; ++row) {
         pump();
         m_view.setRowStatus(row, status::Complete);
-        platform::files::deleteFile(IntermediateFile(tempFolder, row));
+        deleteIntermediate(IntermediateFile(tempFolder, row));
     }
     CompletionActions();
+    return {};
 }
 
-Job::RunResult Job::RunEncoder(const EncoderCommand &command,
-                               PositionReader &reader,
-                               const std::function<void(const QString &)> &parse) {
-    RunResult result;
-    std::unique_ptr<EncoderProcess> process = m_processes();
-    if (!process->start(m_inputs.encoderPath, command.arguments)) {
-        result.end = RunEnd::NotStarted;
-        return result;
-    }
+RunOutcome Job::RunEncoder(const EncoderCommand &command,
+                           PositionReader &reader,
+                           const std::function<void(const QString &)> &parse) {
+    const std::unique_ptr<EncoderProcess> process = m_processes();
     m_running = process.get();
-    reader.beginRun();
-    QString output;
-    char buffer[kChunkSize + 2];
-    for (;;) {
-        pump();
-        std::size_t count = 0;
-        const EncoderProcess::Read read =
-            process->read(buffer, kChunkSize, m_readTimeoutMs, &count);
-        if (read == EncoderProcess::Read::Timeout)
-            continue;
-        if (read == EncoderProcess::Read::Ended)
-            break;
-        const QString chunk = ChunkText(buffer, count);
-        m_view.setLatestChunk(chunk);
-        output += chunk;
-        if (output.size() > 2 * kKeptOutput)
-            output = output.right(kKeptOutput);
-        if (const std::optional<QString> positionText = reader.take(chunk))
-            parse(*positionText);
-    }
-    process->kill();
-    const std::optional<int> status = process->wait();
+    const RunOutcome outcome = engine::RunEncoder(
+        *process, m_inputs.encoderPath, command.arguments, reader, m_readTimeoutMs,
+        {[this] { pump(); }, [this](const QString &chunk) { m_view.setLatestChunk(chunk); },
+         parse, [this] { return FJobState == jsStopRequested; }});
     m_running = nullptr;
-
-    result.lastLine = LastNonEmptyLine(output);
-    if (FJobState == jsStopRequested)
-        result.end = RunEnd::Stopped;
-    else if (!status || *status != 0)
-        result.end = RunEnd::Failed;
-    else
-        result.end = RunEnd::Completed;
-    return result;
+    return outcome;
 }
 
 void Job::StopEncoder() {
@@ -317,69 +280,47 @@ void Job::CompletionActions() {
     m_view.showProgressArea(false);
 }
 
-void Job::cancelConversion(int row, const QString &tempFolder) {
+void Job::endEarly(Phase phase, const StepEnd &end) {
     m_clock.stop();
-    m_view.setRowStatus(row, status::Stop);
-    deleteIntermediates(tempFolder);
-    message(QStringLiteral("Cancel"), QStringLiteral("The Coversion is canceled."),
-            Icon::Information);
+    const QString rowFile = end.row >= 0 ? m_view.rowFile(end.row) : QString();
+    const EarlyEnding ending = PlanEarlyEnding(phase, end.cause, rowFile, end.reason);
+    switch (ending.rows) {
+        case EarlyEnding::Rows::None:
+            break;
+        case EarlyEnding::Rows::Current:
+            m_view.setRowStatus(end.row, ending.status);
+            break;
+        case EarlyEnding::Rows::All:
+            for (int row = 0, rows = m_view.rowCount(); row < rows; ++row)
+                m_view.setRowStatus(row, ending.status);
+            break;
+    }
+    if (ending.deleteIntermediates)
+        deleteIntermediates(m_tempFolder);
+    message(ending.caption,
+            end.note.isEmpty() ? ending.text : ending.text + QLatin1Char('\n') + end.note,
+            ending.icon);
     m_view.showProgressArea(false);
-}
-
-void Job::failConversion(int row, const QString &tempFolder, const QString &lastLine) {
-    m_clock.stop();
-    m_view.setRowStatus(row, status::Error);
-    deleteIntermediates(tempFolder);
-    message(QStringLiteral("Error"),
-            QStringLiteral("The conversion of '%1' failed:").arg(m_view.rowFile(row)) +
-                QLatin1Char('\n') + lastLine,
-            Icon::Critical);
-    endJob();
-}
-
-void Job::cancelJoining(const QString &tempFolder) {
-    m_clock.stop();
-    const int rows = m_view.rowCount();
-    for (int row = 0; row < rows; ++row)
-        m_view.setRowStatus(row, status::Stop);
-    deleteIntermediates(tempFolder);
-    message(QStringLiteral("Cancel"), QStringLiteral("The Joining is canceled."),
-            Icon::Information);
-    m_view.showProgressArea(false);
-    FJobState = jsIdle;
-}
-
-void Job::failJoining(const QString &tempFolder, const QString &reason) {
-    m_clock.stop();
-    const int rows = m_view.rowCount();
-    for (int row = 0; row < rows; ++row)
-        m_view.setRowStatus(row, status::Error);
-    deleteIntermediates(tempFolder);
-    message(QStringLiteral("Error"),
-            QStringLiteral("The joining failed:") + QLatin1Char('\n') + reason, Icon::Critical);
-    endJob();
-}
-
-void Job::reportNotStarted() {
-    platform::dialogs().message(m_view.dialogOwner(), kProgramName,
-                                QStringLiteral("Error. Please re-install ") + kProgramName,
-                                Icon::None, Buttons::Ok, Button::Ok);
-    endJob();
-}
-
-void Job::endJob() {
-    m_clock.stop();
-    m_view.showProgressArea(false);
-    FJobState = jsIdle;
+    if (ending.idle)
+        FJobState = jsIdle;
 }
 
 void Job::deleteIntermediates(const QString &tempFolder) {
+    if (tempFolder.isEmpty())
+        return;
     const int rows = m_view.rowCount();
     for (int row = 0; row < rows; ++row) {
         const QString file = IntermediateFile(tempFolder, row);
         if (platform::files::fileExists(file))
-            platform::files::deleteFile(file);
+            deleteIntermediate(file);
     }
+}
+
+void Job::deleteIntermediate(const QString &file) {
+    // A leftover in the temp folder harms nobody and nothing the user could do would change it:
+    // it is logged rather than shown.
+    if (const Result<void> deleted = platform::files::deleteFile(file); !deleted)
+        qWarning("%s", qUtf8Printable(deleted.error()));
 }
 
 void Job::setCurrentBar(int position) {

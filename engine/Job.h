@@ -1,8 +1,11 @@
 #pragma once
 
+#include "base/Result.h"
 #include "engine/CommandLines.h"
 #include "engine/EncoderProcess.h"
+#include "engine/EncoderRun.h"
 #include "engine/JobClock.h"
+#include "engine/JobEnding.h"
 #include "engine/JobView.h"
 #include "engine/Progress.h"
 #include "engine/StartChecks.h"
@@ -11,7 +14,6 @@
 #include <QStringList>
 
 #include <functional>
-#include <optional>
 
 namespace engine {
 
@@ -60,27 +62,27 @@ public:
     void setPump(std::function<void()> pump) { m_pump = std::move(pump); }
 
 private:
-    enum class RunEnd { Completed, Stopped, Failed, NotStarted };
-    struct RunResult {
-        RunEnd end = RunEnd::NotStarted;
-        QString lastLine;
+    // Why a phase ended before its work was done.
+    struct StepEnd {
+        EndCause cause = EndCause::Failed;
+        int row = -1;      // the row being converted, when the conversion ended
+        QString reason;    // the encoder's last line or the file system's reason
+        QString note;      // what the user must know besides, such as where an earlier output is
     };
 
-    std::optional<QString> ConvertFiles(const QString &frameSize);
-    void JoinFiles(const QStringList &options, const QString &tempFolder);
-    RunResult RunEncoder(const EncoderCommand &command,
-                         PositionReader &reader,
-                         const std::function<void(const QString &)> &parse);
+    // Each gives the temp folder or nothing on success, or why it ended early.
+    Result<QString, StepEnd> ConvertFiles(const QString &frameSize);
+    Result<void, StepEnd> JoinFiles(const QStringList &options, const QString &tempFolder);
+    RunOutcome RunEncoder(const EncoderCommand &command,
+                          PositionReader &reader,
+                          const std::function<void(const QString &)> &parse);
     void StopEncoder();
     void CompletionActions();
 
-    void cancelConversion(int row, const QString &tempFolder);
-    void failConversion(int row, const QString &tempFolder, const QString &lastLine);
-    void cancelJoining(const QString &tempFolder);
-    void failJoining(const QString &tempFolder, const QString &reason);
-    void reportNotStarted();
-    void endJob();  // the clock stops and the window comes back to its idle look
+    // The one way out of a job that ends before its output is complete.
+    void endEarly(Phase phase, const StepEnd &end);
     void deleteIntermediates(const QString &tempFolder);
+    void deleteIntermediate(const QString &file);
     void setCurrentBar(int position);
     void setTotalBar(int position);
     void apply(const BarUpdate &update);
@@ -93,6 +95,7 @@ private:
     TJobState FJobState = jsIdle;
     EncoderProcess *m_running = nullptr;
     JobInputs m_inputs;
+    QString m_tempFolder;  // where this job's intermediates go; empty until it is known
     bool m_active = false;
     bool m_closeAfter = false;
     int m_totalBar = 0;

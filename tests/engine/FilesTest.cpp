@@ -57,10 +57,10 @@ TEST_F(JobFiles, TempFolderRules) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const engine::TempFolder temp = engine::PrepareTempFolder(c.setting, app);
-        EXPECT_EQ(temp.folder, c.folder);
-        EXPECT_TRUE(temp.error.isEmpty());
-        EXPECT_TRUE(QFileInfo(temp.folder).isDir());
+        const Result<QString> temp = engine::PrepareTempFolder(c.setting, app);
+        ASSERT_TRUE(temp) << temp.error().toStdString();
+        EXPECT_EQ(*temp, c.folder);
+        EXPECT_TRUE(QFileInfo(*temp).isDir());
     }
     EXPECT_FALSE(QFileInfo::exists(path("no")));
 }
@@ -69,9 +69,9 @@ TEST_F(JobFiles, NoTempFolderAtAllGivesTheReason) {
     // The application "folder" is a file, so even its temp folder cannot be made: a failure
     // that root meets too.
     writeFile(path("app"), "x");
-    const engine::TempFolder temp = engine::PrepareTempFolder(path("no/such"), path("app/"));
-    EXPECT_TRUE(temp.folder.isEmpty());
-    EXPECT_TRUE(temp.error.contains(path("app/temp"))) << temp.error.toStdString();
+    const Result<QString> temp = engine::PrepareTempFolder(path("no/such"), path("app/"));
+    ASSERT_FALSE(temp);
+    EXPECT_TRUE(temp.error().contains(path("app/temp"))) << temp.error().toStdString();
 }
 
 TEST_F(JobFiles, OutputTargetUnderEachPolicy) {
@@ -125,12 +125,12 @@ TEST_F(JobFiles, AnEarlierOutputIsRestoredByteForByte) {
     const QByteArray earlier("earlier output \0 with a zero byte", 33);
     writeFile(path("movie.avi"), earlier);
     engine::EarlierOutput aside;
-    QString error;
-    ASSERT_TRUE(aside.moveAside(path("movie.avi"), &error)) << error.toStdString();
+    const Result<void> moved = aside.moveAside(path("movie.avi"));
+    ASSERT_TRUE(moved) << moved.error().toStdString();
     EXPECT_FALSE(QFileInfo::exists(path("movie.avi")));
     EXPECT_EQ(QFileInfo(aside.asideName()).path(), m_dir.path());
     writeFile(path("movie.avi"), "incomplete");
-    aside.restore();
+    EXPECT_TRUE(aside.restore());
     EXPECT_EQ(readFile(path("movie.avi")), earlier);
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"movie.avi"});
 }
@@ -138,21 +138,19 @@ TEST_F(JobFiles, AnEarlierOutputIsRestoredByteForByte) {
 TEST_F(JobFiles, AnEarlierOutputGoesOnlyAfterSuccess) {
     writeFile(path("movie.avi"), "earlier");
     engine::EarlierOutput aside;
-    QString error;
-    ASSERT_TRUE(aside.moveAside(path("movie.avi"), &error));
+    ASSERT_TRUE(aside.moveAside(path("movie.avi")));
     writeFile(path("movie.avi"), "new");
-    aside.discard();
+    EXPECT_TRUE(aside.discard());
     EXPECT_EQ(readFile(path("movie.avi")), "new");
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"movie.avi"});
 }
 
 TEST_F(JobFiles, NoEarlierOutputMovesNothing) {
     engine::EarlierOutput aside;
-    QString error;
-    EXPECT_TRUE(aside.moveAside(path("movie.avi"), &error));
+    EXPECT_TRUE(aside.moveAside(path("movie.avi")));
     EXPECT_TRUE(aside.asideName().isEmpty());
     writeFile(path("movie.avi"), "incomplete");
-    aside.restore();
+    EXPECT_TRUE(aside.restore());
     EXPECT_EQ(readFile(path("movie.avi")), "incomplete");
 }
 
@@ -160,11 +158,43 @@ TEST_F(JobFiles, TheAsideNameNeverReplacesAnotherFile) {
     writeFile(path("movie.avi"), "earlier");
     writeFile(path(".movie.avi.earlier"), "someone else's");
     engine::EarlierOutput aside;
-    QString error;
-    ASSERT_TRUE(aside.moveAside(path("movie.avi"), &error));
+    ASSERT_TRUE(aside.moveAside(path("movie.avi")));
     EXPECT_EQ(readFile(path(".movie.avi.earlier")), "someone else's");
-    aside.restore();
+    EXPECT_TRUE(aside.restore());
     EXPECT_EQ(readFile(path("movie.avi")), "earlier");
+}
+
+// When the earlier file cannot get its name back, the reason says where it is kept. The refusal
+// meets root too: a folder in the way is no file that deleting or renaming could replace.
+TEST_F(JobFiles, ARefusedRestoreSaysWhereTheEarlierFileIs) {
+    writeFile(path("movie.avi"), "earlier");
+    engine::EarlierOutput aside;
+    ASSERT_TRUE(aside.moveAside(path("movie.avi")));
+    const QString kept = aside.asideName();
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("movie.avi"));
+    const Result<void> restored = aside.restore();
+    ASSERT_FALSE(restored);
+    EXPECT_TRUE(restored.error().startsWith("Unable to give " + path("movie.avi") + " its name back ("))
+        << restored.error().toStdString();
+    EXPECT_TRUE(restored.error().endsWith("; the earlier file is kept as " + kept))
+        << restored.error().toStdString();
+    EXPECT_EQ(readFile(kept), "earlier");
+    EXPECT_TRUE(aside.restore()) << "nothing is left to restore";
+
+}
+
+TEST_F(JobFiles, ARefusedDiscardIsReported) {
+    writeFile(path("movie.avi"), "earlier");
+    engine::EarlierOutput aside;
+    ASSERT_TRUE(aside.moveAside(path("movie.avi")));
+    // A folder under the aside name: no file delete removes it, for root neither.
+    const QString kept = aside.asideName();
+    ASSERT_TRUE(QFile::remove(kept));
+    ASSERT_TRUE(QDir().mkdir(kept));
+    const Result<void> discarded = aside.discard();
+    ASSERT_FALSE(discarded);
+    EXPECT_TRUE(discarded.error().startsWith("Unable to delete " + kept + ": "))
+        << discarded.error().toStdString();
 }
 
 }  // namespace

@@ -92,15 +92,15 @@ public:
             ++m_log.neverWaited;
     }
 
-    bool start(const QString &program, const QStringList &arguments) override {
+    Result<void> start(const QString &program, const QStringList &arguments) override {
         m_log.starts.push_back({program, arguments});
         if (m_run.cannotStart)
-            return false;
+            return Failure{QStringLiteral("No such file or directory")};
         m_started = true;
         m_output = outputOf(arguments);
         if (m_run.writesOutput)
             write(QIODevice::WriteOnly, "partial");
-        return true;
+        return {};
     }
 
     Read read(char *buffer, std::size_t maxBytes, int, std::size_t *count) override {
@@ -134,21 +134,19 @@ public:
     void kill() override {
         ++m_log.kills;
         m_killedBeforeWait = true;
-        if (!m_ended) {
+        if (!m_ended)
             m_killed = true;
-            m_status = -1;
-        }
     }
 
-    std::optional<int> wait() override {
+    Result<int> wait() override {
         ++m_log.waits;
         if (!m_killedBeforeWait && !m_ended)
             ++m_log.waitsBeforeKill;
         m_waited = true;
+        if (m_killed)
+            return Failure{QStringLiteral("ended by signal 9")};
         return m_status;
     }
-
-    QString errorText() const override { return "No such file or directory"; }
 
 private:
     void write(QIODevice::OpenMode mode, const QByteArray &bytes) {

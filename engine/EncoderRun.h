@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/EncoderProcess.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace engine {
+
+class PositionReader;
+
+// How one encoder run ended.
+enum class RunEnd { Completed, Stopped, Failed, NotStarted };
+
+struct RunOutcome {
+    RunEnd end = RunEnd::NotStarted;
+    QString lastLine;  // the last line of the encoder's output that is not empty
+};
+
+// What a run tells the job as it goes, and asks of it.
+struct RunHooks {
+    std::function<void()> pump;                           // between reads: the window's events
+    std::function<void(const QString &chunk)> chunk;      // every chunk as it arrives
+    std::function<void(const QString &position)> parse;   // each position the reader gives
+    std::function<bool()> stopRequested;                  // Stop was pressed
+};
+
+// One run of the encoder: starts process with program and arguments, reads its output a bounded
+// wait at a time until the output ends, handling the window's events between reads, then kills
+// the process (when still running) before waiting for it, so that no wait blocks and no process
+// is left. A run whose output ends after Stop was pressed counts as stopped, whatever its status;
+// otherwise only exit status 0 completes it.
+RunOutcome RunEncoder(EncoderProcess &process,
+                      const QString &program,
+                      const QStringList &arguments,
+                      PositionReader &reader,
+                      int readTimeoutMs,
+                      const RunHooks &hooks);
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#include "engine/JobEnding.h"
+
+#include "base/Program.h"
+#include "base/RowStatus.h"
+
+namespace engine {
+
+EarlyEnding PlanEarlyEnding(Phase phase,
+                            EndCause cause,
+                            const QString &rowFile,
+                            const QString &reason) {
+    using Icon = platform::Dialogs::Icon;
+    using Rows = EarlyEnding::Rows;
+    const Rows rows = phase == Phase::Converting ? Rows::Current : Rows::All;
+    EarlyEnding ending;
+    switch (cause) {
+        case EndCause::Stopped:
+            ending.rows = rows;
+            ending.status = status::Stop;
+            ending.deleteIntermediates = true;
+            ending.caption = QStringLiteral("Cancel");
+            ending.text = phase == Phase::Converting
+                              ? QStringLiteral("The Coversion is canceled.")
+                              : QStringLiteral("The Joining is canceled.");
+            ending.icon = Icon::Information;
+            ending.idle = phase == Phase::Joining;
+            break;
+        case EndCause::Failed:
+            ending.rows = rows;
+            ending.status = status::Error;
+            ending.deleteIntermediates = true;
+            ending.caption = QStringLiteral("Error");
+            ending.text = (phase == Phase::Converting
+                               ? QStringLiteral("The conversion of '%1' failed:").arg(rowFile)
+                               : QStringLiteral("The joining failed:")) +
+                          QLatin1Char('\n') + reason;
+            ending.icon = Icon::Critical;
+            break;
+        case EndCause::NotStarted:
+            ending.caption = kProgramName;
+            ending.text = QStringLiteral("Error. Please re-install ") + kProgramName;
+            break;
+        case EndCause::NoTempFolder:
+            ending.caption = QStringLiteral("Error");
+            ending.text = reason;
+            ending.icon = Icon::Critical;
+            break;
+    }
+    return ending;
+}
+
+}  // namespace engine
