@@ -28,10 +28,8 @@ struct InputInfo {
     // decoder gives them out as sound.
     int audioPriming = 0;
 
-    // Width over height as shown, turned upright.
-    double displayAspect() const {
-        return asapi::displayAspect(width, height, sampleAspect, orientation);
-    }
+    // The pictures' size and shape as stored, and how they are shown.
+    StoredPicture storedPicture() const { return {width, height, sampleAspect, orientation}; }
 };
 
 // What one read of an input gave.

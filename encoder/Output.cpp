@@ -1,5 +1,7 @@
 #include "encoder/Output.h"
 
+#include "encoder/SoundPlacement.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <vector>
@@ -146,25 +148,12 @@ Status OutputFile::configure(const EncodeOptions &options,
     videoStream_->sample_aspect_ratio = v->sample_aspect_ratio;
     avcodec_parameters_from_context(audioStream_->codecpar, a);
     audioStream_->time_base = a->time_base;
-    // An AVI index counts video frames and cannot express the audio encoder's priming delay.
-    // Shifting everything to make the first audio packet start at zero would move the pictures by
-    // a fraction of a frame, which the muxer rounds into an empty chunk. MPEG program streams
-    // start the sound at zero whatever its encoder's delay, so that it would lag its pictures for
-    // good. In a file for people the sound's first samples give way to the priming instead, so
-    // that it starts at zero and stays in step.
-    // An intermediate keeps all its sound, since its start meets the end of another input's: the
-    // whole sound comes that much later, and the file names its priming, so that the join leaves
-    // those samples out when it reads them back.
-    const std::string container = formats.container->name;
-    if (a->initial_padding > 0) {
-        if (container == "avi" && options.intermediate) {
-            audioDelay_ = a->initial_padding;
-            av_dict_set(&audioStream_->metadata, "title", primingLabel(a->initial_padding).c_str(),
-                        0);
-        } else if (container == "avi" || container == "mpeg" || container == "vob") {
-            audioPriming_ = a->initial_padding;
-        }
-    }
+    const SoundPriming priming =
+        soundPriming(formats.container->name, options.intermediate, a->initial_padding);
+    audioDelay_ = priming.delay;
+    audioPriming_ = priming.giveWay;
+    if (priming.delay > 0)
+        av_dict_set(&audioStream_->metadata, "title", primingLabel(priming.delay).c_str(), 0);
     return {};
 }
 

@@ -1,7 +1,6 @@
 #include "encoder/Picture.h"
 
 #include <algorithm>
-#include <cmath>
 
 extern "C" {
 #include <libavutil/pixdesc.h>
@@ -9,85 +8,12 @@ extern "C" {
 
 namespace asapi {
 
-namespace {
-
-// A matrix entry in 16.16 fixed point as -1, 0 or 1; scaled matrices keep their signs.
-int unitSign(int32_t value) {
-    const double v = value / 65536.0;
-    return v > 0.5 ? 1 : v < -0.5 ? -1 : 0;
-}
-
-int roundToStep(double value, int step) {
-    return std::max(step, static_cast<int>(std::lround(value / step)) * step);
-}
-
-}  // namespace
-
-Orientation orientationFromMatrix(const int32_t *matrix) {
-    Orientation o;
-    if (!matrix)
-        return o;
-    // A stored pixel (x, y) is shown at (a x + c y, b x + d y), moved into view.
-    const int a = unitSign(matrix[0]);
-    const int b = unitSign(matrix[1]);
-    const int c = unitSign(matrix[3]);
-    const int d = unitSign(matrix[4]);
-    if (a != 0 && d != 0 && b == 0 && c == 0) {
-        o.flipX = a < 0;
-        o.flipY = d < 0;
-    } else if (a == 0 && d == 0 && b != 0 && c != 0) {
-        // Shown x runs along the stored y, shown y along the stored x.
-        o.transpose = true;
-        o.flipX = c < 0;
-        o.flipY = b < 0;
-    }
-    return o;
-}
-
 Orientation orientationOf(const AVStream *stream) {
     size_t size = 0;
     const uint8_t *data = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
     if (!data || size < 9 * sizeof(int32_t))
         return {};
     return orientationFromMatrix(reinterpret_cast<const int32_t *>(data));
-}
-
-double displayAspect(int width, int height, AVRational sampleAspect, Orientation orientation) {
-    if (width <= 0 || height <= 0)
-        return 1;
-    const double sar = sampleAspect.num > 0 && sampleAspect.den > 0 ? av_q2d(sampleAspect) : 1.0;
-    const double aspect = width * sar / height;
-    return orientation.transpose ? 1 / aspect : aspect;
-}
-
-AVRational sampleAspectFor(double aspect, int width, int height) {
-    AVRational sar = av_d2q(aspect * height / width, 255);
-    if (sar.num <= 0 || sar.den <= 0)
-        return AVRational{1, 1};
-    return sar;
-}
-
-Placement fitInto(double aspect,
-                  int frameWidth,
-                  int frameHeight,
-                  AVRational frameSampleAspect,
-                  int stepX,
-                  int stepY) {
-    const double sar =
-        frameSampleAspect.num > 0 && frameSampleAspect.den > 0 ? av_q2d(frameSampleAspect) : 1.0;
-    Placement place;
-    // Pixels needed across and down for the picture at the frame's full width.
-    const double heightAtFullWidth = frameWidth * sar / aspect;
-    if (heightAtFullWidth <= frameHeight + 0.5) {
-        place.width = frameWidth;
-        place.height = std::min(frameHeight, roundToStep(heightAtFullWidth, stepY));
-    } else {
-        place.height = frameHeight;
-        place.width = std::min(frameWidth, roundToStep(frameHeight * aspect / sar, stepX));
-    }
-    place.x = (frameWidth - place.width) / 2 / stepX * stepX;
-    place.y = (frameHeight - place.height) / 2 / stepY * stepY;
-    return place;
 }
 
 PictureFitter::PictureFitter(AVPixelFormat format,
@@ -152,9 +78,11 @@ Expected<AVFrameUPtr> PictureFitter::fit(const AVFrame *decoded,
     AVRational sar = decoded->sample_aspect_ratio;
     if (sar.num <= 0 || sar.den <= 0)
         sar = streamSampleAspect;
-    const double aspect = displayAspect(decoded->width, decoded->height, sar, orientation);
-    const Placement place = fitInto(aspect, width_, height_, sampleAspect_, stepX_, stepY_);
-    const bool whole = place == Placement{0, 0, width_, height_};
+    const PicturePlacement placement =
+        placePicture(StoredPicture{decoded->width, decoded->height, sar, orientation},
+                     FrameShape{width_, height_, sampleAspect_}, stepX_, stepY_);
+    const Placement &place = placement.area;
+    const bool whole = placement.fillsFrame;
 
     if (whole && orientation.upright() && decoded->width == width_ && decoded->height == height_ &&
         decoded->format == format_) {
@@ -183,10 +111,9 @@ Expected<AVFrameUPtr> PictureFitter::fit(const AVFrame *decoded,
     }
 
     // Scaled apart, then copied into place: the scaler writes whole groups of pixels, past the
-    // right edge of a picture narrower than the frame and into the bar. It cannot turn either, so
-    // the picture is scaled while still lying as stored.
-    const int storedWidth = orientation.transpose ? place.height : place.width;
-    const int storedHeight = orientation.transpose ? place.width : place.height;
+    // right edge of a picture narrower than the frame and into the bar.
+    const int storedWidth = placement.scaledWidth;
+    const int storedHeight = placement.scaledHeight;
     if (!turned_ || turned_->width != storedWidth || turned_->height != storedHeight) {
         turned_ = makeAVFrame();
         if (!turned_)

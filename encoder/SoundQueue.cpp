@@ -1,5 +1,7 @@
 #include "encoder/SoundQueue.h"
 
+#include "encoder/SoundPlacement.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -123,12 +125,14 @@ Status SoundQueue::finish() {
     const int left = av_audio_fifo_size(fifo_.get());
     if (left == 0)
         return {};
-    if (output_.audioTakesShortLastFrame())
-        return send(left);
-    // Whole frames only: the end rounds to the nearer frame boundary.
-    if (2 * left < frameSize) {
-        av_audio_fifo_reset(fifo_.get());
-        return {};
+    switch (lastSoundFrame(left, frameSize, output_.audioTakesShortLastFrame())) {
+        case LastSoundFrame::Short:
+            return send(left);
+        case LastSoundFrame::LeftOut:
+            av_audio_fifo_reset(fifo_.get());
+            return {};
+        case LastSoundFrame::Padded:
+            break;
     }
     if (auto status = pushSilence(frameSize - left, frameSize); !status)
         return status;

@@ -12,20 +12,8 @@ volatile std::sig_atomic_t g_stopRequested = 0;
 
 namespace {
 
-int evenAtLeastTwo(double value) {
-    return std::max(2, static_cast<int>(std::lround(value / 2)) * 2);
-}
-
 bool isUsableRate(AVRational rate) {
     return rate.num > 0 && rate.den > 0 && av_q2d(rate) >= 1 && av_q2d(rate) <= 240;
-}
-
-// A time far outside the file's own length is a damaged timestamp; believed, it would fill the
-// output with hours of repeated pictures.
-bool isPlausibleTime(double time, const InputInfo &info) {
-    if (info.durationSeconds <= 0)
-        return true;
-    return time > -10 && time < info.durationSeconds + 10;
 }
 
 bool sameFile(const std::string &a, const std::string &b) {
@@ -87,34 +75,13 @@ Status Transcoder::prepare() {
     else
         picture_.frameRate = AVRational{25, 1};
 
-    // Sizes that the options leave open follow the first picture as shown, upright.
-    int sourceWidth = source ? source->width : 640;
-    int sourceHeight = source ? source->height : 480;
-    if (source && source->orientation.transpose)
-        std::swap(sourceWidth, sourceHeight);
-    double sourceAspect = source ? source->displayAspect() : 4.0 / 3;
-    if (options_.width && options_.height) {
-        picture_.width = *options_.width;
-        picture_.height = *options_.height;
-    } else if (options_.width) {
-        picture_.width = *options_.width;
-        picture_.height = evenAtLeastTwo(*options_.width / sourceAspect);
-    } else if (options_.height) {
-        picture_.height = *options_.height;
-        picture_.width = evenAtLeastTwo(*options_.height * sourceAspect);
-    } else {
-        picture_.width = sourceWidth;
-        picture_.height = sourceHeight;
-    }
-    // Every picture is fitted into the frame in its own proportions; the frame's pixels have the
-    // shape that makes it show the asked aspect (square with autoaspect). An intermediate is
-    // fitted once more by the join, which knows the final frame: it fills its whole frame and
-    // keeps the source's proportions in its pixels' shape instead of in bars.
-    if (options_.displayAspect)
-        picture_.sampleAspect =
-            sampleAspectFor(*options_.displayAspect, picture_.width, picture_.height);
-    else if (options_.intermediate && source)
-        picture_.sampleAspect = sampleAspectFor(sourceAspect, picture_.width, picture_.height);
+    std::optional<StoredPicture> sourcePicture;
+    if (source)
+        sourcePicture = source->storedPicture();
+    const FrameShape frame = chooseFrame(sourcePicture, options_);
+    picture_.width = frame.width;
+    picture_.height = frame.height;
+    picture_.sampleAspect = frame.sampleAspect;
 
     if (auto status = output_.configure(options_, formats_, picture_); !status)
         return status;
@@ -251,7 +218,7 @@ Status Transcoder::takePicture(InputFile &input, AVFrame *decoded) {
     if (stamped) {
         double stamp =
             decoded->best_effort_timestamp * av_q2d(stream->time_base) - input.startSeconds();
-        stamped = isPlausibleTime(stamp, input.info());
+        stamped = isPlausibleTime(stamp, input.info().durationSeconds);
         if (stamped)
             time = stamp;
     }
@@ -291,18 +258,13 @@ Status Transcoder::takeSound(InputFile &input, AVFrame *decoded) {
     const AVCodecContext *audio = output_.audioEncoder();
     const int rate = audio->sample_rate;
     // An intermediate's sound starts with its encoder's priming, which the decoder gives out as
-    // sound: every sample is that much later than its picture, and the priming itself, placed
-    // before the input's start, is cut like any sound from before the start.
+    // sound: every sample is that much later than its picture.
     const double priming = input.info().audioPriming / double(decoded->sample_rate);
-    double time = current_.audioEnd;
-    if (decoded->best_effort_timestamp != AV_NOPTS_VALUE) {
-        double stamp = decoded->best_effort_timestamp * av_q2d(stream->time_base) -
-                       input.startSeconds() - priming;
-        if (isPlausibleTime(stamp, input.info()))
-            time = stamp;
-    } else if (!current_.sawAudio) {
-        time = -priming;
-    }
+    std::optional<double> stamp;
+    if (decoded->best_effort_timestamp != AV_NOPTS_VALUE)
+        stamp = decoded->best_effort_timestamp * av_q2d(stream->time_base) - input.startSeconds();
+    const double time = soundPieceStart(stamp, priming, input.info().durationSeconds,
+                                        current_.audioEnd, !current_.sawAudio);
     current_.audioEnd =
         std::max(current_.audioEnd, time + decoded->nb_samples / double(decoded->sample_rate));
     current_.sawAudio = true;
@@ -332,21 +294,14 @@ Status Transcoder::takeSound(InputFile &input, AVFrame *decoded) {
     }
     SwrContext *resampler = current_.resampler.get();
 
-    // Place the sound at its time: silence before a late start, and over a gap that damaged
-    // frames left; a start before the input's own start is cut.
+    // Place the sound at its time.
     int64_t queued = sound_.total() - current_.firstSample + swr_get_delay(resampler, rate);
-    int64_t wanted = std::llround(time * rate);
-    if (!current_.audioStarted) {
-        current_.audioStarted = true;
-        if (wanted > queued)
-            if (auto status = sound_.pushSilence(wanted - queued, keepBack()); !status)
-                return status;
-        if (wanted < queued)
-            current_.samplesToSkip = queued - wanted;
-    } else if (wanted - queued > rate / 10) {
-        if (auto status = sound_.pushSilence(wanted - queued, keepBack()); !status)
-            return status;
-    }
+    const SoundGap gap = placeSoundPiece(time, queued, !current_.audioStarted, rate);
+    current_.audioStarted = true;
+    if (auto status = sound_.pushSilence(gap.silence, keepBack()); !status)
+        return status;
+    if (gap.skip > 0)
+        current_.samplesToSkip = gap.skip;
 
     AVFrameUPtr converted = makeAVFrame();
     converted->format = audio->sample_fmt;
@@ -366,8 +321,8 @@ Status Transcoder::takeSound(InputFile &input, AVFrame *decoded) {
 
     if (!input.info().hasVideo) {
         // Sound only: black pictures follow the sound as it comes.
-        double soundSoFar = double(sound_.total() - current_.firstSample) / rate;
-        int64_t due = std::llround(soundSoFar * av_q2d(picture_.frameRate));
+        int64_t due =
+            picturesForSound(sound_.total() - current_.firstSample, rate, picture_.frameRate);
         if (auto status = emitVideoUntil(due, black_.get()); !status)
             return status;
     }
@@ -405,11 +360,11 @@ Status Transcoder::endInput(InputFile &input) {
         return status;
 
     // Sound ends exactly with the pictures, so the next input starts in step.
-    int64_t target = samplesAt(framesWritten_);
-    int64_t have = sound_.total();
-    if (have < target)
-        return sound_.pushSilence(target - have, keepBack());
-    sound_.dropTail(have - target);
+    int64_t missing = soundToMeetPictures(framesWritten_, sound_.total(),
+                                          output_.audioEncoder()->sample_rate, picture_.frameRate);
+    if (missing > 0)
+        return sound_.pushSilence(missing, keepBack());
+    sound_.dropTail(-missing);
     return {};
 }
 
@@ -425,10 +380,11 @@ Status Transcoder::emitVideoUntil(int64_t localFrames, const AVFrame *picture) {
         ++framesWritten_;
         if (!current_.hasAudio) {
             // An input without sound: silence keeps pace with the pictures.
-            int64_t behind = samplesAt(framesWritten_ - 1) - sound_.total();
-            if (behind > 0)
-                if (auto status = sound_.pushSilence(behind, keepBack()); !status)
-                    return status;
+            int64_t behind =
+                silenceBehindPictures(framesWritten_, sound_.total(),
+                                      output_.audioEncoder()->sample_rate, picture_.frameRate);
+            if (auto status = sound_.pushSilence(behind, keepBack()); !status)
+                return status;
         }
         if (auto status = reportProgress(false); !status)
             return status;
@@ -443,9 +399,7 @@ Status Transcoder::queueConverted(uint8_t *const *data, int samples) {
 }
 
 int64_t Transcoder::keepBack() const {
-    // Up to two frames' worth of sound stays unencoded, so that an input's end can still be cut
-    // to meet its last picture.
-    return 2 * samplesAt(1) + 1;
+    return soundKeptBack(output_.audioEncoder()->sample_rate, picture_.frameRate);
 }
 
 Status Transcoder::reportProgress(bool force) {
@@ -470,8 +424,7 @@ Status Transcoder::reportProgress(bool force) {
 }
 
 int64_t Transcoder::samplesAt(int64_t frames) const {
-    const AVRational rate = picture_.frameRate;
-    return av_rescale(frames, int64_t(output_.audioEncoder()->sample_rate) * rate.den, rate.num);
+    return asapi::samplesAt(frames, output_.audioEncoder()->sample_rate, picture_.frameRate);
 }
 
 double Transcoder::seconds(int64_t frames) const {

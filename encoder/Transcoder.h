@@ -13,7 +13,9 @@
 #include "encoder/Options.h"
 #include "encoder/Output.h"
 #include "encoder/Picture.h"
+#include "encoder/Placement.h"
 #include "encoder/Progress.h"
+#include "encoder/SoundPlacement.h"
 #include "encoder/SoundQueue.h"
 
 namespace asapi {
