@@ -41,14 +41,14 @@ private:
                   const Placement &place,
                   Orientation orientation) const;
 
-    AVPixelFormat format_;
-    int width_;
-    int height_;
-    AVRational sampleAspect_;
-    AVColorRange range_;
-    int stepX_ = 1;
-    int stepY_ = 1;
-    SwsContextUPtr scaler_;
+    AVPixelFormat m_format;
+    int m_width;
+    int m_height;
+    AVRational m_sampleAspect;
+    AVColorRange m_range;
+    int m_stepX = 1;
+    int m_stepY = 1;
+    SwsContextUPtr m_scaler;
     // Output frames used again once the encoder has let go of them; the pictures queued for the
     // encoder and the ones it holds for reference come to about this many.
     static constexpr size_t kPoolSize = 12;
@@ -56,8 +56,8 @@ private:
         AVFrameUPtr frame;
         std::optional<Placement> barsFor;  // the picture area that its black bars frame
     };
-    std::vector<PooledFrame> pool_;
-    AVFrameUPtr turned_;  // the picture scaled but not yet turned and placed
+    std::vector<PooledFrame> m_pool;
+    AVFrameUPtr m_turned;  // the picture scaled but not yet turned and placed
 };
 
 }  // namespace asapi
