@@ -73,36 +73,36 @@ class ChannelLayout {
 public:
     ChannelLayout() = default;
     explicit ChannelLayout(const AVChannelLayout &other) {
-        av_channel_layout_copy(&layout_, &other);
+        av_channel_layout_copy(&m_layout, &other);
     }
-    ChannelLayout(const ChannelLayout &other) : ChannelLayout(other.layout_) {}
+    ChannelLayout(const ChannelLayout &other) : ChannelLayout(other.m_layout) {}
     ChannelLayout &operator=(const ChannelLayout &other) {
         if (this != &other) {
-            av_channel_layout_uninit(&layout_);
-            av_channel_layout_copy(&layout_, &other.layout_);
+            av_channel_layout_uninit(&m_layout);
+            av_channel_layout_copy(&m_layout, &other.m_layout);
         }
         return *this;
     }
-    ~ChannelLayout() { av_channel_layout_uninit(&layout_); }
+    ~ChannelLayout() { av_channel_layout_uninit(&m_layout); }
 
     // The native layout that libav gives a channel count.
     static ChannelLayout defaultFor(int channels) {
         ChannelLayout layout;
-        av_channel_layout_default(&layout.layout_, channels);
+        av_channel_layout_default(&layout.m_layout, channels);
         return layout;
     }
 
-    const AVChannelLayout *get() const { return &layout_; }
+    const AVChannelLayout *get() const { return &m_layout; }
     // For the few libav calls whose signatures lack the const.
-    AVChannelLayout *mutableGet() { return &layout_; }
-    int channels() const { return layout_.nb_channels; }
+    AVChannelLayout *mutableGet() { return &m_layout; }
+    int channels() const { return m_layout.nb_channels; }
     bool operator==(const ChannelLayout &other) const {
-        return av_channel_layout_compare(&layout_, &other.layout_) == 0;
+        return av_channel_layout_compare(&m_layout, &other.m_layout) == 0;
     }
     bool operator!=(const ChannelLayout &other) const { return !(*this == other); }
 
 private:
-    AVChannelLayout layout_{};
+    AVChannelLayout m_layout{};
 };
 
 inline AVFrameUPtr makeAVFrame() {

@@ -15,35 +15,35 @@ struct Failure {
 template <typename T>
 class [[nodiscard]] Expected {
 public:
-    Expected(T value) : value_(std::move(value)) {}
-    Expected(Failure failure) : error_(std::move(failure.message)) {}
+    Expected(T value) : m_value(std::move(value)) {}
+    Expected(Failure failure) : m_error(std::move(failure.message)) {}
 
-    bool ok() const { return value_.has_value(); }
+    bool ok() const { return m_value.has_value(); }
     explicit operator bool() const { return ok(); }
-    const T &value() const { return *value_; }
-    T &value() { return *value_; }
-    const T *operator->() const { return &*value_; }
-    T *operator->() { return &*value_; }
-    const std::string &error() const { return error_; }
+    const T &value() const { return *m_value; }
+    T &value() { return *m_value; }
+    const T *operator->() const { return &*m_value; }
+    T *operator->() { return &*m_value; }
+    const std::string &error() const { return m_error; }
 
 private:
-    std::optional<T> value_;
-    std::string error_;
+    std::optional<T> m_value;
+    std::string m_error;
 };
 
 // For operations that give nothing back but may fail.
 class [[nodiscard]] Status {
 public:
     Status() = default;
-    Status(Failure failure) : error_(std::move(failure.message)), failed_(true) {}
+    Status(Failure failure) : m_error(std::move(failure.message)), m_failed(true) {}
 
-    bool ok() const { return !failed_; }
+    bool ok() const { return !m_failed; }
     explicit operator bool() const { return ok(); }
-    const std::string &error() const { return error_; }
+    const std::string &error() const { return m_error; }
 
 private:
-    std::string error_;
-    bool failed_ = false;
+    std::string m_error;
+    bool m_failed = false;
 };
 
 }  // namespace asapi

@@ -46,13 +46,13 @@ Expected<InputFile> InputFile::open(const std::string &path,
                                     AVFormatContext *raw,
                                     AVIOContextUPtr io) {
     InputFile input;
-    input.info_.path = path;
-    input.io_ = std::move(io);
+    input.m_info.path = path;
+    input.m_io = std::move(io);
     // Frees the context when it fails.
     int err = avformat_open_input(&raw, path.c_str(), nullptr, nullptr);
     if (err < 0)
         return Failure{"cannot open '" + path + "': " + err2str(err)};
-    input.format_.reset(raw);
+    input.m_format.reset(raw);
     err = avformat_find_stream_info(raw, nullptr);
     if (err < 0)
         return Failure{"cannot read '" + path + "': " + err2str(err)};
@@ -61,20 +61,20 @@ Expected<InputFile> InputFile::open(const std::string &path,
         AVStream *stream = raw->streams[i];
         stream->discard = AVDISCARD_ALL;
         const AVCodecParameters *par = stream->codecpar;
-        if (par->codec_type == AVMEDIA_TYPE_VIDEO && input.videoIndex_ < 0 &&
+        if (par->codec_type == AVMEDIA_TYPE_VIDEO && input.m_videoIndex < 0 &&
             !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC) && par->width > 0 &&
             par->height > 0)
-            input.videoIndex_ = static_cast<int>(i);
-        else if (par->codec_type == AVMEDIA_TYPE_AUDIO && input.audioIndex_ < 0 &&
+            input.m_videoIndex = static_cast<int>(i);
+        else if (par->codec_type == AVMEDIA_TYPE_AUDIO && input.m_audioIndex < 0 &&
                  par->ch_layout.nb_channels > 0 && par->sample_rate > 0)
-            input.audioIndex_ = static_cast<int>(i);
+            input.m_audioIndex = static_cast<int>(i);
     }
-    if (input.videoIndex_ < 0 && input.audioIndex_ < 0)
+    if (input.m_videoIndex < 0 && input.m_audioIndex < 0)
         return Failure{"'" + path + "' holds neither pictures nor sound"};
 
-    InputInfo &info = input.info_;
-    info.hasVideo = input.videoIndex_ >= 0;
-    info.hasAudio = input.audioIndex_ >= 0;
+    InputInfo &info = input.m_info;
+    info.hasVideo = input.m_videoIndex >= 0;
+    info.hasAudio = input.m_audioIndex >= 0;
     if (raw->duration > 0)
         info.durationSeconds = raw->duration / static_cast<double>(AV_TIME_BASE);
     auto streamEnd = [&](int index) {
@@ -87,8 +87,8 @@ Expected<InputFile> InputFile::open(const std::string &path,
         return info.durationSeconds;
     };
     if (info.hasAudio) {
-        const AVStream *stream = raw->streams[input.audioIndex_];
-        info.audioSeconds = streamEnd(input.audioIndex_);
+        const AVStream *stream = raw->streams[input.m_audioIndex];
+        info.audioSeconds = streamEnd(input.m_audioIndex);
         if (stream->codecpar->frame_size > 0)
             info.audioFrameSeconds =
                 stream->codecpar->frame_size / double(stream->codecpar->sample_rate);
@@ -96,8 +96,8 @@ Expected<InputFile> InputFile::open(const std::string &path,
             info.audioPriming = primingFromLabel(title->value);
     }
     if (info.hasVideo) {
-        info.videoSeconds = streamEnd(input.videoIndex_);
-        AVStream *stream = raw->streams[input.videoIndex_];
+        info.videoSeconds = streamEnd(input.m_videoIndex);
+        AVStream *stream = raw->streams[input.m_videoIndex];
         info.width = stream->codecpar->width;
         info.height = stream->codecpar->height;
         info.sampleAspect = av_guess_sample_aspect_ratio(raw, stream, nullptr);
@@ -108,25 +108,25 @@ Expected<InputFile> InputFile::open(const std::string &path,
 }
 
 double InputFile::startSeconds() const {
-    if (format_->start_time == AV_NOPTS_VALUE)
+    if (m_format->start_time == AV_NOPTS_VALUE)
         return 0;
-    return format_->start_time / static_cast<double>(AV_TIME_BASE);
+    return m_format->start_time / static_cast<double>(AV_TIME_BASE);
 }
 
 Status InputFile::openDecoders() {
-    if (videoIndex_ >= 0) {
-        auto decoder = openDecoder(format_->streams[videoIndex_], info_.path);
+    if (m_videoIndex >= 0) {
+        auto decoder = openDecoder(m_format->streams[m_videoIndex], m_info.path);
         if (!decoder)
             return Failure{decoder.error()};
-        videoDecoder_ = std::move(decoder.value());
-        format_->streams[videoIndex_]->discard = AVDISCARD_DEFAULT;
+        m_videoDecoder = std::move(decoder.value());
+        m_format->streams[m_videoIndex]->discard = AVDISCARD_DEFAULT;
     }
-    if (audioIndex_ >= 0) {
-        auto decoder = openDecoder(format_->streams[audioIndex_], info_.path);
+    if (m_audioIndex >= 0) {
+        auto decoder = openDecoder(m_format->streams[m_audioIndex], m_info.path);
         if (!decoder)
             return Failure{decoder.error()};
-        audioDecoder_ = std::move(decoder.value());
-        format_->streams[audioIndex_]->discard = AVDISCARD_DEFAULT;
+        m_audioDecoder = std::move(decoder.value());
+        m_format->streams[m_audioIndex]->discard = AVDISCARD_DEFAULT;
     }
     return {};
 }
@@ -136,17 +136,17 @@ ReadResult InputFile::read(AVPacket *packet, int *error) {
     constexpr int kMaxDamagedInARow = 10000;
     int damaged = 0;
     while (true) {
-        int err = av_read_frame(format_.get(), packet);
+        int err = av_read_frame(m_format.get(), packet);
         if (err >= 0)
             return ReadResult::Packet;
         // A failed read also sets the end flag, and most demuxers then report the end: only the
         // context's own error tells the two apart. Packets read ahead before it still count.
-        const int ioError = format_->pb ? format_->pb->error : 0;
+        const int ioError = m_format->pb ? m_format->pb->error : 0;
         if (ioError < 0 && ioError != AVERROR_EOF) {
             *error = ioError;
             return ReadResult::Failed;
         }
-        if (err == AVERROR_EOF || (format_->pb && avio_feof(format_->pb)))
+        if (err == AVERROR_EOF || (m_format->pb && avio_feof(m_format->pb)))
             return ReadResult::End;
         if (err == AVERROR(EAGAIN) || (err == AVERROR_INVALIDDATA && ++damaged < kMaxDamagedInARow))
             continue;

@@ -28,10 +28,8 @@ struct InputInfo {
     // decoder gives them out as sound.
     int audioPriming = 0;
 
-    // Width over height as shown, turned upright.
-    double displayAspect() const {
-        return asapi::displayAspect(width, height, sampleAspect, orientation);
-    }
+    // The pictures' size and shape as stored, and how they are shown.
+    StoredPicture storedPicture() const { return {width, height, sampleAspect, orientation}; }
 };
 
 // What one read of an input gave.
@@ -43,12 +41,12 @@ public:
     // Reads through `io` instead of the file system; `path` only names the input.
     static Expected<InputFile> open(const std::string &path, AVIOContextUPtr io);
 
-    const InputInfo &info() const { return info_; }
-    AVFormatContext *format() const { return format_.get(); }
-    int videoIndex() const { return videoIndex_; }
-    int audioIndex() const { return audioIndex_; }
-    AVCodecContext *videoDecoder() const { return videoDecoder_.get(); }
-    AVCodecContext *audioDecoder() const { return audioDecoder_.get(); }
+    const InputInfo &info() const { return m_info; }
+    AVFormatContext *format() const { return m_format.get(); }
+    int videoIndex() const { return m_videoIndex; }
+    int audioIndex() const { return m_audioIndex; }
+    AVCodecContext *videoDecoder() const { return m_videoDecoder.get(); }
+    AVCodecContext *audioDecoder() const { return m_audioDecoder.get(); }
     // Start of the file's timeline in seconds; every stream's times are taken from here.
     double startSeconds() const;
 
@@ -65,13 +63,13 @@ private:
                                     AVFormatContext *raw,
                                     AVIOContextUPtr io);
 
-    InputInfo info_;
-    AVIOContextUPtr io_;  // before the demuxer that reads through it, so that it goes after it
-    AVInputFormatContextUPtr format_;
-    int videoIndex_ = -1;
-    int audioIndex_ = -1;
-    AVCodecContextUPtr videoDecoder_;
-    AVCodecContextUPtr audioDecoder_;
+    InputInfo m_info;
+    AVIOContextUPtr m_io;  // before the demuxer that reads through it, so that it goes after it
+    AVInputFormatContextUPtr m_format;
+    int m_videoIndex = -1;
+    int m_audioIndex = -1;
+    AVCodecContextUPtr m_videoDecoder;
+    AVCodecContextUPtr m_audioDecoder;
 };
 
 }  // namespace asapi

@@ -48,12 +48,10 @@ Expected<std::optional<int64_t>> parseVideoBitrate(const std::string &text) {
 Expected<std::optional<int64_t>> parseAudioBitrate(const std::string &text) {
     if (text.empty())
         return std::optional<int64_t>();
-    auto value = parseInteger(text, "audio bitrate");
+    auto value = parseIntegerInRange(text, "audio bitrate", 1, 10000, " (kbit/s)");
     if (!value)
         return Failure{value.error()};
-    if (value.value() <= 0 || value.value() > 10000)
-        return Failure{"invalid audio bitrate '" + text + "' (kbit/s)"};
-    return std::optional<int64_t>(value.value() * 1000);
+    return std::optional<int64_t>(int64_t(value.value()) * 1000);
 }
 
 Expected<double> parseAspect(const std::string &text) {
@@ -84,12 +82,10 @@ bool isBareNumber(const std::string &text) {
 Expected<std::optional<int>> parseDimension(const std::string &text, const char *what) {
     if (text.empty())
         return std::optional<int>();
-    auto value = parseInteger(text, what);
+    auto value = parseIntegerInRange(text, what, 1, 16384, "");
     if (!value)
         return Failure{value.error()};
-    if (value.value() <= 0 || value.value() > 16384)
-        return Failure{std::string("invalid ") + what + " '" + text + "'"};
-    return std::optional<int>(static_cast<int>(value.value()));
+    return std::optional<int>(value.value());
 }
 
 }  // namespace
@@ -111,6 +107,19 @@ Expected<int64_t> parseInteger(const std::string &text, const std::string &what)
     if (text.empty() || ec != std::errc() || ptr != end)
         return Failure{"invalid " + what + " '" + text + "': not a whole number"};
     return value;
+}
+
+Expected<int> parseIntegerInRange(const std::string &text,
+                                  const std::string &what,
+                                  int min,
+                                  int max,
+                                  const std::string &rangeNote) {
+    auto value = parseInteger(text, what);
+    if (!value)
+        return Failure{value.error()};
+    if (value.value() < min || value.value() > max)
+        return Failure{"invalid " + what + " '" + text + "'" + rangeNote};
+    return static_cast<int>(value.value());
 }
 
 Expected<double> parseDecimal(const std::string &text, const std::string &what) {
@@ -153,12 +162,10 @@ Status applyLavcOpts(const std::string &text, EncodeOptions &options) {
                 return Failure{bitrate.error()};
             options.audioBitrate = bitrate.value();
         } else if (key == "mbd") {
-            auto mbd = parseInteger(value, "mbd");
+            auto mbd = parseIntegerInRange(value, "mbd", 0, 2, ": it must be 0, 1 or 2");
             if (!mbd)
                 return Failure{mbd.error()};
-            if (mbd.value() < 0 || mbd.value() > 2)
-                return Failure{"invalid mbd '" + value + "': it must be 0, 1 or 2"};
-            options.macroblockDecision = static_cast<int>(mbd.value());
+            options.macroblockDecision = mbd.value();
         } else if (key == "autoaspect" && eq == std::string::npos) {
             options.displayAspect.reset();
         } else if (key == "aspect") {
@@ -195,28 +202,23 @@ Status applyLameOpts(const std::string &text, EncodeOptions &options) {
             else
                 return Failure{"unknown -lameopts suboption '" + part + "'"};
         } else if (key == "vbr") {
-            auto mode = parseInteger(value, "lame vbr mode");
+            auto mode = parseIntegerInRange(value, "lame vbr mode", 0, 4, ": it must be 0 to 4");
             if (!mode)
                 return Failure{mode.error()};
-            if (mode.value() < 0 || mode.value() > 4)
-                return Failure{"invalid lame vbr mode '" + value + "': it must be 0 to 4"};
             options.lameMode = mode.value() == 0   ? LameMode::Cbr
                                : mode.value() == 3 ? LameMode::Abr
                                                    : LameMode::Vbr;
         } else if (key == "q") {
-            auto q = parseInteger(value, "lame quality");
+            auto q = parseIntegerInRange(value, "lame quality", 0, 9, ": it must be 0 to 9");
             if (!q)
                 return Failure{q.error()};
-            if (q.value() < 0 || q.value() > 9)
-                return Failure{"invalid lame quality '" + value + "': it must be 0 to 9"};
-            options.lameQuality = static_cast<int>(q.value());
+            options.lameQuality = q.value();
         } else if (key == "br") {
-            auto br = parseInteger(value, "lame bitrate");
+            auto br =
+                parseIntegerInRange(value, "lame bitrate", 8, 320, ": it must be 8 to 320 kbit/s");
             if (!br)
                 return Failure{br.error()};
-            if (br.value() < 8 || br.value() > 320)
-                return Failure{"invalid lame bitrate '" + value + "': it must be 8 to 320 kbit/s"};
-            options.lameBitrateKbit = static_cast<int>(br.value());
+            options.lameBitrateKbit = br.value();
         } else {
             return Failure{"unknown -lameopts suboption '" + part + "'"};
         }
@@ -262,12 +264,10 @@ Expected<EncodeOptions> parseCommandLine(const std::vector<std::string> &rawArgs
         if (arg == "-srate") {
             if (i + 1 >= args.size())
                 continue;
-            auto rate = parseInteger(args[++i], "sample rate");
+            auto rate = parseIntegerInRange(args[++i], "sample rate", 8000, 192000, "");
             if (!rate)
                 return Failure{rate.error()};
-            if (rate.value() < 8000 || rate.value() > 192000)
-                return Failure{"invalid sample rate '" + args[i] + "'"};
-            options.sampleRate = static_cast<int>(rate.value());
+            options.sampleRate = rate.value();
             continue;
         }
         static const char *const kWithValue[] = {"-o",        "-ovc",  "-oac", "-lavcopts",
@@ -307,12 +307,11 @@ Expected<EncodeOptions> parseCommandLine(const std::vector<std::string> &rawArgs
                 return Failure{"invalid frame rate '" + value + "': it must be 1 to 240"};
             options.framesPerSecond = fps.value();
         } else if (arg == "-channels") {
-            auto channels = parseInteger(value, "channel count");
+            auto channels =
+                parseIntegerInRange(value, "channel count", 1, 8, ": it must be 1 to 8");
             if (!channels)
                 return Failure{channels.error()};
-            if (channels.value() < 1 || channels.value() > 8)
-                return Failure{"invalid channel count '" + value + "': it must be 1 to 8"};
-            options.channels = static_cast<int>(channels.value());
+            options.channels = channels.value();
         }
         if (!status)
             return Failure{status.error()};

@@ -46,6 +46,13 @@ Status applyLavcOpts(const std::string &text, EncodeOptions &options);
 Status applyLameOpts(const std::string &text, EncodeOptions &options);
 Status applyVideoFilter(const std::string &text, EncodeOptions &options);
 Expected<int64_t> parseInteger(const std::string &text, const std::string &what);
+// A whole number from `min` to `max`; one outside them fails with "invalid <what> '<text>'" and
+// `rangeNote` after it, which says what the range is.
+Expected<int> parseIntegerInRange(const std::string &text,
+                                  const std::string &what,
+                                  int min,
+                                  int max,
+                                  const std::string &rangeNote);
 Expected<double> parseDecimal(const std::string &text, const std::string &what);
 
 bool isKnownVideoCodec(const std::string &name);

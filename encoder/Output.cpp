@@ -1,5 +1,7 @@
 #include "encoder/Output.h"
 
+#include "encoder/SoundPlacement.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <vector>
@@ -43,15 +45,15 @@ Status OutputFile::configure(const EncodeOptions &options,
     int err = avformat_alloc_output_context2(&muxer, formats.container, nullptr, nullptr);
     if (err < 0)
         return Failure{"cannot set up the output: " + err2str(err)};
-    muxer_.reset(muxer);
+    m_muxer.reset(muxer);
     const bool globalHeader = formats.container->flags & AVFMT_GLOBALHEADER;
 
     // Video.
     const AVCodec *vcodec = formats.videoEncoder;
-    video_.reset(avcodec_alloc_context3(vcodec));
-    if (!video_)
+    m_video.reset(avcodec_alloc_context3(vcodec));
+    if (!m_video)
         return Failure{"out of memory"};
-    AVCodecContext *v = video_.get();
+    AVCodecContext *v = m_video.get();
     v->width = picture.width;
     v->height = picture.height;
     if (vcodec->id == AV_CODEC_ID_H264) {
@@ -85,10 +87,10 @@ Status OutputFile::configure(const EncodeOptions &options,
 
     // Audio.
     const AVCodec *acodec = formats.audioEncoder;
-    audio_.reset(avcodec_alloc_context3(acodec));
-    if (!audio_)
+    m_audio.reset(avcodec_alloc_context3(acodec));
+    if (!m_audio)
         return Failure{"out of memory"};
-    AVCodecContext *a = audio_.get();
+    AVCodecContext *a = m_audio.get();
     a->sample_fmt = acodec->sample_fmts ? acodec->sample_fmts[0] : AV_SAMPLE_FMT_S16;
     a->sample_rate = options.sampleRate;
     if (acodec->supported_samplerates) {
@@ -136,45 +138,32 @@ Status OutputFile::configure(const EncodeOptions &options,
     if (auto status = openEncoder(a, acodec, "audio"); !status)
         return status;
 
-    videoStream_ = avformat_new_stream(muxer, nullptr);
-    audioStream_ = avformat_new_stream(muxer, nullptr);
-    if (!videoStream_ || !audioStream_)
+    m_videoStream = avformat_new_stream(muxer, nullptr);
+    m_audioStream = avformat_new_stream(muxer, nullptr);
+    if (!m_videoStream || !m_audioStream)
         return Failure{"out of memory"};
-    avcodec_parameters_from_context(videoStream_->codecpar, v);
-    videoStream_->time_base = v->time_base;
-    videoStream_->avg_frame_rate = rate;
-    videoStream_->sample_aspect_ratio = v->sample_aspect_ratio;
-    avcodec_parameters_from_context(audioStream_->codecpar, a);
-    audioStream_->time_base = a->time_base;
-    // An AVI index counts video frames and cannot express the audio encoder's priming delay.
-    // Shifting everything to make the first audio packet start at zero would move the pictures by
-    // a fraction of a frame, which the muxer rounds into an empty chunk. MPEG program streams
-    // start the sound at zero whatever its encoder's delay, so that it would lag its pictures for
-    // good. In a file for people the sound's first samples give way to the priming instead, so
-    // that it starts at zero and stays in step.
-    // An intermediate keeps all its sound, since its start meets the end of another input's: the
-    // whole sound comes that much later, and the file names its priming, so that the join leaves
-    // those samples out when it reads them back.
-    const std::string container = formats.container->name;
-    if (a->initial_padding > 0) {
-        if (container == "avi" && options.intermediate) {
-            audioDelay_ = a->initial_padding;
-            av_dict_set(&audioStream_->metadata, "title", primingLabel(a->initial_padding).c_str(),
-                        0);
-        } else if (container == "avi" || container == "mpeg" || container == "vob") {
-            audioPriming_ = a->initial_padding;
-        }
-    }
+    avcodec_parameters_from_context(m_videoStream->codecpar, v);
+    m_videoStream->time_base = v->time_base;
+    m_videoStream->avg_frame_rate = rate;
+    m_videoStream->sample_aspect_ratio = v->sample_aspect_ratio;
+    avcodec_parameters_from_context(m_audioStream->codecpar, a);
+    m_audioStream->time_base = a->time_base;
+    const SoundPriming priming =
+        soundPriming(formats.container->name, options.intermediate, a->initial_padding);
+    m_audioDelay = priming.delay;
+    m_audioPriming = priming.giveWay;
+    if (priming.delay > 0)
+        av_dict_set(&m_audioStream->metadata, "title", primingLabel(priming.delay).c_str(), 0);
     return {};
 }
 
 Status OutputFile::create(const std::string &path) {
-    path_ = path;
-    int err = avio_open(&muxer_->pb, path.c_str(), AVIO_FLAG_WRITE);
+    m_path = path;
+    int err = avio_open(&m_muxer->pb, path.c_str(), AVIO_FLAG_WRITE);
     if (err < 0)
         return Failure{"cannot create '" + path + "': " + err2str(err)};
-    created_ = true;
-    err = avformat_write_header(muxer_.get(), nullptr);
+    m_created = true;
+    err = avformat_write_header(m_muxer.get(), nullptr);
     if (err < 0)
         return Failure{"cannot write '" + path + "': " + err2str(err)};
     return {};
@@ -184,7 +173,7 @@ Status OutputFile::encode(AVCodecContext *encoder,
                           AVStream *stream,
                           AVPacket *packet,
                           AVFrame *frame) {
-    const char *kind = encoder == video_.get() ? "video" : "audio";
+    const char *kind = encoder == m_video.get() ? "video" : "audio";
     int err = avcodec_send_frame(encoder, frame);
     if (err < 0 && !(err == AVERROR_EOF && !frame))
         return Failure{std::string("encoding the ") + kind + " failed: " + err2str(err)};
@@ -196,26 +185,26 @@ Status OutputFile::encode(AVCodecContext *encoder,
             return Failure{std::string("encoding the ") + kind + " failed: " + err2str(err)};
         packet->stream_index = stream->index;
         av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
-        std::lock_guard<std::mutex> lock(muxerLock_);
-        err = av_interleaved_write_frame(muxer_.get(), packet);
+        std::lock_guard<std::mutex> lock(m_muxerLock);
+        err = av_interleaved_write_frame(m_muxer.get(), packet);
         if (err < 0)
-            return Failure{"cannot write '" + path_ + "': " + err2str(err)};
+            return Failure{"cannot write '" + m_path + "': " + err2str(err)};
     }
 }
 
 Status OutputFile::writeVideo(AVFrameUPtr picture) {
     // A constant quantiser is taken from each picture; the context's own is left unread.
-    if (video_->flags & AV_CODEC_FLAG_QSCALE)
-        picture->quality = video_->global_quality;
-    if (!pictureThread_.joinable())
-        pictureThread_ = std::thread(&OutputFile::encodePictures, this);
-    std::unique_lock<std::mutex> lock(queueLock_);
-    queueChanged_.wait(lock,
-                       [this] { return pictures_.size() < kPicturesQueued || pictureError_; });
-    if (pictureError_)
-        return Failure{*pictureError_};
-    pictures_.push_back(std::move(picture));
-    queueChanged_.notify_all();
+    if (m_video->flags & AV_CODEC_FLAG_QSCALE)
+        picture->quality = m_video->global_quality;
+    if (!m_pictureThread.joinable())
+        m_pictureThread = std::thread(&OutputFile::encodePictures, this);
+    std::unique_lock<std::mutex> lock(m_queueLock);
+    m_queueChanged.wait(lock,
+                        [this] { return m_pictures.size() < kPicturesQueued || m_pictureError; });
+    if (m_pictureError)
+        return Failure{*m_pictureError};
+    m_pictures.push_back(std::move(picture));
+    m_queueChanged.notify_all();
     return {};
 }
 
@@ -223,20 +212,20 @@ void OutputFile::encodePictures() {
     while (true) {
         AVFrameUPtr picture;
         {
-            std::unique_lock<std::mutex> lock(queueLock_);
-            queueChanged_.wait(lock, [this] { return !pictures_.empty() || noMorePictures_; });
-            if (pictures_.empty())
+            std::unique_lock<std::mutex> lock(m_queueLock);
+            m_queueChanged.wait(lock, [this] { return !m_pictures.empty() || m_noMorePictures; });
+            if (m_pictures.empty())
                 return;
-            picture = std::move(pictures_.front());
-            pictures_.pop_front();
-            queueChanged_.notify_all();
+            picture = std::move(m_pictures.front());
+            m_pictures.pop_front();
+            m_queueChanged.notify_all();
         }
-        Status status = encode(video_.get(), videoStream_, videoPacket_.get(), picture.get());
+        Status status = encode(m_video.get(), m_videoStream, m_videoPacket.get(), picture.get());
         if (!status) {
-            std::lock_guard<std::mutex> lock(queueLock_);
-            pictureError_ = status.error();
-            pictures_.clear();
-            queueChanged_.notify_all();
+            std::lock_guard<std::mutex> lock(m_queueLock);
+            m_pictureError = status.error();
+            m_pictures.clear();
+            m_queueChanged.notify_all();
             return;
         }
     }
@@ -244,16 +233,16 @@ void OutputFile::encodePictures() {
 
 Status OutputFile::stopPictures(bool abandon) {
     {
-        std::lock_guard<std::mutex> lock(queueLock_);
+        std::lock_guard<std::mutex> lock(m_queueLock);
         if (abandon)
-            pictures_.clear();
-        noMorePictures_ = true;
-        queueChanged_.notify_all();
+            m_pictures.clear();
+        m_noMorePictures = true;
+        m_queueChanged.notify_all();
     }
-    if (pictureThread_.joinable())
-        pictureThread_.join();
-    if (pictureError_)
-        return Failure{*pictureError_};
+    if (m_pictureThread.joinable())
+        m_pictureThread.join();
+    if (m_pictureError)
+        return Failure{*m_pictureError};
     return {};
 }
 
@@ -262,50 +251,51 @@ OutputFile::~OutputFile() {
 }
 
 Status OutputFile::writeAudio(AVFrame *frame) {
-    return encode(audio_.get(), audioStream_, audioPacket_.get(), frame);
+    return encode(m_audio.get(), m_audioStream, m_audioPacket.get(), frame);
 }
 
 Status OutputFile::finish() {
     if (auto status = stopPictures(false); !status)
         return status;
-    if (auto status = encode(video_.get(), videoStream_, videoPacket_.get(), nullptr); !status)
+    if (auto status = encode(m_video.get(), m_videoStream, m_videoPacket.get(), nullptr); !status)
         return status;
     if (auto status = writeAudio(nullptr); !status)
         return status;
-    int err = av_write_trailer(muxer_.get());
+    int err = av_write_trailer(m_muxer.get());
     if (err < 0)
-        return Failure{"cannot write '" + path_ + "': " + err2str(err)};
-    err = avio_closep(&muxer_->pb);
+        return Failure{"cannot write '" + m_path + "': " + err2str(err)};
+    err = avio_closep(&m_muxer->pb);
     if (err < 0)
-        return Failure{"cannot write '" + path_ + "': " + err2str(err)};
+        return Failure{"cannot write '" + m_path + "': " + err2str(err)};
     return {};
 }
 
 void OutputFile::discard() {
     static_cast<void>(stopPictures(true));
-    muxer_.reset();
-    if (created_) {
+    m_muxer.reset();
+    if (m_created) {
         std::error_code ignored;
-        std::filesystem::remove(path_, ignored);
-        created_ = false;
+        std::filesystem::remove(m_path, ignored);
+        m_created = false;
     }
 }
 
 int OutputFile::audioFrameSize() const {
-    if (audio_->frame_size <= 0 || (audio_->codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE))
+    if (m_audio->frame_size <= 0 ||
+        (m_audio->codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE))
         return 1152;
-    return audio_->frame_size;
+    return m_audio->frame_size;
 }
 
 bool OutputFile::audioTakesShortLastFrame() const {
-    return audio_->frame_size <= 0 ||
-           (audio_->codec->capabilities &
+    return m_audio->frame_size <= 0 ||
+           (m_audio->codec->capabilities &
             (AV_CODEC_CAP_VARIABLE_FRAME_SIZE | AV_CODEC_CAP_SMALL_LAST_FRAME));
 }
 
 int64_t OutputFile::bytesWritten() const {
-    std::lock_guard<std::mutex> lock(muxerLock_);
-    return muxer_ && muxer_->pb ? avio_tell(muxer_->pb) : 0;
+    std::lock_guard<std::mutex> lock(m_muxerLock);
+    return m_muxer && m_muxer->pb ? avio_tell(m_muxer->pb) : 0;
 }
 
 }  // namespace asapi

@@ -44,16 +44,16 @@ public:
     // Closes and deletes a file that could not be finished.
     void discard();
 
-    AVCodecContext *videoEncoder() const { return video_.get(); }
-    AVCodecContext *audioEncoder() const { return audio_.get(); }
+    AVCodecContext *videoEncoder() const { return m_video.get(); }
+    AVCodecContext *audioEncoder() const { return m_audio.get(); }
     // Samples per audio frame that the encoder takes; any count when it takes any.
     int audioFrameSize() const;
     bool audioTakesShortLastFrame() const;
     int64_t bytesWritten() const;
     // Samples at the very start that the sound gives up to the encoder's priming.
-    int audioPriming() const { return audioPriming_; }
+    int audioPriming() const { return m_audioPriming; }
     // Samples by which the whole sound is placed later, so that its priming starts at zero.
-    int audioDelay() const { return audioDelay_; }
+    int audioDelay() const { return m_audioDelay; }
 
 private:
     Status encode(AVCodecContext *encoder, AVStream *stream, AVPacket *packet, AVFrame *frame);
@@ -61,28 +61,28 @@ private:
     // Waits until every queued picture is encoded, or drops them when `abandon`.
     Status stopPictures(bool abandon);
 
-    std::string path_;
-    AVOutputFormatContextUPtr muxer_;
-    AVStream *videoStream_ = nullptr;
-    AVStream *audioStream_ = nullptr;
-    AVCodecContextUPtr video_;
-    AVCodecContextUPtr audio_;
-    AVPacketUPtr videoPacket_ = makeAVPacket();
-    AVPacketUPtr audioPacket_ = makeAVPacket();
-    bool created_ = false;
-    int audioPriming_ = 0;
-    int audioDelay_ = 0;
+    std::string m_path;
+    AVOutputFormatContextUPtr m_muxer;
+    AVStream *m_videoStream = nullptr;
+    AVStream *m_audioStream = nullptr;
+    AVCodecContextUPtr m_video;
+    AVCodecContextUPtr m_audio;
+    AVPacketUPtr m_videoPacket = makeAVPacket();
+    AVPacketUPtr m_audioPacket = makeAVPacket();
+    bool m_created = false;
+    int m_audioPriming = 0;
+    int m_audioDelay = 0;
 
     // Both threads write packets.
-    mutable std::mutex muxerLock_;
+    mutable std::mutex m_muxerLock;
     // Pictures waiting for the encoder's thread; a few only, so that memory stays flat.
     static constexpr size_t kPicturesQueued = 4;
-    std::mutex queueLock_;
-    std::condition_variable queueChanged_;
-    std::deque<AVFrameUPtr> pictures_;
-    bool noMorePictures_ = false;
-    std::optional<std::string> pictureError_;
-    std::thread pictureThread_;
+    std::mutex m_queueLock;
+    std::condition_variable m_queueChanged;
+    std::deque<AVFrameUPtr> m_pictures;
+    bool m_noMorePictures = false;
+    std::optional<std::string> m_pictureError;
+    std::thread m_pictureThread;
 };
 
 }  // namespace asapi

@@ -1,48 +1,12 @@
 #include "encoder/Picture.h"
 
 #include <algorithm>
-#include <cmath>
 
 extern "C" {
 #include <libavutil/pixdesc.h>
 }
 
 namespace asapi {
-
-namespace {
-
-// A matrix entry in 16.16 fixed point as -1, 0 or 1; scaled matrices keep their signs.
-int unitSign(int32_t value) {
-    const double v = value / 65536.0;
-    return v > 0.5 ? 1 : v < -0.5 ? -1 : 0;
-}
-
-int roundToStep(double value, int step) {
-    return std::max(step, static_cast<int>(std::lround(value / step)) * step);
-}
-
-}  // namespace
-
-Orientation orientationFromMatrix(const int32_t *matrix) {
-    Orientation o;
-    if (!matrix)
-        return o;
-    // A stored pixel (x, y) is shown at (a x + c y, b x + d y), moved into view.
-    const int a = unitSign(matrix[0]);
-    const int b = unitSign(matrix[1]);
-    const int c = unitSign(matrix[3]);
-    const int d = unitSign(matrix[4]);
-    if (a != 0 && d != 0 && b == 0 && c == 0) {
-        o.flipX = a < 0;
-        o.flipY = d < 0;
-    } else if (a == 0 && d == 0 && b != 0 && c != 0) {
-        // Shown x runs along the stored y, shown y along the stored x.
-        o.transpose = true;
-        o.flipX = c < 0;
-        o.flipY = b < 0;
-    }
-    return o;
-}
 
 Orientation orientationOf(const AVStream *stream) {
     size_t size = 0;
@@ -52,83 +16,49 @@ Orientation orientationOf(const AVStream *stream) {
     return orientationFromMatrix(reinterpret_cast<const int32_t *>(data));
 }
 
-double displayAspect(int width, int height, AVRational sampleAspect, Orientation orientation) {
-    if (width <= 0 || height <= 0)
-        return 1;
-    const double sar = sampleAspect.num > 0 && sampleAspect.den > 0 ? av_q2d(sampleAspect) : 1.0;
-    const double aspect = width * sar / height;
-    return orientation.transpose ? 1 / aspect : aspect;
-}
-
-AVRational sampleAspectFor(double aspect, int width, int height) {
-    AVRational sar = av_d2q(aspect * height / width, 255);
-    if (sar.num <= 0 || sar.den <= 0)
-        return AVRational{1, 1};
-    return sar;
-}
-
-Placement fitInto(double aspect,
-                  int frameWidth,
-                  int frameHeight,
-                  AVRational frameSampleAspect,
-                  int stepX,
-                  int stepY) {
-    const double sar =
-        frameSampleAspect.num > 0 && frameSampleAspect.den > 0 ? av_q2d(frameSampleAspect) : 1.0;
-    Placement place;
-    // Pixels needed across and down for the picture at the frame's full width.
-    const double heightAtFullWidth = frameWidth * sar / aspect;
-    if (heightAtFullWidth <= frameHeight + 0.5) {
-        place.width = frameWidth;
-        place.height = std::min(frameHeight, roundToStep(heightAtFullWidth, stepY));
-    } else {
-        place.height = frameHeight;
-        place.width = std::min(frameWidth, roundToStep(frameHeight * aspect / sar, stepX));
-    }
-    place.x = (frameWidth - place.width) / 2 / stepX * stepX;
-    place.y = (frameHeight - place.height) / 2 / stepY * stepY;
-    return place;
-}
-
 PictureFitter::PictureFitter(AVPixelFormat format,
                              int width,
                              int height,
                              AVRational sampleAspect,
                              AVColorRange range)
-    : format_(format), width_(width), height_(height), sampleAspect_(sampleAspect), range_(range) {
+    : m_format(format),
+      m_width(width),
+      m_height(height),
+      m_sampleAspect(sampleAspect),
+      m_range(range) {
     if (const AVPixFmtDescriptor *desc = av_pix_fmt_desc_get(format)) {
-        stepX_ = 1 << desc->log2_chroma_w;
-        stepY_ = 1 << desc->log2_chroma_h;
+        m_stepX = 1 << desc->log2_chroma_w;
+        m_stepY = 1 << desc->log2_chroma_h;
     }
 }
 
 AVFrameUPtr PictureFitter::frameFor(const Placement &place) {
     // A frame whose every other user has let go is used again: fresh frames of this size come
     // from the system each time and are zeroed by it page by page.
-    size_t slot = pool_.size();
-    for (size_t i = 0; i < pool_.size(); ++i) {
-        if (av_frame_is_writable(pool_[i].frame.get())) {
+    size_t slot = m_pool.size();
+    for (size_t i = 0; i < m_pool.size(); ++i) {
+        if (av_frame_is_writable(m_pool[i].frame.get())) {
             slot = i;
             break;
         }
     }
-    if (slot == pool_.size()) {
+    if (slot == m_pool.size()) {
         AVFrameUPtr frame = makeAVFrame();
         if (!frame)
             return frame;
-        frame->format = format_;
-        frame->width = width_;
-        frame->height = height_;
-        frame->sample_aspect_ratio = sampleAspect_;
+        frame->format = m_format;
+        frame->width = m_width;
+        frame->height = m_height;
+        frame->sample_aspect_ratio = m_sampleAspect;
         if (av_frame_get_buffer(frame.get(), 0) < 0)
             return nullptr;
-        if (pool_.size() >= kPoolSize) {
+        if (m_pool.size() >= kPoolSize) {
             blacken(frame.get(), place, std::nullopt);
             return frame;
         }
-        pool_.push_back(PooledFrame{std::move(frame), std::nullopt});
+        m_pool.push_back(PooledFrame{std::move(frame), std::nullopt});
     }
-    PooledFrame &pooled = pool_[slot];
+    PooledFrame &pooled = m_pool[slot];
     blacken(pooled.frame.get(), place, pooled.barsFor);
     pooled.barsFor = place;
     return AVFrameUPtr(av_frame_clone(pooled.frame.get()));
@@ -137,13 +67,13 @@ AVFrameUPtr PictureFitter::frameFor(const Placement &place) {
 void PictureFitter::blacken(AVFrame *frame,
                             const Placement &place,
                             const std::optional<Placement> &barsFor) const {
-    const bool whole = place == Placement{0, 0, width_, height_};
+    const bool whole = place == Placement{0, 0, m_width, m_height};
     if (whole || (barsFor && *barsFor == place))
         return;  // the picture covers everything that is not black already
     ptrdiff_t linesizes[4];
     for (int i = 0; i < 4; ++i)
         linesizes[i] = frame->linesize[i];
-    av_image_fill_black(frame->data, linesizes, format_, range_, width_, height_);
+    av_image_fill_black(frame->data, linesizes, m_format, m_range, m_width, m_height);
 }
 
 Expected<AVFrameUPtr> PictureFitter::fit(const AVFrame *decoded,
@@ -152,25 +82,27 @@ Expected<AVFrameUPtr> PictureFitter::fit(const AVFrame *decoded,
     AVRational sar = decoded->sample_aspect_ratio;
     if (sar.num <= 0 || sar.den <= 0)
         sar = streamSampleAspect;
-    const double aspect = displayAspect(decoded->width, decoded->height, sar, orientation);
-    const Placement place = fitInto(aspect, width_, height_, sampleAspect_, stepX_, stepY_);
-    const bool whole = place == Placement{0, 0, width_, height_};
+    const PicturePlacement placement =
+        placePicture(StoredPicture{decoded->width, decoded->height, sar, orientation},
+                     FrameShape{m_width, m_height, m_sampleAspect}, m_stepX, m_stepY);
+    const Placement &place = placement.area;
+    const bool whole = placement.fillsFrame;
 
-    if (whole && orientation.upright() && decoded->width == width_ && decoded->height == height_ &&
-        decoded->format == format_) {
+    if (whole && orientation.upright() && decoded->width == m_width &&
+        decoded->height == m_height && decoded->format == m_format) {
         // Already the output's size, shape and format, as an intermediate is: a new reference to
         // the decoder's picture saves a copy through the scaler.
         AVFrameUPtr same(av_frame_clone(decoded));
         if (!same)
             return Failure{"out of memory"};
-        same->sample_aspect_ratio = sampleAspect_;
+        same->sample_aspect_ratio = m_sampleAspect;
         return same;
     }
 
-    const AVPixFmtDescriptor *desc = av_pix_fmt_desc_get(format_);
+    const AVPixFmtDescriptor *desc = av_pix_fmt_desc_get(m_format);
     if (!desc || !(desc->flags & AV_PIX_FMT_FLAG_PLANAR) || desc->comp[0].depth != 8)
-        return Failure{std::string("cannot place pictures in the ") + av_get_pix_fmt_name(format_) +
-                       " format"};
+        return Failure{std::string("cannot place pictures in the ") +
+                       av_get_pix_fmt_name(m_format) + " format"};
 
     AVFrameUPtr out = frameFor(place);
     if (!out)
@@ -183,34 +115,33 @@ Expected<AVFrameUPtr> PictureFitter::fit(const AVFrame *decoded,
     }
 
     // Scaled apart, then copied into place: the scaler writes whole groups of pixels, past the
-    // right edge of a picture narrower than the frame and into the bar. It cannot turn either, so
-    // the picture is scaled while still lying as stored.
-    const int storedWidth = orientation.transpose ? place.height : place.width;
-    const int storedHeight = orientation.transpose ? place.width : place.height;
-    if (!turned_ || turned_->width != storedWidth || turned_->height != storedHeight) {
-        turned_ = makeAVFrame();
-        if (!turned_)
+    // right edge of a picture narrower than the frame and into the bar.
+    const int storedWidth = placement.scaledWidth;
+    const int storedHeight = placement.scaledHeight;
+    if (!m_turned || m_turned->width != storedWidth || m_turned->height != storedHeight) {
+        m_turned = makeAVFrame();
+        if (!m_turned)
             return Failure{"out of memory"};
-        turned_->format = format_;
-        turned_->width = storedWidth;
-        turned_->height = storedHeight;
-        if (av_frame_get_buffer(turned_.get(), 0) < 0) {
-            turned_.reset();
+        m_turned->format = m_format;
+        m_turned->width = storedWidth;
+        m_turned->height = storedHeight;
+        if (av_frame_get_buffer(m_turned.get(), 0) < 0) {
+            m_turned.reset();
             return Failure{"out of memory"};
         }
     }
-    if (auto status = scaleInto(decoded, turned_.get()); !status)
+    if (auto status = scaleInto(decoded, m_turned.get()); !status)
         return Failure{status.error()};
-    turnInto(turned_.get(), out.get(), place, orientation);
+    turnInto(m_turned.get(), out.get(), place, orientation);
     return out;
 }
 
 Status PictureFitter::scaleInto(const AVFrame *decoded, AVFrame *target) {
     SwsContext *scaler =
-        sws_getCachedContext(scaler_.release(), decoded->width, decoded->height,
+        sws_getCachedContext(m_scaler.release(), decoded->width, decoded->height,
                              static_cast<AVPixelFormat>(decoded->format), target->width,
-                             target->height, format_, SWS_BICUBIC, nullptr, nullptr, nullptr);
-    scaler_.reset(scaler);
+                             target->height, m_format, SWS_BICUBIC, nullptr, nullptr, nullptr);
+    m_scaler.reset(scaler);
     if (!scaler)
         return Failure{"cannot scale the pictures"};
     sws_scale(scaler, decoded->data, decoded->linesize, 0, decoded->height, target->data,
@@ -222,7 +153,7 @@ void PictureFitter::turnInto(const AVFrame *stored,
                              AVFrame *target,
                              const Placement &place,
                              Orientation orientation) const {
-    const AVPixFmtDescriptor *desc = av_pix_fmt_desc_get(format_);
+    const AVPixFmtDescriptor *desc = av_pix_fmt_desc_get(m_format);
     for (int p = 0; p < 4 && target->data[p] && stored->data[p]; ++p) {
         const bool chroma = p == 1 || p == 2;
         const int sx = chroma ? desc->log2_chroma_w : 0;

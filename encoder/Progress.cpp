@@ -27,20 +27,20 @@ std::string formatProgressLine(const ProgressFigures &f) {
 }
 
 double ProgressPrinter::elapsedSeconds() const {
-    return std::chrono::duration<double>(Clock::now() - start_).count();
+    return std::chrono::duration<double>(Clock::now() - m_start).count();
 }
 
 bool ProgressPrinter::due() const {
-    return !printed_ || Clock::now() - last_ >= kInterval;
+    return !m_printed || Clock::now() - m_last >= kInterval;
 }
 
 void ProgressPrinter::print(ProgressFigures figures) {
     figures.elapsedSeconds = elapsedSeconds();
     std::string line = formatProgressLine(figures);
-    std::fputs(line.c_str(), out_);
-    std::fflush(out_);
-    last_ = Clock::now();
-    printed_ = true;
+    std::fputs(line.c_str(), m_out);
+    std::fflush(m_out);
+    m_last = Clock::now();
+    m_printed = true;
 }
 
 }  // namespace asapi

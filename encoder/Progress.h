@@ -25,7 +25,7 @@ std::string formatProgressLine(const ProgressFigures &figures);
 // Prints a line at most every quarter second of work, and on request at once.
 class ProgressPrinter {
 public:
-    explicit ProgressPrinter(std::FILE *out) : out_(out), start_(Clock::now()) {}
+    explicit ProgressPrinter(std::FILE *out) : m_out(out), m_start(Clock::now()) {}
 
     double elapsedSeconds() const;
     bool due() const;
@@ -35,10 +35,10 @@ private:
     using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::milliseconds kInterval{200};
 
-    std::FILE *out_;
-    Clock::time_point start_;
-    Clock::time_point last_{};
-    bool printed_ = false;
+    std::FILE *m_out;
+    Clock::time_point m_start;
+    Clock::time_point m_last{};
+    bool m_printed = false;
 };
 
 }  // namespace asapi

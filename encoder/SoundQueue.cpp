@@ -1,5 +1,7 @@
 #include "encoder/SoundQueue.h"
 
+#include "encoder/SoundPlacement.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -12,20 +14,20 @@ constexpr int kSilenceChunk = 4096;
 }  // namespace
 
 Status SoundQueue::init() {
-    const AVCodecContext *audio = output_.audioEncoder();
-    fifo_.reset(av_audio_fifo_alloc(audio->sample_fmt, audio->ch_layout.nb_channels, 1));
-    if (!fifo_)
+    const AVCodecContext *audio = m_output.audioEncoder();
+    m_fifo.reset(av_audio_fifo_alloc(audio->sample_fmt, audio->ch_layout.nb_channels, 1));
+    if (!m_fifo)
         return Failure{"out of memory"};
-    primingLeft_ = output_.audioPriming();
+    m_primingLeft = m_output.audioPriming();
     return {};
 }
 
 int64_t SoundQueue::total() const {
-    return encoded_ + av_audio_fifo_size(fifo_.get());
+    return m_encoded + av_audio_fifo_size(m_fifo.get());
 }
 
 AVFrameUPtr SoundQueue::makeFrame(int samples) const {
-    const AVCodecContext *audio = output_.audioEncoder();
+    const AVCodecContext *audio = m_output.audioEncoder();
     AVFrameUPtr frame = makeAVFrame();
     if (!frame)
         return frame;
@@ -41,15 +43,15 @@ AVFrameUPtr SoundQueue::makeFrame(int samples) const {
 Status SoundQueue::push(uint8_t *const *data, int samples, int skip) {
     if (skip >= samples)
         return {};
-    const AVCodecContext *audio = output_.audioEncoder();
+    const AVCodecContext *audio = m_output.audioEncoder();
     const int channels = audio->ch_layout.nb_channels;
     const bool planar = av_sample_fmt_is_planar(audio->sample_fmt);
     const int bytes = av_get_bytes_per_sample(audio->sample_fmt) * (planar ? 1 : channels);
     std::vector<uint8_t *> planes(planar ? channels : 1);
     for (size_t i = 0; i < planes.size(); ++i)
         planes[i] = data[i] + static_cast<ptrdiff_t>(skip) * bytes;
-    if (av_audio_fifo_write(fifo_.get(), reinterpret_cast<void **>(planes.data()), samples - skip) <
-        samples - skip)
+    if (av_audio_fifo_write(m_fifo.get(), reinterpret_cast<void **>(planes.data()),
+                            samples - skip) < samples - skip)
         return Failure{"out of memory"};
     return {};
 }
@@ -60,7 +62,7 @@ Status SoundQueue::pushSilence(int64_t samples, int64_t keepBack) {
     AVFrameUPtr silence = makeFrame(kSilenceChunk);
     if (!silence)
         return Failure{"out of memory"};
-    const AVCodecContext *audio = output_.audioEncoder();
+    const AVCodecContext *audio = m_output.audioEncoder();
     av_samples_set_silence(silence->extended_data, 0, kSilenceChunk, audio->ch_layout.nb_channels,
                            audio->sample_fmt);
     while (samples > 0) {
@@ -76,41 +78,41 @@ Status SoundQueue::pushSilence(int64_t samples, int64_t keepBack) {
 }
 
 void SoundQueue::dropTail(int64_t samples) {
-    const int size = av_audio_fifo_size(fifo_.get());
+    const int size = av_audio_fifo_size(m_fifo.get());
     const int keep = static_cast<int>(std::max<int64_t>(0, size - samples));
     if (keep == size)
         return;
     if (keep == 0) {
-        av_audio_fifo_reset(fifo_.get());
+        av_audio_fifo_reset(m_fifo.get());
         return;
     }
     AVFrameUPtr held = makeFrame(keep);
     if (!held)
         return;  // without memory for the head, a few samples too many are the lesser harm
-    av_audio_fifo_read(fifo_.get(), reinterpret_cast<void **>(held->extended_data), keep);
-    av_audio_fifo_reset(fifo_.get());
-    av_audio_fifo_write(fifo_.get(), reinterpret_cast<void **>(held->extended_data), keep);
+    av_audio_fifo_read(m_fifo.get(), reinterpret_cast<void **>(held->extended_data), keep);
+    av_audio_fifo_reset(m_fifo.get());
+    av_audio_fifo_write(m_fifo.get(), reinterpret_cast<void **>(held->extended_data), keep);
 }
 
 Status SoundQueue::send(int samples) {
     AVFrameUPtr frame = makeFrame(samples);
     if (!frame)
         return Failure{"out of memory"};
-    av_audio_fifo_read(fifo_.get(), reinterpret_cast<void **>(frame->extended_data), samples);
-    frame->pts = encoded_ + output_.audioDelay();
-    encoded_ += samples;
-    return output_.writeAudio(frame.get());
+    av_audio_fifo_read(m_fifo.get(), reinterpret_cast<void **>(frame->extended_data), samples);
+    frame->pts = m_encoded + m_output.audioDelay();
+    m_encoded += samples;
+    return m_output.writeAudio(frame.get());
 }
 
 Status SoundQueue::encode(int64_t keepBack) {
-    if (primingLeft_ > 0) {
-        int drop = std::min(primingLeft_, av_audio_fifo_size(fifo_.get()));
-        av_audio_fifo_drain(fifo_.get(), drop);
-        encoded_ += drop;
-        primingLeft_ -= drop;
+    if (m_primingLeft > 0) {
+        int drop = std::min(m_primingLeft, av_audio_fifo_size(m_fifo.get()));
+        av_audio_fifo_drain(m_fifo.get(), drop);
+        m_encoded += drop;
+        m_primingLeft -= drop;
     }
-    const int frameSize = output_.audioFrameSize();
-    while (av_audio_fifo_size(fifo_.get()) - keepBack >= frameSize)
+    const int frameSize = m_output.audioFrameSize();
+    while (av_audio_fifo_size(m_fifo.get()) - keepBack >= frameSize)
         if (auto status = send(frameSize); !status)
             return status;
     return {};
@@ -119,16 +121,18 @@ Status SoundQueue::encode(int64_t keepBack) {
 Status SoundQueue::finish() {
     if (auto status = encode(0); !status)
         return status;
-    const int frameSize = output_.audioFrameSize();
-    const int left = av_audio_fifo_size(fifo_.get());
+    const int frameSize = m_output.audioFrameSize();
+    const int left = av_audio_fifo_size(m_fifo.get());
     if (left == 0)
         return {};
-    if (output_.audioTakesShortLastFrame())
-        return send(left);
-    // Whole frames only: the end rounds to the nearer frame boundary.
-    if (2 * left < frameSize) {
-        av_audio_fifo_reset(fifo_.get());
-        return {};
+    switch (lastSoundFrame(left, frameSize, m_output.audioTakesShortLastFrame())) {
+        case LastSoundFrame::Short:
+            return send(left);
+        case LastSoundFrame::LeftOut:
+            av_audio_fifo_reset(m_fifo.get());
+            return {};
+        case LastSoundFrame::Padded:
+            break;
     }
     if (auto status = pushSilence(frameSize - left, frameSize); !status)
         return status;

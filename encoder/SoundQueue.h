@@ -13,7 +13,7 @@ namespace asapi {
 
 class SoundQueue {
 public:
-    explicit SoundQueue(OutputFile &output) : output_(output) {}
+    explicit SoundQueue(OutputFile &output) : m_output(output) {}
 
     // After the output's encoders are set up.
     Status init();
@@ -36,10 +36,10 @@ private:
     AVFrameUPtr makeFrame(int samples) const;
     Status send(int samples);
 
-    OutputFile &output_;
-    AVAudioFifoUPtr fifo_;
-    int64_t encoded_ = 0;
-    int primingLeft_ = 0;
+    OutputFile &m_output;
+    AVAudioFifoUPtr m_fifo;
+    int64_t m_encoded = 0;
+    int m_primingLeft = 0;
 };
 
 }  // namespace asapi

@@ -12,20 +12,8 @@ volatile std::sig_atomic_t g_stopRequested = 0;
 
 namespace {
 
-int evenAtLeastTwo(double value) {
-    return std::max(2, static_cast<int>(std::lround(value / 2)) * 2);
-}
-
 bool isUsableRate(AVRational rate) {
     return rate.num > 0 && rate.den > 0 && av_q2d(rate) >= 1 && av_q2d(rate) <= 240;
-}
-
-// A time far outside the file's own length is a damaged timestamp; believed, it would fill the
-// output with hours of repeated pictures.
-bool isPlausibleTime(double time, const InputInfo &info) {
-    if (info.durationSeconds <= 0)
-        return true;
-    return time > -10 && time < info.durationSeconds + 10;
 }
 
 bool sameFile(const std::string &a, const std::string &b) {
@@ -44,112 +32,91 @@ double contentLength(double videoEnd, double audioEnd, double audioFrameSeconds,
 }
 
 Transcoder::Transcoder(const EncodeOptions &options, ProgressPrinter &progress, InputOpener opener)
-    : options_(options), progress_(progress), opener_(std::move(opener)) {}
+    : m_options(options), m_progress(progress), m_opener(std::move(opener)) {}
 
 Status Transcoder::run() {
     Status status = prepare();
     if (status) {
-        status = output_.create(options_.output);
+        status = m_output.create(m_options.output);
         if (status)
             status = transcodeAll();
     }
     if (!status)
-        output_.discard();
+        m_output.discard();
     return status;
 }
 
 Status Transcoder::prepare() {
-    for (const std::string &path : options_.inputs) {
-        if (sameFile(path, options_.output))
-            return Failure{"the output '" + options_.output + "' is also an input"};
-        auto input = opener_(path);
+    for (const std::string &path : m_options.inputs) {
+        if (sameFile(path, m_options.output))
+            return Failure{"the output '" + m_options.output + "' is also an input"};
+        auto input = m_opener(path);
         if (!input)
             return Failure{input.error()};
-        inputs_.push_back(input->info());
+        m_inputs.push_back(input->info());
     }
-    auto formats = chooseFormats(options_);
+    auto formats = chooseFormats(m_options);
     if (!formats)
         return Failure{formats.error()};
-    formats_ = formats.value();
+    m_formats = formats.value();
 
     // The first input with pictures gives what the options leave open.
     const InputInfo *source = nullptr;
-    for (const InputInfo &info : inputs_) {
+    for (const InputInfo &info : m_inputs) {
         if (info.hasVideo) {
             source = &info;
             break;
         }
     }
-    if (options_.framesPerSecond)
-        picture_.frameRate = av_d2q(*options_.framesPerSecond, 100000);
+    if (m_options.framesPerSecond)
+        m_picture.frameRate = av_d2q(*m_options.framesPerSecond, 100000);
     else if (source && isUsableRate(source->frameRate))
-        picture_.frameRate = source->frameRate;
+        m_picture.frameRate = source->frameRate;
     else
-        picture_.frameRate = AVRational{25, 1};
+        m_picture.frameRate = AVRational{25, 1};
 
-    // Sizes that the options leave open follow the first picture as shown, upright.
-    int sourceWidth = source ? source->width : 640;
-    int sourceHeight = source ? source->height : 480;
-    if (source && source->orientation.transpose)
-        std::swap(sourceWidth, sourceHeight);
-    double sourceAspect = source ? source->displayAspect() : 4.0 / 3;
-    if (options_.width && options_.height) {
-        picture_.width = *options_.width;
-        picture_.height = *options_.height;
-    } else if (options_.width) {
-        picture_.width = *options_.width;
-        picture_.height = evenAtLeastTwo(*options_.width / sourceAspect);
-    } else if (options_.height) {
-        picture_.height = *options_.height;
-        picture_.width = evenAtLeastTwo(*options_.height * sourceAspect);
-    } else {
-        picture_.width = sourceWidth;
-        picture_.height = sourceHeight;
-    }
-    // Every picture is fitted into the frame in its own proportions; the frame's pixels have the
-    // shape that makes it show the asked aspect (square with autoaspect). An intermediate is
-    // fitted once more by the join, which knows the final frame: it fills its whole frame and
-    // keeps the source's proportions in its pixels' shape instead of in bars.
-    if (options_.displayAspect)
-        picture_.sampleAspect =
-            sampleAspectFor(*options_.displayAspect, picture_.width, picture_.height);
-    else if (options_.intermediate && source)
-        picture_.sampleAspect = sampleAspectFor(sourceAspect, picture_.width, picture_.height);
+    std::optional<StoredPicture> sourcePicture;
+    if (source)
+        sourcePicture = source->storedPicture();
+    const FrameShape frame = chooseFrame(sourcePicture, m_options);
+    m_picture.width = frame.width;
+    m_picture.height = frame.height;
+    m_picture.sampleAspect = frame.sampleAspect;
 
-    if (auto status = output_.configure(options_, formats_, picture_); !status)
+    if (auto status = m_output.configure(m_options, m_formats, m_picture); !status)
         return status;
     // The frame rate that the video encoder settled on may differ (MPEG-1/2 know a few only).
-    picture_.frameRate = output_.videoEncoder()->framerate;
-    const double fps = av_q2d(picture_.frameRate);
-    for (const InputInfo &info : inputs_) {
+    m_picture.frameRate = m_output.videoEncoder()->framerate;
+    const double fps = av_q2d(m_picture.frameRate);
+    for (const InputInfo &info : m_inputs) {
         double length =
             contentLength(info.videoSeconds, info.audioSeconds, info.audioFrameSeconds, fps);
-        totalSeconds_ += std::llround(length * fps) / fps;
+        m_totalSeconds += std::llround(length * fps) / fps;
     }
 
-    const AVCodecContext *video = output_.videoEncoder();
-    black_ = makeAVFrame();
-    black_->format = video->pix_fmt;
-    black_->width = video->width;
-    black_->height = video->height;
-    if (av_frame_get_buffer(black_.get(), 0) < 0)
+    const AVCodecContext *video = m_output.videoEncoder();
+    m_black = makeAVFrame();
+    m_black->format = video->pix_fmt;
+    m_black->width = video->width;
+    m_black->height = video->height;
+    if (av_frame_get_buffer(m_black.get(), 0) < 0)
         return Failure{"out of memory"};
     ptrdiff_t linesizes[4];
     for (int i = 0; i < 4; ++i)
-        linesizes[i] = black_->linesize[i];
-    av_image_fill_black(black_->data, linesizes, video->pix_fmt, video->color_range, video->width,
+        linesizes[i] = m_black->linesize[i];
+    av_image_fill_black(m_black->data, linesizes, video->pix_fmt, video->color_range, video->width,
                         video->height);
-    fitter_ = std::make_unique<PictureFitter>(video->pix_fmt, video->width, video->height,
-                                              video->sample_aspect_ratio, video->color_range);
+    m_fitter = std::make_unique<PictureFitter>(video->pix_fmt, video->width, video->height,
+                                               video->sample_aspect_ratio, video->color_range);
 
-    return sound_.init();
+    return m_sound.init();
 }
 
 Status Transcoder::transcodeAll() {
     if (auto status = reportProgress(true); !status)
         return status;
-    for (const std::string &path : options_.inputs) {
-        auto input = opener_(path);
+    for (const std::string &path : m_options.inputs) {
+        auto input = m_opener(path);
         if (!input)
             return Failure{input.error()};
         if (auto status = input->openDecoders(); !status)
@@ -157,33 +124,33 @@ Status Transcoder::transcodeAll() {
         if (auto status = transcodeInput(input.value()); !status)
             return status;
     }
-    if (auto status = sound_.finish(); !status)
+    if (auto status = m_sound.finish(); !status)
         return status;
-    if (auto status = output_.finish(); !status)
+    if (auto status = m_output.finish(); !status)
         return status;
     return reportProgress(true);
 }
 
 Status Transcoder::transcodeInput(InputFile &input) {
-    current_ = Current{};
-    current_.firstFrame = framesWritten_;
-    current_.firstSample = samplesAt(framesWritten_);
-    current_.hasAudio = input.info().hasAudio;
+    m_current = Current{};
+    m_current.firstFrame = m_framesWritten;
+    m_current.firstSample = samplesAt(m_framesWritten);
+    m_current.hasAudio = input.info().hasAudio;
 
     while (true) {
         int err = 0;
-        ReadResult read = input.read(packet_.get(), &err);
+        ReadResult read = input.read(m_packet.get(), &err);
         // A cut file simply ends early: what came before is kept.
         if (read == ReadResult::End)
             break;
         if (read == ReadResult::Failed)
             return Failure{"cannot read '" + input.info().path + "': " + err2str(err)};
         Status status;
-        if (packet_->stream_index == input.videoIndex())
-            status = decodeVideo(input, packet_.get());
-        else if (packet_->stream_index == input.audioIndex())
-            status = decodeAudio(input, packet_.get());
-        av_packet_unref(packet_.get());
+        if (m_packet->stream_index == input.videoIndex())
+            status = decodeVideo(input, m_packet.get());
+        else if (m_packet->stream_index == input.audioIndex())
+            status = decodeAudio(input, m_packet.get());
+        av_packet_unref(m_packet.get());
         if (!status)
             return status;
     }
@@ -224,7 +191,7 @@ Status Transcoder::decode(InputFile &input,
     if (err < 0 && packet)
         return {};
     for (int damaged = 0; damaged < 1000;) {
-        err = avcodec_receive_frame(decoder, decoded_.get());
+        err = avcodec_receive_frame(decoder, m_decoded.get());
         if (err == AVERROR(EAGAIN) || err == AVERROR_EOF)
             return {};
         if (err == AVERROR(ENOMEM))
@@ -234,8 +201,8 @@ Status Transcoder::decode(InputFile &input,
             ++damaged;  // a damaged picture or sound frame; the decoder goes on with the next
             continue;
         }
-        Status status = (this->*take)(input, decoded_.get());
-        av_frame_unref(decoded_.get());
+        Status status = (this->*take)(input, m_decoded.get());
+        av_frame_unref(m_decoded.get());
         if (!status)
             return status;
     }
@@ -245,30 +212,30 @@ Status Transcoder::decode(InputFile &input,
 Status Transcoder::takePicture(InputFile &input, AVFrame *decoded) {
     const AVStream *stream = input.format()->streams[input.videoIndex()];
     double sourceFrame = isUsableRate(input.info().frameRate) ? 1 / av_q2d(input.info().frameRate)
-                                                              : 1 / av_q2d(picture_.frameRate);
+                                                              : 1 / av_q2d(m_picture.frameRate);
     bool stamped = decoded->best_effort_timestamp != AV_NOPTS_VALUE;
-    double time = current_.lastVideoTime < 0 ? 0 : current_.lastVideoTime + sourceFrame;
+    double time = m_current.lastVideoTime < 0 ? 0 : m_current.lastVideoTime + sourceFrame;
     if (stamped) {
         double stamp =
             decoded->best_effort_timestamp * av_q2d(stream->time_base) - input.startSeconds();
-        stamped = isPlausibleTime(stamp, input.info());
+        stamped = isPlausibleTime(stamp, input.info().durationSeconds);
         if (stamped)
             time = stamp;
     }
     double length =
         decoded->pkt_duration > 0 ? decoded->pkt_duration * av_q2d(stream->time_base) : sourceFrame;
-    current_.videoEnd = std::max(current_.videoEnd, time + length);
-    current_.lastVideoTime = time;
-    current_.sawVideo = true;
+    m_current.videoEnd = std::max(m_current.videoEnd, time + length);
+    m_current.lastVideoTime = time;
+    m_current.sawVideo = true;
 
-    auto scaled = fitter_->fit(decoded, input.info().sampleAspect, input.info().orientation);
+    auto scaled = m_fitter->fit(decoded, input.info().sampleAspect, input.info().orientation);
     if (!scaled)
         return Failure{"cannot scale the pictures of '" + input.info().path +
                        "': " + scaled.error()};
 
     // Each output frame shows the latest picture that is due at its time, rounded to the
     // nearest frame: pictures repeat or drop to hold the output rate.
-    int64_t due = std::llround(time * av_q2d(picture_.frameRate));
+    int64_t due = std::llround(time * av_q2d(m_picture.frameRate));
     if (stamped) {
         // In whole numbers, so that a picture exactly halfway between two frames goes to the
         // later one every time, as ffmpeg's fps filter has it.
@@ -277,76 +244,64 @@ Status Transcoder::takePicture(InputFile &input, AVFrame *decoded) {
                 ? 0
                 : av_rescale_q(input.format()->start_time, AV_TIME_BASE_Q, stream->time_base);
         due = av_rescale_q_rnd(decoded->best_effort_timestamp - start, stream->time_base,
-                               av_inv_q(picture_.frameRate), AV_ROUND_NEAR_INF);
+                               av_inv_q(m_picture.frameRate), AV_ROUND_NEAR_INF);
     }
-    const AVFrame *shown = current_.picture ? current_.picture.get() : scaled->get();
+    const AVFrame *shown = m_current.picture ? m_current.picture.get() : scaled->get();
     if (auto status = emitVideoUntil(due, shown); !status)
         return status;
-    current_.picture = std::move(scaled.value());
+    m_current.picture = std::move(scaled.value());
     return {};
 }
 
 Status Transcoder::takeSound(InputFile &input, AVFrame *decoded) {
     const AVStream *stream = input.format()->streams[input.audioIndex()];
-    const AVCodecContext *audio = output_.audioEncoder();
+    const AVCodecContext *audio = m_output.audioEncoder();
     const int rate = audio->sample_rate;
     // An intermediate's sound starts with its encoder's priming, which the decoder gives out as
-    // sound: every sample is that much later than its picture, and the priming itself, placed
-    // before the input's start, is cut like any sound from before the start.
+    // sound: every sample is that much later than its picture.
     const double priming = input.info().audioPriming / double(decoded->sample_rate);
-    double time = current_.audioEnd;
-    if (decoded->best_effort_timestamp != AV_NOPTS_VALUE) {
-        double stamp = decoded->best_effort_timestamp * av_q2d(stream->time_base) -
-                       input.startSeconds() - priming;
-        if (isPlausibleTime(stamp, input.info()))
-            time = stamp;
-    } else if (!current_.sawAudio) {
-        time = -priming;
-    }
-    current_.audioEnd =
-        std::max(current_.audioEnd, time + decoded->nb_samples / double(decoded->sample_rate));
-    current_.sawAudio = true;
-    current_.longestAudioFrame =
-        std::max(current_.longestAudioFrame, decoded->nb_samples / double(decoded->sample_rate));
+    std::optional<double> stamp;
+    if (decoded->best_effort_timestamp != AV_NOPTS_VALUE)
+        stamp = decoded->best_effort_timestamp * av_q2d(stream->time_base) - input.startSeconds();
+    const double time = soundPieceStart(stamp, priming, input.info().durationSeconds,
+                                        m_current.audioEnd, !m_current.sawAudio);
+    m_current.audioEnd =
+        std::max(m_current.audioEnd, time + decoded->nb_samples / double(decoded->sample_rate));
+    m_current.sawAudio = true;
+    m_current.longestAudioFrame =
+        std::max(m_current.longestAudioFrame, decoded->nb_samples / double(decoded->sample_rate));
 
     ChannelLayout layout = decoded->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC
                                ? ChannelLayout::defaultFor(decoded->ch_layout.nb_channels)
                                : ChannelLayout(decoded->ch_layout);
-    if (!current_.resampler || current_.resamplerRate != decoded->sample_rate ||
-        current_.resamplerFormat != decoded->format || current_.resamplerLayout != layout) {
+    if (!m_current.resampler || m_current.resamplerRate != decoded->sample_rate ||
+        m_current.resamplerFormat != decoded->format || m_current.resamplerLayout != layout) {
         SwrContext *raw = nullptr;
         // The 5.x signature takes the layouts without const.
         ChannelLayout outLayout(audio->ch_layout);
         int err = swr_alloc_set_opts2(
             &raw, outLayout.mutableGet(), audio->sample_fmt, rate, layout.mutableGet(),
             static_cast<AVSampleFormat>(decoded->format), decoded->sample_rate, 0, nullptr);
-        current_.resampler.reset(raw);
+        m_current.resampler.reset(raw);
         if (err >= 0)
             err = swr_init(raw);
         if (err < 0)
             return Failure{"cannot resample the sound of '" + input.info().path +
                            "': " + err2str(err)};
-        current_.resamplerLayout = layout;
-        current_.resamplerRate = decoded->sample_rate;
-        current_.resamplerFormat = decoded->format;
+        m_current.resamplerLayout = layout;
+        m_current.resamplerRate = decoded->sample_rate;
+        m_current.resamplerFormat = decoded->format;
     }
-    SwrContext *resampler = current_.resampler.get();
+    SwrContext *resampler = m_current.resampler.get();
 
-    // Place the sound at its time: silence before a late start, and over a gap that damaged
-    // frames left; a start before the input's own start is cut.
-    int64_t queued = sound_.total() - current_.firstSample + swr_get_delay(resampler, rate);
-    int64_t wanted = std::llround(time * rate);
-    if (!current_.audioStarted) {
-        current_.audioStarted = true;
-        if (wanted > queued)
-            if (auto status = sound_.pushSilence(wanted - queued, keepBack()); !status)
-                return status;
-        if (wanted < queued)
-            current_.samplesToSkip = queued - wanted;
-    } else if (wanted - queued > rate / 10) {
-        if (auto status = sound_.pushSilence(wanted - queued, keepBack()); !status)
-            return status;
-    }
+    // Place the sound at its time.
+    int64_t queued = m_sound.total() - m_current.firstSample + swr_get_delay(resampler, rate);
+    const SoundGap gap = placeSoundPiece(time, queued, !m_current.audioStarted, rate);
+    m_current.audioStarted = true;
+    if (auto status = m_sound.pushSilence(gap.silence, keepBack()); !status)
+        return status;
+    if (gap.skip > 0)
+        m_current.samplesToSkip = gap.skip;
 
     AVFrameUPtr converted = makeAVFrame();
     converted->format = audio->sample_fmt;
@@ -366,17 +321,17 @@ Status Transcoder::takeSound(InputFile &input, AVFrame *decoded) {
 
     if (!input.info().hasVideo) {
         // Sound only: black pictures follow the sound as it comes.
-        double soundSoFar = double(sound_.total() - current_.firstSample) / rate;
-        int64_t due = std::llround(soundSoFar * av_q2d(picture_.frameRate));
-        if (auto status = emitVideoUntil(due, black_.get()); !status)
+        int64_t due =
+            picturesForSound(m_sound.total() - m_current.firstSample, rate, m_picture.frameRate);
+        if (auto status = emitVideoUntil(due, m_black.get()); !status)
             return status;
     }
-    return sound_.encode(keepBack());
+    return m_sound.encode(keepBack());
 }
 
 Status Transcoder::endInput(InputFile &input) {
-    const AVCodecContext *audio = output_.audioEncoder();
-    if (SwrContext *resampler = current_.resampler.get()) {
+    const AVCodecContext *audio = m_output.audioEncoder();
+    if (SwrContext *resampler = m_current.resampler.get()) {
         AVFrameUPtr tail = makeAVFrame();
         tail->format = audio->sample_fmt;
         av_channel_layout_copy(&tail->ch_layout, &audio->ch_layout);
@@ -391,44 +346,46 @@ Status Transcoder::endInput(InputFile &input) {
         }
     }
 
-    const double fps = av_q2d(picture_.frameRate);
-    double length =
-        contentLength(current_.sawVideo ? current_.videoEnd : -1,
-                      current_.sawAudio ? current_.audioEnd : -1, current_.longestAudioFrame, fps);
+    const double fps = av_q2d(m_picture.frameRate);
+    double length = contentLength(m_current.sawVideo ? m_current.videoEnd : -1,
+                                  m_current.sawAudio ? m_current.audioEnd : -1,
+                                  m_current.longestAudioFrame, fps);
     int64_t frames = std::llround(length * fps);
     if (std::getenv("ASAPI_DEBUG"))
         std::fprintf(stderr, "input %s: video %.4f audio %.4f frames %lld\n",
-                     input.info().path.c_str(), current_.videoEnd, current_.audioEnd,
+                     input.info().path.c_str(), m_current.videoEnd, m_current.audioEnd,
                      static_cast<long long>(frames));
-    const AVFrame *last = current_.picture ? current_.picture.get() : black_.get();
+    const AVFrame *last = m_current.picture ? m_current.picture.get() : m_black.get();
     if (auto status = emitVideoUntil(frames, last); !status)
         return status;
 
     // Sound ends exactly with the pictures, so the next input starts in step.
-    int64_t target = samplesAt(framesWritten_);
-    int64_t have = sound_.total();
-    if (have < target)
-        return sound_.pushSilence(target - have, keepBack());
-    sound_.dropTail(have - target);
+    int64_t missing =
+        soundToMeetPictures(m_framesWritten, m_sound.total(), m_output.audioEncoder()->sample_rate,
+                            m_picture.frameRate);
+    if (missing > 0)
+        return m_sound.pushSilence(missing, keepBack());
+    m_sound.dropTail(-missing);
     return {};
 }
 
 Status Transcoder::emitVideoUntil(int64_t localFrames, const AVFrame *picture) {
-    while (framesWritten_ - current_.firstFrame < localFrames) {
+    while (m_framesWritten - m_current.firstFrame < localFrames) {
         AVFrameUPtr frame(av_frame_clone(picture));
         if (!frame)
             return Failure{"out of memory"};
-        frame->pts = framesWritten_;
+        frame->pts = m_framesWritten;
         frame->pict_type = AV_PICTURE_TYPE_NONE;
-        if (auto status = output_.writeVideo(std::move(frame)); !status)
+        if (auto status = m_output.writeVideo(std::move(frame)); !status)
             return status;
-        ++framesWritten_;
-        if (!current_.hasAudio) {
+        ++m_framesWritten;
+        if (!m_current.hasAudio) {
             // An input without sound: silence keeps pace with the pictures.
-            int64_t behind = samplesAt(framesWritten_ - 1) - sound_.total();
-            if (behind > 0)
-                if (auto status = sound_.pushSilence(behind, keepBack()); !status)
-                    return status;
+            int64_t behind =
+                silenceBehindPictures(m_framesWritten, m_sound.total(),
+                                      m_output.audioEncoder()->sample_rate, m_picture.frameRate);
+            if (auto status = m_sound.pushSilence(behind, keepBack()); !status)
+                return status;
         }
         if (auto status = reportProgress(false); !status)
             return status;
@@ -437,45 +394,42 @@ Status Transcoder::emitVideoUntil(int64_t localFrames, const AVFrame *picture) {
 }
 
 Status Transcoder::queueConverted(uint8_t *const *data, int samples) {
-    int skip = static_cast<int>(std::min<int64_t>(current_.samplesToSkip, samples));
-    current_.samplesToSkip -= skip;
-    return sound_.push(data, samples, skip);
+    int skip = static_cast<int>(std::min<int64_t>(m_current.samplesToSkip, samples));
+    m_current.samplesToSkip -= skip;
+    return m_sound.push(data, samples, skip);
 }
 
 int64_t Transcoder::keepBack() const {
-    // Up to two frames' worth of sound stays unencoded, so that an input's end can still be cut
-    // to meet its last picture.
-    return 2 * samplesAt(1) + 1;
+    return soundKeptBack(m_output.audioEncoder()->sample_rate, m_picture.frameRate);
 }
 
 Status Transcoder::reportProgress(bool force) {
     if (g_stopRequested)
         return Failure{"stopped by a signal"};
-    if (!force && !progress_.due())
+    if (!force && !m_progress.due())
         return {};
     ProgressFigures figures;
-    figures.positionSeconds = seconds(framesWritten_);
-    figures.frames = framesWritten_;
-    figures.totalSeconds = totalSeconds_;
-    figures.outputBytes = output_.bytesWritten();
+    figures.positionSeconds = seconds(m_framesWritten);
+    figures.frames = m_framesWritten;
+    figures.totalSeconds = m_totalSeconds;
+    figures.outputBytes = m_output.bytesWritten();
     // A constant quantiser or VBR quality has no bitrate to show.
     auto kbit = [](const AVCodecContext *encoder) {
         return encoder->flags & AV_CODEC_FLAG_QSCALE ? 0
                                                      : static_cast<int>(encoder->bit_rate / 1000);
     };
-    figures.videoKbit = kbit(output_.videoEncoder());
-    figures.audioKbit = kbit(output_.audioEncoder());
-    progress_.print(figures);
+    figures.videoKbit = kbit(m_output.videoEncoder());
+    figures.audioKbit = kbit(m_output.audioEncoder());
+    m_progress.print(figures);
     return {};
 }
 
 int64_t Transcoder::samplesAt(int64_t frames) const {
-    const AVRational rate = picture_.frameRate;
-    return av_rescale(frames, int64_t(output_.audioEncoder()->sample_rate) * rate.den, rate.num);
+    return asapi::samplesAt(frames, m_output.audioEncoder()->sample_rate, m_picture.frameRate);
 }
 
 double Transcoder::seconds(int64_t frames) const {
-    return frames / av_q2d(picture_.frameRate);
+    return frames / av_q2d(m_picture.frameRate);
 }
 
 }  // namespace asapi

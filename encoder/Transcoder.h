@@ -13,7 +13,9 @@
 #include "encoder/Options.h"
 #include "encoder/Output.h"
 #include "encoder/Picture.h"
+#include "encoder/Placement.h"
 #include "encoder/Progress.h"
+#include "encoder/SoundPlacement.h"
 #include "encoder/SoundQueue.h"
 
 namespace asapi {
@@ -62,18 +64,18 @@ private:
     double seconds(int64_t frames) const;
     int64_t keepBack() const;
 
-    const EncodeOptions &options_;
-    ProgressPrinter &progress_;
-    InputOpener opener_;
-    std::vector<InputInfo> inputs_;
-    double totalSeconds_ = 0;
-    OutputFormats formats_;
-    PictureFormat picture_;
-    OutputFile output_;
+    const EncodeOptions &m_options;
+    ProgressPrinter &m_progress;
+    InputOpener m_opener;
+    std::vector<InputInfo> m_inputs;
+    double m_totalSeconds = 0;
+    OutputFormats m_formats;
+    PictureFormat m_picture;
+    OutputFile m_output;
 
-    AVFrameUPtr black_;
-    SoundQueue sound_{output_};
-    int64_t framesWritten_ = 0;
+    AVFrameUPtr m_black;
+    SoundQueue m_sound{m_output};
+    int64_t m_framesWritten = 0;
 
     // The input being read.
     struct Current {
@@ -94,10 +96,10 @@ private:
         bool sawVideo = false;
         bool sawAudio = false;
     };
-    Current current_;
-    std::unique_ptr<PictureFitter> fitter_;
-    AVFrameUPtr decoded_ = makeAVFrame();
-    AVPacketUPtr packet_ = makeAVPacket();
+    Current m_current;
+    std::unique_ptr<PictureFitter> m_fitter;
+    AVFrameUPtr m_decoded = makeAVFrame();
+    AVPacketUPtr m_packet = makeAVPacket();
 };
 
 }  // namespace asapi

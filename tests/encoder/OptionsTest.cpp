@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <ostream>
 
 namespace asapi {
@@ -126,6 +127,40 @@ const GoodLine kGoodLines[] = {
          o.lameBitrateKbit = 192;
          return o;
      }()},
+    {"every whole number at the top of its range",
+     "a.avi -o b.avi -lavcopts mbd=2:abitrate=10000 -lameopts vbr=4:q=9:br=320 -srate 192000 "
+     "-channels 8 -vf scale=16384:16384",
+     [] {
+         auto o = base({"a.avi"}, "b.avi");
+         o.intermediate = false;
+         o.macroblockDecision = 2;
+         o.audioBitrate = 10000000;
+         o.lameMode = LameMode::Vbr;
+         o.lameQuality = 9;
+         o.lameBitrateKbit = 320;
+         o.sampleRate = 192000;
+         o.channels = 8;
+         o.width = 16384;
+         o.height = 16384;
+         return o;
+     }()},
+    {"every whole number at the bottom of its range",
+     "a.avi -o b.avi -lavcopts mbd=0:abitrate=1 -lameopts vbr=0:q=0:br=8 -srate 8000 "
+     "-channels 1 -vf scale=1:1",
+     [] {
+         auto o = base({"a.avi"}, "b.avi");
+         o.intermediate = false;
+         o.macroblockDecision = 0;
+         o.audioBitrate = 1000;
+         o.lameMode = LameMode::Cbr;
+         o.lameQuality = 0;
+         o.lameBitrateKbit = 8;
+         o.sampleRate = 8000;
+         o.channels = 1;
+         o.width = 1;
+         o.height = 1;
+         return o;
+     }()},
 };
 
 class GoodCommandLine : public ::testing::TestWithParam<GoodLine> {};
@@ -197,6 +232,26 @@ const BadLine kBadLines[] = {
     {"a.avi -o b.avi -vf crop=10:10", "unknown video filter 'crop=10:10' (only scale=W:H)"},
     {"a.avi -o b.avi -vf scale=1:2:3", "invalid scale '1:2:3': give width:height"},
     {"a.avi -o b.avi -sws 2", "unknown option '-sws'"},
+    // Just outside each whole number's range, each with its own words.
+    {"a.avi -o b.avi -vf scale=16385:480", "invalid width '16385'"},
+    {"a.avi -o b.avi -vf scale=0:480", "invalid width '0'"},
+    {"a.avi -o b.avi -vf scale=:16385", "invalid height '16385'"},
+    {"a.avi -o b.avi -lavcopts mbd=3", "invalid mbd '3': it must be 0, 1 or 2"},
+    {"a.avi -o b.avi -lavcopts mbd=-1", "invalid mbd '-1': it must be 0, 1 or 2"},
+    {"a.avi -o b.avi -lavcopts abitrate=10001", "invalid audio bitrate '10001' (kbit/s)"},
+    {"a.avi -o b.avi -lavcopts abitrate=0", "invalid audio bitrate '0' (kbit/s)"},
+    {"a.avi -o b.avi -lameopts vbr=5", "invalid lame vbr mode '5': it must be 0 to 4"},
+    {"a.avi -o b.avi -lameopts q=-1", "invalid lame quality '-1': it must be 0 to 9"},
+    {"a.avi -o b.avi -lameopts br=7", "invalid lame bitrate '7': it must be 8 to 320 kbit/s"},
+    {"a.avi -o b.avi -lameopts br=321", "invalid lame bitrate '321': it must be 8 to 320 kbit/s"},
+    {"a.avi -o b.avi -srate 7999", "invalid sample rate '7999'"},
+    {"a.avi -o b.avi -srate 192001", "invalid sample rate '192001'"},
+    {"a.avi -o b.avi -channels 9", "invalid channel count '9': it must be 1 to 8"},
+    // Past an int but within 64 bits: out of range, not wrapped round into it.
+    {"a.avi -o b.avi -channels 4294967297",
+     "invalid channel count '4294967297': it must be 1 to 8"},
+    {"a.avi -o b.avi -channels 99999999999999999999",
+     "invalid channel count '99999999999999999999': not a whole number"},
     {"a.avi -o", "option '-o' needs a value"},
     {"-o b.avi -ovc lavc", "no input file given"},
     {"a.avi b.avi -ovc lavc", "no output file given (-o FILE)"},
@@ -211,6 +266,56 @@ TEST_P(BadCommandLine, FailsWithItsOwnMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EncoderOptions, BadCommandLine, ::testing::ValuesIn(kBadLines));
+
+struct RangeCase {
+    const char *text;
+    int min;
+    int max;
+    const char *note;
+    std::optional<int> value;  // none: fails with `message`
+    const char *message;
+};
+
+std::ostream &operator<<(std::ostream &os, const RangeCase &p) {
+    return os << "'" << p.text << "' in " << p.min << ".." << p.max;
+}
+
+const RangeCase kRangeCases[] = {
+    {"0", 0, 2, ": low", 0, ""},
+    {"2", 0, 2, ": low", 2, ""},
+    {"-3", -5, 5, "", -3, ""},
+    {"08", 8, 320, "", 8, ""},
+    {"3", 0, 2, ": it must be 0, 1 or 2", std::nullopt, "invalid n '3': it must be 0, 1 or 2"},
+    {"-1", 0, 2, "", std::nullopt, "invalid n '-1'"},
+    {"2147483648", 0, 2147483647, " (too big)", std::nullopt, "invalid n '2147483648' (too big)"},
+    {"-2147483649", -2147483647 - 1, 0, "", std::nullopt, "invalid n '-2147483649'"},
+    {"4294967296", 0, 9, "", std::nullopt, "invalid n '4294967296'"},
+    {"9223372036854775808", 0, 9, "", std::nullopt,
+     "invalid n '9223372036854775808': not a whole number"},
+    {"", 0, 9, "", std::nullopt, "invalid n '': not a whole number"},
+    {" 5", 0, 9, "", std::nullopt, "invalid n ' 5': not a whole number"},
+    {"5 ", 0, 9, "", std::nullopt, "invalid n '5 ': not a whole number"},
+    {"+5", 0, 9, "", std::nullopt, "invalid n '+5': not a whole number"},
+    {"0x5", 0, 9, "", std::nullopt, "invalid n '0x5': not a whole number"},
+    {"5.0", 0, 9, "", std::nullopt, "invalid n '5.0': not a whole number"},
+    {"five", 0, 9, "", std::nullopt, "invalid n 'five': not a whole number"},
+};
+
+class WholeNumberInRange : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(WholeNumberInRange, GivesTheNumberOrItsOneLineReason) {
+    const RangeCase &c = GetParam();
+    auto parsed = parseIntegerInRange(c.text, "n", c.min, c.max, c.note);
+    if (c.value) {
+        ASSERT_TRUE(parsed.ok()) << parsed.error();
+        EXPECT_EQ(parsed.value(), *c.value);
+    } else {
+        ASSERT_FALSE(parsed.ok()) << parsed.value();
+        EXPECT_EQ(parsed.error(), c.message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EncoderOptions, WholeNumberInRange, ::testing::ValuesIn(kRangeCases));
 
 TEST(EncoderOptions, DecimalsTakeADotOnlyAndNothingAround) {
     auto fps = parseDecimal("29.97", "frame rate");
