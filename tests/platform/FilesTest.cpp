@@ -23,8 +23,8 @@ QByteArray readFile(const QString &path) {
 TEST(RenameFile, MovesTheBytesAndNeverReplacesAFile) {
     QTemporaryDir dir;
     const QString a = dir.filePath("a"), b = dir.filePath("b"), c = dir.filePath("c");
-    writeFile(a, "first");
-    writeFile(b, "second");
+    ASSERT_NO_FATAL_FAILURE(writeFile(a, "first"));
+    ASSERT_NO_FATAL_FAILURE(writeFile(b, "second"));
     QString error;
     EXPECT_FALSE(platform::files::renameFile(a, b, &error));
     EXPECT_FALSE(error.isEmpty());
