@@ -1,5 +1,6 @@
 # Sourced by the bench scripts: makes the generated inputs once into $media (kept between runs).
-source "$(dirname "${BASH_SOURCE[0]}")/../clips.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/common/media.sh"
+mkdir -p "$media"
 make_clip hd20.mp4 $(src 1280x720 25 20 48000) -c:v libx264 -preset veryfast -pix_fmt yuv420p \
     -c:a aac -shortest
 make_clip clip1.avi $(src 640x480 25 8 44100) -c:v mpeg4 -q:v 3 -c:a libmp3lame -shortest

@@ -1,7 +1,8 @@
 # Sourced by bench/job/run: makes the five clips of the job once into $media (kept between runs).
 # Each has sound; containers, codecs, frame sizes, frame rates and sample rates all differ, and
 # together they play 64 s.
-source "$(dirname "${BASH_SOURCE[0]}")/../clips.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/common/media.sh"
+mkdir -p "$media"
 make_clip clip1.mp4 $(src 1280x720 25 16 48000) -c:v libx264 -preset veryfast -pix_fmt yuv420p \
     -c:a aac -shortest
 make_clip clip2.avi $(src 640x480 25 12 44100) -c:v mpeg4 -q:v 3 -c:a libmp3lame -shortest

@@ -37,7 +37,7 @@ QString text(const TAboutForm &form, const char *name) {
 }
 
 TEST_F(AboutFormTest, ShowsNameVersionNoticeAndSite) {
-    make();
+    ASSERT_NO_FATAL_FAILURE(make());
     EXPECT_EQ(about().windowTitle(), QStringLiteral("About"));
     EXPECT_EQ(about().size(), QSize(503, 290));
     EXPECT_EQ(text(about(), "labProgramName"), QStringLiteral("Splicora"));
@@ -68,14 +68,14 @@ TEST_F(AboutFormTest, ShowsNameVersionNoticeAndSite) {
 
 TEST_F(AboutFormTest, VersionComesFromThePreferences) {
     m_app->writePreferences("[Main]\nVersion=2.5\n");
-    make();
+    ASSERT_NO_FATAL_FAILURE(make());
     EXPECT_EQ(about().labVersion->text(), QStringLiteral("Version 2.5"));
 }
 
 // Every link, clicked with the mouse, opens its address with the shell, and the site link opens
 // exactly the text it shows.
 TEST_F(AboutFormTest, LinksAndSupportButtonsOpenTheirAddresses) {
-    make();
+    ASSERT_NO_FATAL_FAILURE(make());
     about().show();
     const struct {
         const char *control;
@@ -104,7 +104,7 @@ TEST_F(AboutFormTest, LinksAndSupportButtonsOpenTheirAddresses) {
 }
 
 TEST_F(AboutFormTest, ToolbarShowsItAndClosingEnablesTheMainWindowAgain) {
-    make();
+    ASSERT_NO_FATAL_FAILURE(make());
     m_main->show();
     m_main->tbtnAbout->click();
     EXPECT_TRUE(about().isVisible());

@@ -4,8 +4,104 @@
 #include <QString>
 #include <QStringList>
 
-// What ffprobe says of a file a test made: its container names, the first video stream's
-// frame size and the play time.
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+
+// What ffprobe says of a file that a test made; every test reads ffprobe through here.
+namespace ffprobe {
+
+struct Stream {
+    std::string codec;
+    int width = 0;
+    int height = 0;
+    std::string frameRate;  // "30/1"
+    int sampleRate = 0;
+    int channels = 0;
+    double duration = -1;
+    long frames = -1;           // decoded frames, counted; -1 unless asked for
+    std::string displayAspect;  // "16:9"
+    // The encoder priming that an intermediate names for its sound, which starts that much later.
+    double primingSeconds = 0;
+};
+
+struct Facts {
+    std::string formatName;  // e.g. mov,mp4,m4a,3gp,3g2,mj2
+    double duration = -1;
+    std::optional<Stream> video;  // the first of each kind
+    std::optional<Stream> audio;
+    std::string error;  // what ffprobe said when it failed; empty when it read the file
+};
+
+// Counting decodes every frame of the video, so only the tests that count frames ask for it.
+enum class Frames { NotCounted, Counted };
+
+inline Facts read(const QString &file, Frames frames = Frames::NotCounted) {
+    QStringList args = {"-v", "error"};
+    if (frames == Frames::Counted)
+        args.append("-count_frames");
+    // One line per stream and one for the format, each "key=value|key=value".
+    args << "-show_entries"
+         << "format=format_name,duration:stream=codec_type,codec_name,width,height,"
+            "r_frame_rate,sample_rate,channels,duration,nb_read_frames,display_aspect_ratio:"
+            "stream_tags=title"
+         << "-of"
+         << "compact=p=0" << file;
+    QProcess ffprobe;
+    ffprobe.start("ffprobe", args);
+    Facts facts;
+    if (!ffprobe.waitForFinished(120000)) {
+        ffprobe.kill();
+        ffprobe.waitForFinished();
+        facts.error = "ffprobe did not finish";
+        return facts;
+    }
+    if (ffprobe.exitStatus() != QProcess::NormalExit || ffprobe.exitCode() != 0)
+        facts.error = "ffprobe failed: " + ffprobe.readAllStandardError().toStdString();
+    const QString out = QString::fromUtf8(ffprobe.readAllStandardOutput());
+    for (const QString &line : out.split('\n', Qt::SkipEmptyParts)) {
+        std::map<std::string, std::string> fields;
+        for (const QString &field : line.split('|')) {
+            const qsizetype eq = field.indexOf('=');
+            if (eq >= 0)
+                fields[field.left(eq).toStdString()] = field.mid(eq + 1).toStdString();
+        }
+        auto number = [&](const char *key) {
+            auto it = fields.find(key);
+            return it == fields.end() || it->second == "N/A" ? -1.0 : std::atof(it->second.c_str());
+        };
+        if (fields.count("format_name")) {
+            facts.formatName = fields["format_name"];
+            facts.duration = number("duration");
+            continue;
+        }
+        Stream stream;
+        stream.codec = fields["codec_name"];
+        stream.width = static_cast<int>(number("width"));
+        stream.height = static_cast<int>(number("height"));
+        stream.frameRate = fields["r_frame_rate"];
+        stream.sampleRate = static_cast<int>(number("sample_rate"));
+        stream.channels = static_cast<int>(number("channels"));
+        stream.duration = number("duration");
+        stream.frames = static_cast<long>(number("nb_read_frames"));
+        stream.displayAspect = fields["display_aspect_ratio"];
+        const std::string priming = "asapi priming ";
+        const std::string title = fields["tag:title"];
+        if (title.rfind(priming, 0) == 0 && stream.sampleRate > 0)
+            stream.primingSeconds = std::atof(title.c_str() + priming.size()) / stream.sampleRate;
+        if (fields["codec_type"] == "video" && !facts.video)
+            facts.video = stream;
+        else if (fields["codec_type"] == "audio" && !facts.audio)
+            facts.audio = stream;
+    }
+    return facts;
+}
+
+}  // namespace ffprobe
+
+// The job tests' view of an output: its container names, the first video stream's frame size
+// and the play time.
 struct ProbedOutput {
     QStringList formats;  // ffprobe's format names, e.g. mov,mp4,m4a,3gp,3g2,mj2
     int width = 0;
@@ -14,23 +110,14 @@ struct ProbedOutput {
 };
 
 inline ProbedOutput probeOutput(const QString &file) {
-    QProcess ffprobe;
-    ffprobe.start("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries",
-                              "format=format_name,duration:stream=width,height", "-of",
-                              "default=noprint_wrappers=1", file});
-    ffprobe.waitForFinished(30000);
+    const ffprobe::Facts facts = ffprobe::read(file);
     ProbedOutput probed;
-    for (const QString &line : QString::fromUtf8(ffprobe.readAllStandardOutput()).split('\n')) {
-        const QString key = line.section('=', 0, 0);
-        const QString value = line.section('=', 1);
-        if (key == "format_name")
-            probed.formats = value.split(',');
-        else if (key == "width")
-            probed.width = value.toInt();
-        else if (key == "height")
-            probed.height = value.toInt();
-        else if (key == "duration")
-            probed.duration = value.toDouble();
+    if (!facts.formatName.empty())
+        probed.formats = QString::fromStdString(facts.formatName).split(',');
+    if (facts.video) {
+        probed.width = facts.video->width;
+        probed.height = facts.video->height;
     }
+    probed.duration = facts.duration;
     return probed;
 }

@@ -115,7 +115,9 @@ TEST(Encoder, EmptyAviChunksRepeatThePreviousPictureAndTheVideoGoesOn) {
     RunResult run =
         runEncoder(conversionArgs(media("empty_chunks.avi").string(), output.string(), "160:120"));
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    ASSERT_EQ(probe(output).video->frames, 84);
+    const MediaFacts out = probe(output);
+    ASSERT_TRUE(out.video) << out.error;
+    ASSERT_EQ(out.video->frames, 84);
 
     // Output frame 75 (2.5 s) shows source frame 24 (2.4 s, the last one kept before it).
     auto psnrAgainstSource = [&](int sourceFrame) {

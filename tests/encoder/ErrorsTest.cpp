@@ -124,7 +124,9 @@ TEST(Encoder, RefusesToWriteOverItsOwnInput) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("is also an input"), std::string::npos) << run.err;
     EXPECT_EQ(fs::file_size(input), size);
-    EXPECT_EQ(probe(input).video->frames, 75);
+    const MediaFacts in = probe(input);
+    ASSERT_TRUE(in.video) << in.error;
+    EXPECT_EQ(in.video->frames, 75);
 }
 
 TEST(Encoder, AnOptionErrorLeavesAnExistingFileAlone) {

@@ -1,5 +1,7 @@
 #include "Harness.h"
 
+#include "../common/DecodeCheck.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,8 +11,8 @@
 #include <cstdlib>
 
 #include <fstream>
-#include <map>
 #include <random>
+#include <regex>
 #include <sstream>
 
 extern char **environ;
@@ -106,62 +108,18 @@ fs::path media(const std::string &name) {
 
 TempDir::TempDir() {
     std::random_device random;
-    path_ = fs::temp_directory_path() /
-            ("asapi-test-" + std::to_string(getpid()) + "-" + std::to_string(random()));
-    fs::create_directories(path_);
+    m_path = fs::temp_directory_path() /
+             ("asapi-test-" + std::to_string(getpid()) + "-" + std::to_string(random()));
+    fs::create_directories(m_path);
 }
 
 TempDir::~TempDir() {
     std::error_code ignored;
-    fs::remove_all(path_, ignored);
+    fs::remove_all(m_path, ignored);
 }
 
 MediaFacts probe(const fs::path &file) {
-    // One line per stream and one for the format, each "key=value|key=value".
-    RunResult run = runProgram(
-        "ffprobe",
-        {"-v", "error", "-count_frames", "-show_entries",
-         "format=format_name,duration:stream=codec_type,codec_name,width,height,"
-         "r_frame_rate,sample_rate,channels,duration,nb_read_frames,display_aspect_ratio:"
-         "stream_tags=title",
-         "-of", "compact=p=0", file.string()});
-    MediaFacts facts;
-    for (const std::string &line : splitOn(run.out, '\n')) {
-        std::map<std::string, std::string> fields;
-        for (const std::string &field : splitOn(line, '|')) {
-            auto eq = field.find('=');
-            if (eq != std::string::npos)
-                fields[field.substr(0, eq)] = field.substr(eq + 1);
-        }
-        auto number = [&](const char *key) {
-            auto it = fields.find(key);
-            return it == fields.end() || it->second == "N/A" ? -1.0 : std::atof(it->second.c_str());
-        };
-        if (fields.count("format_name")) {
-            facts.formatName = fields["format_name"];
-            facts.duration = number("duration");
-            continue;
-        }
-        StreamFacts stream;
-        stream.codec = fields["codec_name"];
-        stream.width = static_cast<int>(number("width"));
-        stream.height = static_cast<int>(number("height"));
-        stream.frameRate = fields["r_frame_rate"];
-        stream.sampleRate = static_cast<int>(number("sample_rate"));
-        stream.channels = static_cast<int>(number("channels"));
-        stream.duration = number("duration");
-        stream.frames = static_cast<long>(number("nb_read_frames"));
-        stream.displayAspect = fields["display_aspect_ratio"];
-        const std::string priming = "asapi priming ";
-        const std::string title = fields["tag:title"];
-        if (title.rfind(priming, 0) == 0 && stream.sampleRate > 0)
-            stream.primingSeconds = std::atof(title.c_str() + priming.size()) / stream.sampleRate;
-        if (fields["codec_type"] == "video" && !facts.video)
-            facts.video = stream;
-        else if (fields["codec_type"] == "audio" && !facts.audio)
-            facts.audio = stream;
-    }
-    return facts;
+    return ffprobe::read(QString::fromStdString(file.string()), ffprobe::Frames::Counted);
 }
 
 std::string filterReport(const fs::path &file,
@@ -170,6 +128,68 @@ std::string filterReport(const fs::path &file,
     RunResult run = runProgram("ffmpeg", {"-nostdin", "-hide_banner", "-nostats", "-i",
                                           file.string(), option, filter, "-f", "null", "-"});
     return run.err;
+}
+
+std::vector<double> reportedTimes(const std::string &report, const std::string &key) {
+    std::vector<double> times;
+    std::regex pattern(key + ":\\s*(-?[0-9.]+)");
+    for (auto it = std::sregex_iterator(report.begin(), report.end(), pattern);
+         it != std::sregex_iterator(); ++it)
+        times.push_back(std::stod((*it)[1]));
+    return times;
+}
+
+namespace {
+
+// The detectors' own lines of a filter report, without ffmpeg's stream listing.
+std::string detectorLines(const std::string &report) {
+    std::string lines;
+    for (const std::string &line : splitOn(report, '\n'))
+        if (line.find("silence") != std::string::npos || line.find("volume") != std::string::npos)
+            lines += line + "\n";
+    return lines;
+}
+
+}  // namespace
+
+::testing::AssertionResult soundRunsOn(const fs::path &file, double from, double to) {
+    const MediaFacts facts = probe(file);
+    if (!facts.audio)
+        return ::testing::AssertionFailure() << file << " has no audio stream";
+    if (facts.audio->channels <= 0 || facts.audio->sampleRate <= 0)
+        return ::testing::AssertionFailure() << "ffprobe gives no channels or rate for " << file;
+    // The sound alone: ffmpeg fails here too when there is no audio stream to map.
+    const RunResult run = runProgram(
+        "ffmpeg", {"-nostdin", "-hide_banner", "-nostats", "-i", file.string(), "-map", "0:a:0",
+                   "-af", "silencedetect=n=-50dB:d=0.003,volumedetect", "-f", "null", "-"});
+    if (run.exitCode != 0)
+        return ::testing::AssertionFailure()
+               << "ffmpeg exited with " << run.exitCode << " on " << file << ":\n"
+               << run.err;
+    const auto samples = reportedTimes(run.err, "n_samples");
+    const auto meanVolume = reportedTimes(run.err, "mean_volume");
+    if (samples.empty() || meanVolume.empty())
+        return ::testing::AssertionFailure() << "no volume measured in " << file << ":\n"
+                                             << run.err;
+    const double seconds = samples[0] / (facts.audio->channels * facts.audio->sampleRate);
+    if (seconds < to)
+        return ::testing::AssertionFailure()
+               << "the sound of " << file << " ends at " << seconds << " s, before " << to << " s";
+    const auto starts = reportedTimes(run.err, "silence_start");
+    const auto ends = reportedTimes(run.err, "silence_end");
+    for (size_t i = 0; i < starts.size(); ++i) {
+        // A silence that lasts to the end of the file may have no end reported.
+        const double end = i < ends.size() ? ends[i] : seconds;
+        if (starts[i] < to && end > from)
+            return ::testing::AssertionFailure()
+                   << "silent from " << starts[i] << " s to " << end << " s, between " << from
+                   << " s and " << to << " s:\n"
+                   << detectorLines(run.err);
+    }
+    if (meanVolume[0] <= -40)
+        return ::testing::AssertionFailure()
+               << "the mean volume of " << file << " is " << meanVolume[0] << " dB";
+    return ::testing::AssertionSuccess();
 }
 
 std::vector<unsigned char> greyPicture(const fs::path &file,
@@ -188,12 +208,12 @@ std::vector<unsigned char> greyPicture(const fs::path &file,
 }
 
 std::string decodeErrors(const fs::path &file) {
-    RunResult run =
-        runProgram("ffmpeg", {"-nostdin", "-v", "error", "-i", file.string(), "-f", "null", "-"});
+    const std::string report =
+        ffmpeg::decodeErrors(QString::fromStdString(file.string())).toStdString();
     // FLV keeps milliseconds, so at 30 fps two frames can round onto the same tick of the null
     // output's time base; ffmpeg's null muxer complains about that, not the decoders.
     std::string errors;
-    std::istringstream lines(run.err);
+    std::istringstream lines(report);
     for (std::string line; std::getline(lines, line);)
         if (line.find("non monotonically increasing dts to muxer") == std::string::npos)
             errors += line + "\n";

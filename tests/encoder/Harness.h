@@ -1,6 +1,10 @@
 // Runs the built encoder and ffmpeg's tools as child processes and reads what they report.
 #pragma once
 
+#include "../common/ProbeOutput.h"
+
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -30,33 +34,15 @@ public:
     ~TempDir();
     TempDir(const TempDir &) = delete;
     TempDir &operator=(const TempDir &) = delete;
-    std::filesystem::path operator/(const std::string &name) const { return path_ / name; }
-    const std::filesystem::path &path() const { return path_; }
+    std::filesystem::path operator/(const std::string &name) const { return m_path / name; }
+    const std::filesystem::path &path() const { return m_path; }
 
 private:
-    std::filesystem::path path_;
+    std::filesystem::path m_path;
 };
 
-struct StreamFacts {
-    std::string codec;
-    int width = 0;
-    int height = 0;
-    std::string frameRate;  // "30/1"
-    int sampleRate = 0;
-    int channels = 0;
-    double duration = -1;
-    long frames = -1;           // decoded frames, counted
-    std::string displayAspect;  // "16:9"
-    // The encoder priming that an intermediate names for its sound, which starts that much later.
-    double primingSeconds = 0;
-};
-
-struct MediaFacts {
-    std::string formatName;
-    double duration = -1;
-    std::optional<StreamFacts> video;
-    std::optional<StreamFacts> audio;
-};
+using StreamFacts = ffprobe::Stream;
+using MediaFacts = ffprobe::Facts;
 
 // ffprobe's view, with the video frames counted by decoding.
 MediaFacts probe(const std::filesystem::path &file);
@@ -74,6 +60,15 @@ int waitProgram(int pid);
 std::string filterReport(const std::filesystem::path &file,
                          const std::string &option,
                          const std::string &filter);
+
+// The times that a filter report gives after `key:`, such as silence_start, in order.
+std::vector<double> reportedTimes(const std::string &report, const std::string &key);
+
+// Whether the file's sound plays on from `from` to `to` seconds: it has an audio stream, ffmpeg
+// reads it to the end, no silence of 3 ms or more (below -50 dB) touches that span, the decoded
+// sound lasts at least to `to`, and its mean volume is above -40 dB. The last two keep a file
+// that is silent throughout, or whose sound stops early, from passing for one without gaps.
+::testing::AssertionResult soundRunsOn(const std::filesystem::path &file, double from, double to);
 
 // One picture of the file, the first at or after `seconds`, as 8-bit grey values row by row
 // at its stored size; empty when it cannot be read.

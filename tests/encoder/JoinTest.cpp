@@ -18,42 +18,46 @@ class Join : public ::testing::Test {
 protected:
     // Runs once for each suite built on this one.
     static void SetUpTestSuite() {
-        intermediates_.clear();
-        frames_ = 0;
-        dir_ = std::make_unique<TempDir>();
+        m_intermediates.clear();
+        m_frames = 0;
+        m_dir = std::make_unique<TempDir>();
         const char *sources[] = {"h264_aac.mp4", "mpeg4_pcm.mov", "video_only.avi"};
         for (int i = 0; i < 3; ++i) {
-            std::string out = (*dir_ / (std::to_string(i) + ".avi")).string();
+            std::string out = (*m_dir / (std::to_string(i) + ".avi")).string();
             RunResult run = runEncoder({media(sources[i]).string(), "-o", out, "-oac", "mp3lame",
                                         "-ovc", "lavc", "-ofps", "30", "-vf", "scale=320:240"});
             ASSERT_EQ(run.exitCode, 0) << run.err;
-            intermediates_.push_back(out);
-            frames_ += probe(out).video->frames;
+            m_intermediates.push_back(out);
+            const MediaFacts facts = probe(out);
+            ASSERT_TRUE(facts.video) << facts.error;
+            m_frames += facts.video->frames;
         }
     }
     static void TearDownTestSuite() {
-        intermediates_.clear();
-        dir_.reset();
+        m_intermediates.clear();
+        m_dir.reset();
     }
 
-    static std::unique_ptr<TempDir> dir_;
-    static std::vector<std::string> intermediates_;
-    static long frames_;
+    static std::unique_ptr<TempDir> m_dir;
+    static std::vector<std::string> m_intermediates;
+    static long m_frames;
 };
 
-std::unique_ptr<TempDir> Join::dir_;
-std::vector<std::string> Join::intermediates_;
-long Join::frames_ = 0;
+std::unique_ptr<TempDir> Join::m_dir;
+std::vector<std::string> Join::m_intermediates;
+long Join::m_frames = 0;
 
 TEST_F(Join, HasTheSumOfTheIntermediatesFrames) {
-    ASSERT_EQ(frames_, 90 + 75 + 60);
+    ASSERT_EQ(m_frames, 90 + 75 + 60);
     TempDir out;
     RunResult run = runEncoder(joinArgs(
-        intermediates_, (out / "movie.avi").string(),
+        m_intermediates, (out / "movie.avi").string(),
         " -ovc lavc -lavcopts vcodec=mpeg4:vbitrate=800:mbd=2:autoaspect -oac mp3lame -lameopts "
         "vbr=2:q=6 -channels 2 -vf scale=320:240 -srate 44100"));
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(probe(out / "movie.avi").video->frames, frames_);
+    const MediaFacts facts = probe(out / "movie.avi");
+    ASSERT_TRUE(facts.video) << facts.error;
+    EXPECT_EQ(facts.video->frames, m_frames);
 }
 
 struct JoinCase {
@@ -114,7 +118,7 @@ TEST_P(JoinTo, WritesTheContainerCodecsSizeAndRateAsked) {
     const auto output = out / (std::string("movie") + c.extension);
     std::string options = std::string(" -ovc lavc -lavcopts ") + c.lavcopts + " " + c.audio +
                           " -channels " + c.channels + " -vf scale=320:240 -srate " + c.rate;
-    RunResult run = runEncoder(joinArgs(intermediates_, output.string(), options));
+    RunResult run = runEncoder(joinArgs(m_intermediates, output.string(), options));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
 
@@ -126,7 +130,7 @@ TEST_P(JoinTo, WritesTheContainerCodecsSizeAndRateAsked) {
     EXPECT_EQ(facts.video->width, 320);
     EXPECT_EQ(facts.video->height, 240);
     EXPECT_EQ(facts.video->frameRate, "30/1");
-    EXPECT_EQ(facts.video->frames, frames_);
+    EXPECT_EQ(facts.video->frames, m_frames);
     if (c.displayAspect) {
         EXPECT_EQ(facts.video->displayAspect, c.displayAspect);
     }

@@ -28,10 +28,10 @@ fs::path media(const std::string &name) {
 class StoppingReader {
 public:
     StoppingReader(const fs::path &path, int64_t stopAt, int error)
-        : file_(std::fopen(path.c_str(), "rb")), stopAt_(stopAt), error_(error) {}
+        : m_file(std::fopen(path.c_str(), "rb")), m_stopAt(stopAt), m_error(error) {}
     ~StoppingReader() {
-        if (file_)
-            std::fclose(file_);
+        if (m_file)
+            std::fclose(m_file);
     }
     StoppingReader(const StoppingReader &) = delete;
     StoppingReader &operator=(const StoppingReader &) = delete;
@@ -47,22 +47,22 @@ public:
 private:
     static int read(void *opaque, uint8_t *buf, int size) {
         auto *self = static_cast<StoppingReader *>(opaque);
-        if (!self->file_)
+        if (!self->m_file)
             return AVERROR(ENOENT);
-        if (self->position_ >= self->stopAt_)
-            return self->error_;
-        const int64_t wanted = std::min<int64_t>(size, self->stopAt_ - self->position_);
-        const size_t got = std::fread(buf, 1, static_cast<size_t>(wanted), self->file_);
+        if (self->m_position >= self->m_stopAt)
+            return self->m_error;
+        const int64_t wanted = std::min<int64_t>(size, self->m_stopAt - self->m_position);
+        const size_t got = std::fread(buf, 1, static_cast<size_t>(wanted), self->m_file);
         if (got == 0)
             return AVERROR_EOF;
-        self->position_ += static_cast<int64_t>(got);
+        self->m_position += static_cast<int64_t>(got);
         return static_cast<int>(got);
     }
 
-    std::FILE *file_;
-    int64_t position_ = 0;
-    int64_t stopAt_;
-    int error_;
+    std::FILE *m_file;
+    int64_t m_position = 0;
+    int64_t m_stopAt;
+    int m_error;
 };
 
 struct StopCase {
@@ -89,12 +89,12 @@ protected:
     void SetUp() override { av_log_set_level(AV_LOG_QUIET); }
 
     // MPEG program streams are read front to back, without an index at the end.
-    const fs::path input_ = media("mpeg2_mp2.mpg");
+    const fs::path m_input = media("mpeg2_mp2.mpg");
 
     std::unique_ptr<StoppingReader> reader() const {
-        const auto size = static_cast<double>(fs::file_size(input_));
+        const auto size = static_cast<double>(fs::file_size(m_input));
         return std::make_unique<StoppingReader>(
-            input_, static_cast<int64_t>(size * GetParam().stopAt), GetParam().error);
+            m_input, static_cast<int64_t>(size * GetParam().stopAt), GetParam().error);
     }
 };
 

@@ -12,15 +12,6 @@
 namespace asapi::test {
 namespace {
 
-std::vector<double> reportedTimes(const std::string &report, const std::string &key) {
-    std::vector<double> times;
-    std::regex pattern(key + ":\\s*(-?[0-9.]+)");
-    for (auto it = std::sregex_iterator(report.begin(), report.end(), pattern);
-         it != std::sregex_iterator(); ++it)
-        times.push_back(std::stod((*it)[1]));
-    return times;
-}
-
 TEST(Encoder, JoinOf20sAnd20sAt30FpsHas1200Frames) {
     TempDir dir;
     const std::string input = media("long_25fps.mp4").string();
@@ -33,6 +24,8 @@ TEST(Encoder, JoinOf20sAnd20sAt30FpsHas1200Frames) {
                     "vbr=2:q=6", "-channels", "2", "-vf", "scale=160:120", "-srate", "44100"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const MediaFacts out = probe(dir / "out.avi");
+    ASSERT_TRUE(out.video) << out.error;
+    ASSERT_TRUE(out.audio);
     EXPECT_EQ(out.video->frames, 1200);
     EXPECT_NEAR(out.audio->duration, 40.0, 1 / 30.0);
 }
@@ -48,6 +41,7 @@ TEST(Encoder, SoundAndPictureStayInStepAtEveryJoint) {
                                 "-ofps", "30", "-vf", "scale=160:120"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const MediaFacts out = probe(output);
+    ASSERT_TRUE(out.video) << out.error;
     EXPECT_EQ(out.video->frames, 60 + 60 + 90);
     EXPECT_NEAR(out.duration, 7.0, 1 / 30.0);  // PCM in AVI: the file's length is the sound's
 
@@ -99,31 +93,31 @@ TEST(Encoder, ProgressLinesParseGoOnlyForwardAndEndAtTheTotal) {
 class Joints : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        dir_ = std::make_unique<TempDir>();
-        tones_.clear();
-        flashes_.clear();
+        m_dir = std::make_unique<TempDir>();
+        m_tones.clear();
+        m_flashes.clear();
         for (int i = 0; i < 3; ++i) {
-            const std::string tone = (*dir_ / ("tone" + std::to_string(i) + ".avi")).string();
-            const std::string flash = (*dir_ / ("flash" + std::to_string(i) + ".avi")).string();
+            const std::string tone = (*m_dir / ("tone" + std::to_string(i) + ".avi")).string();
+            const std::string flash = (*m_dir / ("flash" + std::to_string(i) + ".avi")).string();
             RunResult run = runEncoder(conversionArgs(
                 media("tone_" + std::to_string(i) + ".mov").string(), tone, "160:120"));
             ASSERT_EQ(run.exitCode, 0) << run.err;
             run = runEncoder(conversionArgs(media("flash.mov").string(), flash, "160:120"));
             ASSERT_EQ(run.exitCode, 0) << run.err;
-            tones_.push_back(tone);
-            flashes_.push_back(flash);
+            m_tones.push_back(tone);
+            m_flashes.push_back(flash);
         }
     }
-    static void TearDownTestSuite() { dir_.reset(); }
+    static void TearDownTestSuite() { m_dir.reset(); }
 
-    static std::unique_ptr<TempDir> dir_;
-    static std::vector<std::string> tones_;
-    static std::vector<std::string> flashes_;
+    static std::unique_ptr<TempDir> m_dir;
+    static std::vector<std::string> m_tones;
+    static std::vector<std::string> m_flashes;
 };
 
-std::unique_ptr<TempDir> Joints::dir_;
-std::vector<std::string> Joints::tones_;
-std::vector<std::string> Joints::flashes_;
+std::unique_ptr<TempDir> Joints::m_dir;
+std::vector<std::string> Joints::m_tones;
+std::vector<std::string> Joints::m_flashes;
 
 const char kFineSilence[] = "silencedetect=n=-50dB:d=0.003";
 
@@ -161,18 +155,16 @@ class JointInto : public Joints, public ::testing::WithParamInterface<JointCase>
 TEST_P(JointInto, SoundRunsOnWithoutAGap) {
     TempDir out;
     const auto output = out / (std::string("movie") + GetParam().extension);
-    RunResult run = runEncoder(joinArgs(tones_, output.string(), GetParam().options));
+    RunResult run = runEncoder(joinArgs(m_tones, output.string(), GetParam().options));
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    const std::string report = filterReport(output, "-af", kFineSilence);
     // The very start may hold the output encoder's own priming; the joints are at 2 s and 4 s.
-    for (double start : reportedTimes(report, "silence_start"))
-        EXPECT_TRUE(start < 0.1 || start > 5.9) << report;
+    EXPECT_TRUE(soundRunsOn(output, 0.1, 5.9));
 }
 
 TEST_P(JointInto, SoundStaysInStepWithThePictures) {
     TempDir out;
     const auto output = out / (std::string("movie") + GetParam().extension);
-    RunResult run = runEncoder(joinArgs(flashes_, output.string(), GetParam().options));
+    RunResult run = runEncoder(joinArgs(m_flashes, output.string(), GetParam().options));
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     // Where the beep begins in the input itself, as the detector sees it.

@@ -5,21 +5,12 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 out=$1
 mkdir -p "$out"
+source "$here/../common/media.sh"
 cd "$out"
-ff() { ffmpeg -nostdin -v error -y "$@"; }
 
-# H.264 + AAC in MP4, 25 fps, 48 kHz.
-ff -f lavfi -i testsrc2=size=320x240:rate=25:duration=3 \
-   -f lavfi -i sine=frequency=440:sample_rate=48000:duration=3 \
-   -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -shortest h264_aac.mp4
-# MPEG-4 part 2 + mono PCM in QuickTime, 24 fps, 22.05 kHz, an odd length.
-ff -f lavfi -i testsrc=size=240x180:rate=24:duration=2.5 \
-   -f lavfi -i sine=frequency=330:sample_rate=22050:duration=2.5 \
-   -c:v mpeg4 -c:a pcm_s16le -ac 1 mpeg4_pcm.mov
-# MPEG-2 + MP2 in an MPEG program stream, NTSC rate, 44.1 kHz.
-ff -f lavfi -i testsrc=size=352x288:rate=30000/1001:duration=2 \
-   -f lavfi -i sine=frequency=550:sample_rate=44100:duration=2 \
-   -c:v mpeg2video -c:a mp2 -b:a 128k mpeg2_mp2.mpg
+# H.264 + AAC at 48 kHz, MPEG-4 + mono PCM at 22.05 kHz with an odd length, MPEG-2 + MP2 at
+# 44.1 kHz.
+three_formats "320x240 3 48000" "240x180 2.5 22050" "352x288 2 44100"
 # WMV2 + WMA in ASF, 15 fps, 32 kHz.
 ff -f lavfi -i testsrc=size=176x144:rate=15:duration=2 \
    -f lavfi -i sine=frequency=660:sample_rate=32000:duration=2 \

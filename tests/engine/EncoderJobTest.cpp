@@ -2,6 +2,7 @@
 #include "engine/Job.h"
 
 #include "../common/FakePlatform.h"
+#include "../common/FullDisk.h"
 #include "../common/ProbeOutput.h"
 #include "../common/QtPrinters.h"
 #include "ScriptedJob.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -36,16 +36,16 @@ protected:
         ASSERT_TRUE(QFile::exists(kEncoder)) << "build the encoder first";
         QDir(m_dir.path()).mkpath("app");
         QDir(m_dir.path()).mkpath("out");
-        view.rows = {
+        m_view.rows = {
             {media("h264_aac.mp4"), 3}, {media("mpeg4_pcm.mov"), 2.5}, {media("mpeg2_mp2.mpg"), 2}};
-        inputs.frameSize = "320:240";
-        inputs.tempFolder = path("temp");
-        inputs.applicationFolder = path("app/");
-        inputs.encoderPath = kEncoder;
-        inputs.outputFile = path("out/joined.avi");
-        inputs.outputExt = ".avi";
-        inputs.overwrite = OverwritePolicy::Overwrite;
-        inputs.outputOptions = [] {
+        m_inputs.frameSize = "320:240";
+        m_inputs.tempFolder = path("temp");
+        m_inputs.applicationFolder = path("app/");
+        m_inputs.encoderPath = kEncoder;
+        m_inputs.outputFile = path("out/joined.avi");
+        m_inputs.outputExt = ".avi";
+        m_inputs.overwrite = OverwritePolicy::Overwrite;
+        m_inputs.outputOptions = [] {
             return QString(
                        " -ovc lavc -lavcopts vcodec=mpeg4:vbitrate=800:mbd=2:autoaspect -oac "
                        "lavc -lavcopts acodec=ac3:abitrate=192 -channels 2 -vf scale=320:240 "
@@ -53,47 +53,29 @@ protected:
                 .split(' ')
                 .mid(1);
         };
-        job.setPump([this] {
+        m_job.setPump([this] {
             platform::pumpMessages();
-            if (onPump)
-                onPump();
+            if (m_onPump)
+                m_onPump();
         });
     }
 
     QString path(const QString &name) const { return m_dir.path() + "/" + name; }
     QStringList tempFiles() const { return QDir(path("temp")).entryList(QDir::Files); }
     QStringList outFiles() const { return QDir(path("out")).entryList(QDir::Files | QDir::Hidden); }
-    QStringList messageTexts() const { return platform.dialogs->messageTexts(); }
-    // A stand-in for the encoder that runs the real one with a file size limit (in blocks of
-    // 512 bytes) in the given phase: how a full disk looks to the encoder, root or not. With
-    // the signal the encoder dies of it, as a crash; without, its write fails as on a full disk.
-    QString limitedEncoder(const QString &phase, bool signal) const {
-        const QString script = path("app/limited.sh");
-        QFile file(script);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("#!/bin/sh\n"
-                                  "case \" $* \" in *\" -ofps 30 \"*) phase=conversion ;; "
-                                  "*) phase=joining ;; esac\n"
-                                  "if [ \"$phase\" = %1 ]; then %2 ulimit -f 40; fi\n"
-                                  "exec '%3' \"$@\"\n")
-                       .arg(phase, signal ? "" : "trap '' XFSZ;", kEncoder)
-                       .toUtf8());
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        return script;
-    }
-
+    QStringList messageTexts() const { return m_platform.dialogs->messageTexts(); }
     QTemporaryDir m_dir;
-    fake::Platform platform;
-    scripted::View view;
-    engine::Job job{view};
-    engine::JobInputs inputs;
-    std::function<void()> onPump;
+    fake::Platform m_platform;
+    scripted::View m_view;
+    engine::Job m_job{m_view};
+    engine::JobInputs m_inputs;
+    std::function<void()> m_onPump;
 };
 
 TEST_F(EncoderJob, ThreeFormatsJoinIntoOneFileOfTheSumOfTheirLengths) {
-    ASSERT_TRUE(job.Start(inputs));
+    ASSERT_TRUE(m_job.Start(m_inputs));
     EXPECT_EQ(messageTexts(), QStringList{"The joining is completed successfully."});
-    EXPECT_EQ(view.statuses(), QStringList(3, "Complete"));
+    EXPECT_EQ(m_view.statuses(), QStringList(3, "Complete"));
     EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
     EXPECT_EQ(outFiles(), QStringList{"joined.avi"});
     const ProbedOutput probed = probeOutput(path("out/joined.avi"));
@@ -101,15 +83,15 @@ TEST_F(EncoderJob, ThreeFormatsJoinIntoOneFileOfTheSumOfTheirLengths) {
     EXPECT_EQ(probed.width, 320);
     EXPECT_EQ(probed.height, 240);
     EXPECT_NEAR(probed.duration, 7.5, 0.3);
-    EXPECT_EQ(view.totalBar, 100);
+    EXPECT_EQ(m_view.totalBar, 100);
 }
 
 TEST_F(EncoderJob, AnInputTheEncoderCannotReadIsAnError) {
-    view.rows[1] = {media("not_a_video.avi"), -1};
-    ASSERT_TRUE(job.Start(inputs));
-    EXPECT_EQ(view.statuses(), QStringList({"Waiting for joining", "Error", "OK"}));
-    ASSERT_EQ(platform.dialogs->messages.size(), 1u);
-    const fake::Message &m = platform.dialogs->messages[0];
+    m_view.rows[1] = {media("not_a_video.avi"), -1};
+    ASSERT_TRUE(m_job.Start(m_inputs));
+    EXPECT_EQ(m_view.statuses(), QStringList({"Waiting for joining", "Error", "OK"}));
+    ASSERT_EQ(m_platform.dialogs->messages.size(), 1u);
+    const fake::Message &m = m_platform.dialogs->messages[0];
     EXPECT_EQ(m.caption, "Error");
     EXPECT_EQ(m.icon, platform::Dialogs::Icon::Critical);
     const QString head = "The conversion of '" + media("not_a_video.avi") + "' failed:\n";
@@ -118,24 +100,24 @@ TEST_F(EncoderJob, AnInputTheEncoderCannotReadIsAnError) {
     EXPECT_FALSE(m.text.mid(head.size()).contains('\n'));
     EXPECT_TRUE(tempFiles().isEmpty());
     EXPECT_TRUE(outFiles().isEmpty());
-    EXPECT_EQ(job.state(), engine::jsIdle);
+    EXPECT_EQ(m_job.state(), engine::jsIdle);
 }
 
 TEST_F(EncoderJob, AMissingEncoderAsksForAReinstall) {
-    inputs.encoderPath = path("app/asapi.dll");
-    ASSERT_TRUE(job.Start(inputs));
+    m_inputs.encoderPath = path("app/asapi.dll");
+    ASSERT_TRUE(m_job.Start(m_inputs));
     EXPECT_EQ(messageTexts(), QStringList{"Error. Please re-install Splicora"});
-    EXPECT_EQ(view.statuses(), QStringList({"Converting", "OK", "OK"}));
+    EXPECT_EQ(m_view.statuses(), QStringList({"Converting", "OK", "OK"}));
     EXPECT_TRUE(outFiles().isEmpty());
 }
 
 TEST_F(EncoderJob, StopDuringTheSecondRowEndsTheEncoderAtOnce) {
-    onPump = [this] {
-        if (view.rows[1].status == status::Converting)
-            job.Stop();
+    m_onPump = [this] {
+        if (m_view.rows[1].status == status::Converting)
+            m_job.Stop();
     };
-    ASSERT_TRUE(job.Start(inputs));
-    EXPECT_EQ(view.statuses(), QStringList({"Waiting for joining", "Stop", "OK"}));
+    ASSERT_TRUE(m_job.Start(m_inputs));
+    EXPECT_EQ(m_view.statuses(), QStringList({"Waiting for joining", "Stop", "OK"}));
     EXPECT_EQ(messageTexts(), QStringList{"The Coversion is canceled."});
     EXPECT_TRUE(tempFiles().isEmpty());
     EXPECT_TRUE(outFiles().isEmpty());
@@ -148,23 +130,23 @@ TEST_F(EncoderJob, ASilentEncoderNeitherFreezesTheWindowNorOutlivesStop) {
     file.write("#!/bin/sh\nexec sleep 30\n");
     file.close();
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    inputs.encoderPath = silent;
+    m_inputs.encoderPath = silent;
 
     QElapsedTimer sinceStart;
     QElapsedTimer sinceLastPump;
     qint64 longestGap = 0;
-    onPump = [&] {
+    m_onPump = [&] {
         if (sinceLastPump.isValid())
             longestGap = std::max(longestGap, sinceLastPump.elapsed());
         sinceLastPump.start();
         if (sinceStart.elapsed() > 500)
-            job.Stop();
+            m_job.Stop();
     };
     sinceStart.start();
-    ASSERT_TRUE(job.Start(inputs));
+    ASSERT_TRUE(m_job.Start(m_inputs));
     EXPECT_LT(sinceStart.elapsed(), 5000) << "Stop ended the silent encoder";
     EXPECT_LT(longestGap, 200) << "the window's events were handled while the encoder was silent";
-    EXPECT_EQ(view.statuses(), QStringList({"Stop", "OK", "OK"}));
+    EXPECT_EQ(m_view.statuses(), QStringList({"Stop", "OK", "OK"}));
     EXPECT_EQ(messageTexts(), QStringList{"The Coversion is canceled."});
 }
 
@@ -182,10 +164,13 @@ class FullDisk : public EncoderJob, public testing::WithParamInterface<FullDiskC
 TEST_P(FullDisk, IsAFailureThatLeavesNoPartialFile) {
     const FullDiskCase &c = GetParam();
     const bool conversion = QLatin1String(c.phase) == "conversion";
-    inputs.encoderPath = limitedEncoder(c.phase, c.signal);
-    ASSERT_TRUE(job.Start(inputs));
-    ASSERT_EQ(platform.dialogs->messages.size(), 1u);
-    const fake::Message &m = platform.dialogs->messages[0];
+    const QString script = path("app/limited.sh");
+    ASSERT_TRUE(writeFullDiskEncoder(script, kEncoder, c.phase, 40,
+                                     c.signal ? FullDiskEnd::Signal : FullDiskEnd::FailedWrite));
+    m_inputs.encoderPath = script;
+    ASSERT_TRUE(m_job.Start(m_inputs));
+    ASSERT_EQ(m_platform.dialogs->messages.size(), 1u);
+    const fake::Message &m = m_platform.dialogs->messages[0];
     EXPECT_EQ(m.caption, "Error");
     const QString head = conversion ? "The conversion of '" + media("h264_aac.mp4") + "' failed:\n"
                                     : QString("The joining failed:\n");
@@ -196,11 +181,11 @@ TEST_P(FullDisk, IsAFailureThatLeavesNoPartialFile) {
     } else {
         EXPECT_EQ(m.text, head + "asapi: error: cannot write '" + written + "': File too large");
     }
-    EXPECT_EQ(view.statuses(),
+    EXPECT_EQ(m_view.statuses(),
               conversion ? QStringList({"Error", "OK", "OK"}) : QStringList(3, "Error"));
     EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
     EXPECT_TRUE(outFiles().isEmpty()) << outFiles().join(' ').toStdString();
-    EXPECT_EQ(job.state(), engine::jsIdle);
+    EXPECT_EQ(m_job.state(), engine::jsIdle);
 }
 
 const FullDiskCase kFullDisks[] = {

@@ -40,7 +40,7 @@ TEST(IntermediateFile, IsNamedByTheRowPosition) {
 TEST_F(JobFiles, TempFolderRules) {
     QDir(m_dir.path()).mkdir("app");
     QDir(m_dir.path()).mkdir("there");
-    writeFile(path("plain"), "x");
+    ASSERT_NO_FATAL_FAILURE(writeFile(path("plain"), "x"));
     const QString app = path("app/");
     struct Case {
         const char *name;
@@ -68,7 +68,7 @@ TEST_F(JobFiles, TempFolderRules) {
 TEST_F(JobFiles, NoTempFolderAtAllGivesTheReason) {
     // The application "folder" is a file, so even its temp folder cannot be made: a failure
     // that root meets too.
-    writeFile(path("app"), "x");
+    ASSERT_NO_FATAL_FAILURE(writeFile(path("app"), "x"));
     const Result<QString> temp = engine::PrepareTempFolder(path("no/such"), path("app/"));
     ASSERT_FALSE(temp);
     EXPECT_TRUE(temp.error().contains(path("app/temp"))) << temp.error().toStdString();
@@ -115,7 +115,7 @@ TEST_F(JobFiles, OutputTargetUnderEachPolicy) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         for (const QString &name : c.existing)
-            writeFile(dir.path() + "/" + name, "old");
+            ASSERT_NO_FATAL_FAILURE(writeFile(dir.path() + "/" + name, "old"));
         EXPECT_EQ(engine::OutputTarget(dir.path() + "/" + c.output, ".avi", c.overwrite),
                   dir.path() + "/" + c.target);
     }
@@ -123,23 +123,23 @@ TEST_F(JobFiles, OutputTargetUnderEachPolicy) {
 
 TEST_F(JobFiles, AnEarlierOutputIsRestoredByteForByte) {
     const QByteArray earlier("earlier output \0 with a zero byte", 33);
-    writeFile(path("movie.avi"), earlier);
+    ASSERT_NO_FATAL_FAILURE(writeFile(path("movie.avi"), earlier));
     engine::EarlierOutput aside;
     const Result<void> moved = aside.moveAside(path("movie.avi"));
     ASSERT_TRUE(moved) << moved.error().toStdString();
     EXPECT_FALSE(QFileInfo::exists(path("movie.avi")));
     EXPECT_EQ(QFileInfo(aside.asideName()).path(), m_dir.path());
-    writeFile(path("movie.avi"), "incomplete");
+    ASSERT_NO_FATAL_FAILURE(writeFile(path("movie.avi"), "incomplete"));
     EXPECT_TRUE(aside.restore());
     EXPECT_EQ(readFile(path("movie.avi")), earlier);
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"movie.avi"});
 }
 
 TEST_F(JobFiles, AnEarlierOutputGoesOnlyAfterSuccess) {
-    writeFile(path("movie.avi"), "earlier");
+    ASSERT_NO_FATAL_FAILURE(writeFile(path("movie.avi"), "earlier"));
     engine::EarlierOutput aside;
     ASSERT_TRUE(aside.moveAside(path("movie.avi")));
-    writeFile(path("movie.avi"), "new");
+    ASSERT_NO_FATAL_FAILURE(writeFile(path("movie.avi"), "new"));
     EXPECT_TRUE(aside.discard());
     EXPECT_EQ(readFile(path("movie.avi")), "new");
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"movie.avi"});
@@ -149,14 +149,14 @@ TEST_F(JobFiles, NoEarlierOutputMovesNothing) {
     engine::EarlierOutput aside;
     EXPECT_TRUE(aside.moveAside(path("movie.avi")));
     EXPECT_TRUE(aside.asideName().isEmpty());
-    writeFile(path("movie.avi"), "incomplete");
+    ASSERT_NO_FATAL_FAILURE(writeFile(path("movie.avi"), "incomplete"));
     EXPECT_TRUE(aside.restore());
     EXPECT_EQ(readFile(path("movie.avi")), "incomplete");
 }
 
 TEST_F(JobFiles, TheAsideNameNeverReplacesAnotherFile) {
-    writeFile(path("movie.avi"), "earlier");
-    writeFile(path(".movie.avi.earlier"), "someone else's");
+    ASSERT_NO_FATAL_FAILURE(writeFile(path("movie.avi"), "earlier"));
+    ASSERT_NO_FATAL_FAILURE(writeFile(path(".movie.avi.earlier"), "someone else's"));
     engine::EarlierOutput aside;
     ASSERT_TRUE(aside.moveAside(path("movie.avi")));
     EXPECT_EQ(readFile(path(".movie.avi.earlier")), "someone else's");
@@ -167,7 +167,7 @@ TEST_F(JobFiles, TheAsideNameNeverReplacesAnotherFile) {
 // When the earlier file cannot get its name back, the reason says where it is kept. The refusal
 // meets root too: a folder in the way is no file that deleting or renaming could replace.
 TEST_F(JobFiles, ARefusedRestoreSaysWhereTheEarlierFileIs) {
-    writeFile(path("movie.avi"), "earlier");
+    ASSERT_NO_FATAL_FAILURE(writeFile(path("movie.avi"), "earlier"));
     engine::EarlierOutput aside;
     ASSERT_TRUE(aside.moveAside(path("movie.avi")));
     const QString kept = aside.asideName();
@@ -184,7 +184,7 @@ TEST_F(JobFiles, ARefusedRestoreSaysWhereTheEarlierFileIs) {
 }
 
 TEST_F(JobFiles, ARefusedDiscardIsReported) {
-    writeFile(path("movie.avi"), "earlier");
+    ASSERT_NO_FATAL_FAILURE(writeFile(path("movie.avi"), "earlier"));
     engine::EarlierOutput aside;
     ASSERT_TRUE(aside.moveAside(path("movie.avi")));
     // A folder under the aside name: no file delete removes it, for root neither.

@@ -39,23 +39,23 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         QDir(m_dir.path()).mkpath("app");
         QDir(m_dir.path()).mkpath("out");
-        view.rows = {
+        m_view.rows = {
             {"/videos/first clip.mp4", 10}, {"/videos/second.avi", 20}, {"/videos/third.mov", 10}};
-        inputs.frameSize = "320:240";
-        inputs.tempFolder = path("temp");
-        inputs.applicationFolder = path("app/");
-        inputs.encoderPath = path("app/asapi.dll");
-        inputs.outputFile = output();
-        inputs.outputExt = ".avi";
-        inputs.overwrite = OverwritePolicy::Overwrite;
-        inputs.outputOptions = [this] {
-            ++optionsAsked;
+        m_inputs.frameSize = "320:240";
+        m_inputs.tempFolder = path("temp");
+        m_inputs.applicationFolder = path("app/");
+        m_inputs.encoderPath = path("app/asapi.dll");
+        m_inputs.outputFile = output();
+        m_inputs.outputExt = ".avi";
+        m_inputs.overwrite = OverwritePolicy::Overwrite;
+        m_inputs.outputOptions = [this] {
+            ++m_optionsAsked;
             return QStringList{"-ovc", "lavc", "-oac", "pcm", "", "-vf", "scale=320:240"};
         };
-        job.setPump([this] {
-            ++pumps;
-            if (onPump)
-                onPump();
+        m_job.setPump([this] {
+            ++m_pumps;
+            if (m_onPump)
+                m_onPump();
         });
     }
 
@@ -66,62 +66,62 @@ protected:
         return QDir(path("temp")).entryList(QDir::Files | QDir::Hidden);
     }
     QStringList outFiles() const { return QDir(path("out")).entryList(QDir::Files | QDir::Hidden); }
-    QStringList messageTexts() const { return platform.dialogs->messageTexts(); }
+    QStringList messageTexts() const { return m_platform.dialogs->messageTexts(); }
     // Every row converted, then the joining run: the usual scripted job.
     void scriptWholeJob() {
-        encoder.runs = {runThrough({5}), runThrough({10}), runThrough({5}), runThrough({20, 40})};
+        m_encoder.runs = {runThrough({5}), runThrough({10}), runThrough({5}), runThrough({20, 40})};
     }
     void expectEveryProcessEnded() {
-        EXPECT_EQ(encoder.log.waitsBeforeKill, 0);
-        EXPECT_EQ(encoder.log.neverWaited, 0);
+        EXPECT_EQ(m_encoder.log.waitsBeforeKill, 0);
+        EXPECT_EQ(m_encoder.log.neverWaited, 0);
     }
     // The look of the window after a job that did not complete.
     void expectEndedWithoutSuccess() {
-        EXPECT_FALSE(job.clock().running());
-        EXPECT_FALSE(view.progressShown);
-        EXPECT_TRUE(view.controlsEnabled);
-        EXPECT_FALSE(job.active());
-        EXPECT_EQ(platform.power->powerOffs, 0);
-        EXPECT_TRUE(platform.shell->opened.isEmpty());
+        EXPECT_FALSE(m_job.clock().running());
+        EXPECT_FALSE(m_view.progressShown);
+        EXPECT_TRUE(m_view.controlsEnabled);
+        EXPECT_FALSE(m_job.active());
+        EXPECT_EQ(m_platform.power->powerOffs, 0);
+        EXPECT_TRUE(m_platform.shell->opened.isEmpty());
         EXPECT_FALSE(messageTexts().contains("The joining is completed successfully."));
-        EXPECT_EQ(view.closes, 0);
+        EXPECT_EQ(m_view.closes, 0);
         expectEveryProcessEnded();
     }
 
     QTemporaryDir m_dir;
-    fake::Platform platform;
-    Encoder encoder;
-    View view;
-    engine::Job job{view, encoder.factory()};
-    engine::JobInputs inputs;
-    int pumps = 0;
-    int optionsAsked = 0;
-    std::function<void()> onPump;
+    fake::Platform m_platform;
+    Encoder m_encoder;
+    View m_view;
+    engine::Job m_job{m_view, m_encoder.factory()};
+    engine::JobInputs m_inputs;
+    int m_pumps = 0;
+    int m_optionsAsked = 0;
+    std::function<void()> m_onPump;
 };
 
 TEST_F(JobTest, AWholeJobConvertsEveryRowThenJoinsThemInListOrder) {
     scriptWholeJob();
-    inputs.openFolder = true;
-    ASSERT_TRUE(job.Start(inputs));
+    m_inputs.openFolder = true;
+    ASSERT_TRUE(m_job.Start(m_inputs));
 
-    ASSERT_EQ(encoder.log.starts.size(), 4u);
+    ASSERT_EQ(m_encoder.log.starts.size(), 4u);
     for (int row = 0; row < 3; ++row) {
         SCOPED_TRACE(row);
-        EXPECT_EQ(encoder.log.starts[row].program, inputs.encoderPath);
-        EXPECT_EQ(encoder.log.starts[row].arguments,
-                  engine::ConversionCommand(view.rows[row].file, temp(row), "320:240").arguments);
+        EXPECT_EQ(m_encoder.log.starts[row].program, m_inputs.encoderPath);
+        EXPECT_EQ(m_encoder.log.starts[row].arguments,
+                  engine::ConversionCommand(m_view.rows[row].file, temp(row), "320:240").arguments);
     }
-    EXPECT_EQ(encoder.log.starts[3].arguments,
+    EXPECT_EQ(m_encoder.log.starts[3].arguments,
               engine::JoiningCommand({temp(0), temp(1), temp(2)}, output(),
                                      {"-ovc", "lavc", "-oac", "pcm", "", "-vf", "scale=320:240"})
                   .arguments);
-    EXPECT_EQ(optionsAsked, 1);
+    EXPECT_EQ(m_optionsAsked, 1);
 
-    EXPECT_EQ(view.statuses(), QStringList(3, "Complete"));
+    EXPECT_EQ(m_view.statuses(), QStringList(3, "Complete"));
     const std::vector<std::pair<int, QString>> rowZero{
         {0, "Converting"}, {0, "Waiting for joining"}, {0, "Joining"}, {0, "Complete"}};
     std::vector<std::pair<int, QString>> seen;
-    for (const auto &entry : view.statusLog)
+    for (const auto &entry : m_view.statusLog)
         if (entry.first == 0)
             seen.push_back(entry);
     EXPECT_EQ(seen, rowZero);
@@ -129,45 +129,45 @@ TEST_F(JobTest, AWholeJobConvertsEveryRowThenJoinsThemInListOrder) {
     EXPECT_EQ(readFile(output()), "partial+complete");
     EXPECT_TRUE(tempFiles().isEmpty());
     EXPECT_EQ(outFiles(), QStringList{"movie.avi"});
-    EXPECT_EQ(view.latestChunk, "Pos: 40.0s  30f ( 9%)\r");
-    ASSERT_EQ(platform.dialogs->messages.size(), 1u);
-    EXPECT_EQ(platform.dialogs->messages[0].caption, "Complete");
-    EXPECT_EQ(platform.dialogs->messages[0].text, "The joining is completed successfully.");
-    EXPECT_EQ(platform.dialogs->messages[0].icon, Icon::Information);
-    EXPECT_EQ(platform.shell->opened, QStringList{path("out")});
-    EXPECT_EQ(view.currentBar, 100);
-    EXPECT_EQ(view.totalBar, 100);
-    EXPECT_EQ(view.totalLabel, "100%");
-    EXPECT_EQ(view.processTitle, "Final Step: Joining all files...");
-    EXPECT_FALSE(view.convertingFileVisible);
-    EXPECT_EQ(view.convertingFile, "third.mov");
-    EXPECT_EQ(job.state(), engine::jsIdle);
-    EXPECT_FALSE(view.progressShown);
-    EXPECT_EQ(view.disables, 1);
-    EXPECT_EQ(view.enables, 1);
-    EXPECT_FALSE(job.clock().running());
-    EXPECT_EQ(platform.power->powerOffs, 0);
-    EXPECT_EQ(view.closes, 0);
+    EXPECT_EQ(m_view.latestChunk, "Pos: 40.0s  30f ( 9%)\r");
+    ASSERT_EQ(m_platform.dialogs->messages.size(), 1u);
+    EXPECT_EQ(m_platform.dialogs->messages[0].caption, "Complete");
+    EXPECT_EQ(m_platform.dialogs->messages[0].text, "The joining is completed successfully.");
+    EXPECT_EQ(m_platform.dialogs->messages[0].icon, Icon::Information);
+    EXPECT_EQ(m_platform.shell->opened, QStringList{path("out")});
+    EXPECT_EQ(m_view.currentBar, 100);
+    EXPECT_EQ(m_view.totalBar, 100);
+    EXPECT_EQ(m_view.totalLabel, "100%");
+    EXPECT_EQ(m_view.processTitle, "Final Step: Joining all files...");
+    EXPECT_FALSE(m_view.convertingFileVisible);
+    EXPECT_EQ(m_view.convertingFile, "third.mov");
+    EXPECT_EQ(m_job.state(), engine::jsIdle);
+    EXPECT_FALSE(m_view.progressShown);
+    EXPECT_EQ(m_view.disables, 1);
+    EXPECT_EQ(m_view.enables, 1);
+    EXPECT_FALSE(m_job.clock().running());
+    EXPECT_EQ(m_platform.power->powerOffs, 0);
+    EXPECT_EQ(m_view.closes, 0);
     expectEveryProcessEnded();
 }
 
 TEST_F(JobTest, ProgressFollowsThePositionsThatAreParsed) {
     // Row lengths 10, 20, 10; total 40. The conversion takes the total bar to 50, the joining on
     // to 100, and the joining's bar never goes back.
-    encoder.runs = {runThrough({5}), runThrough({10}), runThrough({5, 10}),
-                    runThrough({20, 10, 30})};
-    ASSERT_TRUE(job.Start(inputs));
+    m_encoder.runs = {runThrough({5}), runThrough({10}), runThrough({5, 10}),
+                      runThrough({20, 10, 30})};
+    ASSERT_TRUE(m_job.Start(m_inputs));
     const std::vector<int> expected{0,           // preparing
                                     6,           // row 0 at 5 of 10: (5 / 40) * 50 = 6.25
                                     25,          // row 1 at 10 of 20: 20 / 40 * 50
                                     44, 50,      // row 2 at 5, then 10
                                     75, 75, 88,  // joining at 20, 10 (ignored), 30
                                     100};
-    EXPECT_EQ(view.totalBars, expected);
+    EXPECT_EQ(m_view.totalBars, expected);
     // The current bar starts again with each row but the last, whose value stands until the
     // joining's first position.
     const std::vector<int> current{0, 50, 0, 50, 0, 50, 100, 50, 50, 75, 100};
-    EXPECT_EQ(view.currentBars, current);
+    EXPECT_EQ(m_view.currentBars, current);
 }
 
 // Runs under the environment's locale and again under a German one (see CMakeLists.txt).
@@ -178,11 +178,11 @@ TEST_F(JobTest, PositionsAreReadWithTheSystemsDecimalSeparator) {
     first.steps.insert(first.steps.end() - 1, chunk(("Pos: 2" + other + "5s\r").toUtf8()));
     EncoderRun second = runThrough({});
     second.steps.insert(second.steps.end() - 1, chunk(("Pos: 2" + separator + "5s\r").toUtf8()));
-    encoder.runs = {first, second};
-    ASSERT_TRUE(job.Start(inputs));
+    m_encoder.runs = {first, second};
+    ASSERT_TRUE(m_job.Start(m_inputs));
     // Row 0's position is no number, so its bar is set from 0; row 1 (20 s) goes to
     // 2.5 / 20 = 12.5 %, an exact half, so 12.
-    EXPECT_EQ(view.currentBars, (std::vector<int>{0, 0, 0, 12, 0, 100}))
+    EXPECT_EQ(m_view.currentBars, (std::vector<int>{0, 0, 0, 12, 0, 100}))
         << "separator " << separator.toStdString();
 }
 
@@ -191,32 +191,32 @@ TEST_F(JobTest, APositionLeftByOneRowMovesTheNextWhenItPrintsNone) {
     second.steps = banner();
     second.steps.push_back(chunk("no position in this line\r"));
     second.steps.push_back(exitWith(0));
-    encoder.runs = {runThrough({10}), second};
-    ASSERT_TRUE(job.Start(inputs));
+    m_encoder.runs = {runThrough({10}), second};
+    ASSERT_TRUE(m_job.Start(m_inputs));
     // Row 1 (20 s) takes the 10 s that row 0 printed last: 50 %, and (10 + 10) / 40 of half.
-    EXPECT_EQ(view.currentBars.at(3), 50);
-    EXPECT_EQ(view.totalBars.at(2), 25);
+    EXPECT_EQ(m_view.currentBars.at(3), 50);
+    EXPECT_EQ(m_view.totalBars.at(2), 25);
 }
 
 TEST_F(JobTest, TheConversionPreparesTheWindowBeforeTheFirstRun) {
-    view.elapsed = view.remaining = "old";
+    m_view.elapsed = m_view.remaining = "old";
     EncoderRun first = runThrough({});
     first.steps.insert(first.steps.begin(), action([this] {
-                           EXPECT_EQ(view.processTitle, "Prepare (Converting):");
-                           EXPECT_TRUE(view.convertingFileVisible);
-                           EXPECT_EQ(view.convertingFile, "first clip.mp4");
-                           EXPECT_EQ(view.currentLabel, "0%");
-                           EXPECT_EQ(view.totalLabel, "0%");
-                           EXPECT_EQ(view.elapsed, "");
-                           EXPECT_EQ(view.remaining, "");
-                           EXPECT_TRUE(view.progressShown);
-                           EXPECT_FALSE(view.controlsEnabled);
-                           EXPECT_EQ(job.state(), engine::jsRunning);
-                           EXPECT_EQ(view.statuses(), QStringList({"Converting", "OK", "OK"}));
+                           EXPECT_EQ(m_view.processTitle, "Prepare (Converting):");
+                           EXPECT_TRUE(m_view.convertingFileVisible);
+                           EXPECT_EQ(m_view.convertingFile, "first clip.mp4");
+                           EXPECT_EQ(m_view.currentLabel, "0%");
+                           EXPECT_EQ(m_view.totalLabel, "0%");
+                           EXPECT_EQ(m_view.elapsed, "");
+                           EXPECT_EQ(m_view.remaining, "");
+                           EXPECT_TRUE(m_view.progressShown);
+                           EXPECT_FALSE(m_view.controlsEnabled);
+                           EXPECT_EQ(m_job.state(), engine::jsRunning);
+                           EXPECT_EQ(m_view.statuses(), QStringList({"Converting", "OK", "OK"}));
                        }));
-    encoder.runs = {first};
-    ASSERT_TRUE(job.Start(inputs));
-    EXPECT_EQ(view.statuses(), QStringList(3, "Complete"));
+    m_encoder.runs = {first};
+    ASSERT_TRUE(m_job.Start(m_inputs));
+    EXPECT_EQ(m_view.statuses(), QStringList(3, "Complete"));
 }
 
 TEST_F(JobTest, TheFirstTwentyChunksOfEveryRunAreNotParsedAndSilenceIsNoChunk) {
@@ -226,43 +226,43 @@ TEST_F(JobTest, TheFirstTwentyChunksOfEveryRunAreNotParsedAndSilenceIsNoChunk) {
         silent.steps.push_back(silence());
     silent.steps.push_back(chunk("Pos: 5.0s\r"));  // the 20th chunk: not parsed
     silent.steps.push_back(exitWith(0));
-    encoder.runs = {silent, runThrough({}), runThrough({})};
-    ASSERT_TRUE(job.Start(inputs));
-    EXPECT_EQ(view.totalBars.front(), 0);
-    EXPECT_EQ(view.totalBars.at(1), 100) << "nothing but the end moved the bar";
-    EXPECT_GE(pumps, 50) << "the window's events are handled while the encoder is silent";
-    EXPECT_EQ(view.statuses(), QStringList(3, "Complete"));
+    m_encoder.runs = {silent, runThrough({}), runThrough({})};
+    ASSERT_TRUE(m_job.Start(m_inputs));
+    EXPECT_EQ(m_view.totalBars.front(), 0);
+    EXPECT_EQ(m_view.totalBars.at(1), 100) << "nothing but the end moved the bar";
+    EXPECT_GE(m_pumps, 50) << "the window's events are handled while the encoder is silent";
+    EXPECT_EQ(m_view.statuses(), QStringList(3, "Complete"));
 }
 
 TEST_F(JobTest, StopBetweenTwoChunksCancelsTheConversion) {
     EncoderRun second = runThrough({2});
-    second.steps.insert(second.steps.end() - 1, action([this] { job.Stop(); }));
+    second.steps.insert(second.steps.end() - 1, action([this] { m_job.Stop(); }));
     second.steps.insert(second.steps.end() - 1, chunk("Pos: 15.0s\r"));
-    encoder.runs = {runThrough({10}), second};
-    ASSERT_TRUE(job.Start(inputs));
+    m_encoder.runs = {runThrough({10}), second};
+    ASSERT_TRUE(m_job.Start(m_inputs));
 
-    EXPECT_EQ(encoder.log.starts.size(), 2u) << "no further run after Stop";
-    EXPECT_EQ(view.statuses(), QStringList({"Waiting for joining", "Stop", "OK"}));
+    EXPECT_EQ(m_encoder.log.starts.size(), 2u) << "no further run after Stop";
+    EXPECT_EQ(m_view.statuses(), QStringList({"Waiting for joining", "Stop", "OK"}));
     EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
-    ASSERT_EQ(platform.dialogs->messages.size(), 1u);
-    EXPECT_EQ(platform.dialogs->messages[0].caption, "Cancel");
-    EXPECT_EQ(platform.dialogs->messages[0].text, "The Coversion is canceled.");
-    EXPECT_EQ(platform.dialogs->messages[0].icon, Icon::Information);
-    EXPECT_EQ(job.state(), engine::jsStopRequested);
-    EXPECT_EQ(optionsAsked, 0);
+    ASSERT_EQ(m_platform.dialogs->messages.size(), 1u);
+    EXPECT_EQ(m_platform.dialogs->messages[0].caption, "Cancel");
+    EXPECT_EQ(m_platform.dialogs->messages[0].text, "The Coversion is canceled.");
+    EXPECT_EQ(m_platform.dialogs->messages[0].icon, Icon::Information);
+    EXPECT_EQ(m_job.state(), engine::jsStopRequested);
+    EXPECT_EQ(m_optionsAsked, 0);
     EXPECT_FALSE(outFiles().contains("movie.avi"));
     expectEndedWithoutSuccess();
 }
 
 TEST_F(JobTest, StopBetweenTwoRowsStartsNoFurtherRun) {
-    encoder.runs = {runThrough({10}), runThrough({10})};
-    onPump = [this] {
-        if (view.rows[0].status == status::WaitingForJoining)
-            job.Stop();
+    m_encoder.runs = {runThrough({10}), runThrough({10})};
+    m_onPump = [this] {
+        if (m_view.rows[0].status == status::WaitingForJoining)
+            m_job.Stop();
     };
-    ASSERT_TRUE(job.Start(inputs));
-    EXPECT_EQ(encoder.log.starts.size(), 1u);
-    EXPECT_EQ(view.statuses(), QStringList({"Waiting for joining", "Stop", "OK"}));
+    ASSERT_TRUE(m_job.Start(m_inputs));
+    EXPECT_EQ(m_encoder.log.starts.size(), 1u);
+    EXPECT_EQ(m_view.statuses(), QStringList({"Waiting for joining", "Stop", "OK"}));
     EXPECT_TRUE(tempFiles().isEmpty());
     EXPECT_EQ(messageTexts(), QStringList{"The Coversion is canceled."});
     expectEndedWithoutSuccess();
@@ -270,47 +270,47 @@ TEST_F(JobTest, StopBetweenTwoRowsStartsNoFurtherRun) {
 
 TEST_F(JobTest, StopBeforeTheJoiningRunStartsNoJoining) {
     scriptWholeJob();
-    onPump = [this] {
-        if (view.rows[0].status == status::Joining)
-            job.Stop();
+    m_onPump = [this] {
+        if (m_view.rows[0].status == status::Joining)
+            m_job.Stop();
     };
-    ASSERT_TRUE(job.Start(inputs));
-    EXPECT_EQ(encoder.log.starts.size(), 3u);
-    EXPECT_EQ(view.statuses(), QStringList(3, "Stop"));
+    ASSERT_TRUE(m_job.Start(m_inputs));
+    EXPECT_EQ(m_encoder.log.starts.size(), 3u);
+    EXPECT_EQ(m_view.statuses(), QStringList(3, "Stop"));
     EXPECT_TRUE(tempFiles().isEmpty());
     EXPECT_FALSE(QFile::exists(output()));
     EXPECT_EQ(messageTexts(), QStringList{"The Joining is canceled."});
-    EXPECT_EQ(job.state(), engine::jsIdle);
+    EXPECT_EQ(m_job.state(), engine::jsIdle);
     expectEndedWithoutSuccess();
 }
 
 TEST_F(JobTest, StopDuringTheJoiningKeepsTheIncompleteOutputWhenNothingEarlierWasThere) {
     scriptWholeJob();
-    encoder.runs.back().steps.insert(encoder.runs.back().steps.end() - 1,
-                                     action([this] { job.Stop(); }));
-    ASSERT_TRUE(job.Start(inputs));
-    EXPECT_EQ(view.statuses(), QStringList(3, "Stop"));
+    m_encoder.runs.back().steps.insert(m_encoder.runs.back().steps.end() - 1,
+                                       action([this] { m_job.Stop(); }));
+    ASSERT_TRUE(m_job.Start(m_inputs));
+    EXPECT_EQ(m_view.statuses(), QStringList(3, "Stop"));
     EXPECT_TRUE(tempFiles().isEmpty());
     EXPECT_EQ(readFile(output()), "partial");
     EXPECT_EQ(messageTexts(), QStringList{"The Joining is canceled."});
-    EXPECT_EQ(platform.dialogs->messages[0].caption, "Cancel");
-    EXPECT_EQ(job.state(), engine::jsIdle);
+    EXPECT_EQ(m_platform.dialogs->messages[0].caption, "Cancel");
+    EXPECT_EQ(m_job.state(), engine::jsIdle);
     expectEndedWithoutSuccess();
 }
 
 TEST_F(JobTest, StopActsOnlyWhileAStepRuns) {
-    job.Stop();
-    EXPECT_EQ(job.state(), engine::jsIdle);
+    m_job.Stop();
+    EXPECT_EQ(m_job.state(), engine::jsIdle);
     EncoderRun first = runThrough({1});
     first.steps.insert(first.steps.begin(), action([this] {
-                           job.Stop();
-                           EXPECT_EQ(job.state(), engine::jsStopRequested);
-                           job.Stop();  // a second click changes nothing
-                           EXPECT_EQ(job.state(), engine::jsStopRequested);
+                           m_job.Stop();
+                           EXPECT_EQ(m_job.state(), engine::jsStopRequested);
+                           m_job.Stop();  // a second click changes nothing
+                           EXPECT_EQ(m_job.state(), engine::jsStopRequested);
                        }));
-    encoder.runs = {first};
-    ASSERT_TRUE(job.Start(inputs));
-    EXPECT_EQ(encoder.log.starts.size(), 1u);
+    m_encoder.runs = {first};
+    ASSERT_TRUE(m_job.Start(m_inputs));
+    EXPECT_EQ(m_encoder.log.starts.size(), 1u);
     EXPECT_EQ(messageTexts(), QStringList{"The Coversion is canceled."});
 }
 
@@ -332,25 +332,25 @@ class JobFailure : public JobTest, public testing::WithParamInterface<FailureCas
 TEST_P(JobFailure, IsReportedAndLeavesNoFileBehind) {
     const FailureCase &c = GetParam();
     scriptWholeJob();
-    EncoderRun &failing = encoder.runs[c.failingRun];
+    EncoderRun &failing = m_encoder.runs[c.failingRun];
     failing.steps.back() = exitWith(c.status);
     failing.steps.insert(failing.steps.end() - 1,
                          chunk("Pos: 1.0s\rasapi: error: cannot write: File too large\r\n\r\n"));
     if (c.joiningWritesNothing)
-        encoder.runs[3].writesOutput = false;
+        m_encoder.runs[3].writesOutput = false;
 
-    ASSERT_TRUE(job.Start(inputs));
+    ASSERT_TRUE(m_job.Start(m_inputs));
 
-    EXPECT_EQ(static_cast<int>(encoder.log.starts.size()), c.failingRun + 1)
+    EXPECT_EQ(static_cast<int>(m_encoder.log.starts.size()), c.failingRun + 1)
         << "nothing runs after a failure";
-    EXPECT_EQ(view.statuses(), c.statuses);
-    ASSERT_EQ(platform.dialogs->messages.size(), 1u);
-    EXPECT_EQ(platform.dialogs->messages[0].caption, "Error");
-    EXPECT_EQ(platform.dialogs->messages[0].icon, Icon::Critical);
-    EXPECT_EQ(platform.dialogs->messages[0].text, c.message);
+    EXPECT_EQ(m_view.statuses(), c.statuses);
+    ASSERT_EQ(m_platform.dialogs->messages.size(), 1u);
+    EXPECT_EQ(m_platform.dialogs->messages[0].caption, "Error");
+    EXPECT_EQ(m_platform.dialogs->messages[0].icon, Icon::Critical);
+    EXPECT_EQ(m_platform.dialogs->messages[0].text, c.message);
     EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
     EXPECT_TRUE(outFiles().isEmpty()) << outFiles().join(' ').toStdString();
-    EXPECT_EQ(job.state(), engine::jsIdle);
+    EXPECT_EQ(m_job.state(), engine::jsIdle);
     expectEndedWithoutSuccess();
 }
 
@@ -382,12 +382,12 @@ const FailureCase kFailures[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, JobFailure, testing::ValuesIn(kFailures));
 
 TEST_F(JobTest, TheNextStartWorksAfterAFailure) {
-    encoder.runs = {runThrough({1}, 1)};
-    ASSERT_TRUE(job.Start(inputs));
-    EXPECT_EQ(view.statuses()[0], "Error");
+    m_encoder.runs = {runThrough({1}, 1)};
+    ASSERT_TRUE(m_job.Start(m_inputs));
+    EXPECT_EQ(m_view.statuses()[0], "Error");
     scriptWholeJob();
-    ASSERT_TRUE(job.Start(inputs));
-    EXPECT_EQ(view.statuses(), QStringList(3, "Complete"));
+    ASSERT_TRUE(m_job.Start(m_inputs));
+    EXPECT_EQ(m_view.statuses(), QStringList(3, "Complete"));
     EXPECT_EQ(readFile(output()), "partial+complete");
 }
 
@@ -407,13 +407,13 @@ class EarlierOutputFile : public JobTest, public testing::WithParamInterface<Ear
 TEST_P(EarlierOutputFile, IsReplacedOnlyByACompleteResult) {
     const EarlierCase &c = GetParam();
     const QByteArray earlier("earlier \0\r\n bytes", 17);
-    writeFile(output(), earlier);
+    ASSERT_NO_FATAL_FAILURE(writeFile(output(), earlier));
     scriptWholeJob();
-    EncoderRun &joining = encoder.runs[3];
+    EncoderRun &joining = m_encoder.runs[3];
     joining.steps.back() = exitWith(c.status);
     if (c.stop)
-        joining.steps.insert(joining.steps.end() - 1, action([this] { job.Stop(); }));
-    ASSERT_TRUE(job.Start(inputs));
+        joining.steps.insert(joining.steps.end() - 1, action([this] { m_job.Stop(); }));
+    ASSERT_TRUE(m_job.Start(m_inputs));
     EXPECT_EQ(readFile(output()), c.result.isNull() ? earlier : c.result);
     EXPECT_EQ(outFiles(), QStringList{"movie.avi"}) << "nothing set aside is left";
 }
@@ -427,59 +427,59 @@ const EarlierCase kEarlierCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, EarlierOutputFile, testing::ValuesIn(kEarlierCases));
 
 TEST_F(JobTest, RenameNeverDestroysAnEarlierOutput) {
-    inputs.overwrite = OverwritePolicy::Rename;
-    writeFile(output(), "first");
+    m_inputs.overwrite = OverwritePolicy::Rename;
+    ASSERT_NO_FATAL_FAILURE(writeFile(output(), "first"));
     for (const char *expected : {"movie_1.avi", "movie_2.avi"}) {
         SCOPED_TRACE(expected);
         scriptWholeJob();
-        encoder.log.starts.clear();
-        ASSERT_TRUE(job.Start(inputs));
-        ASSERT_EQ(encoder.log.starts.size(), 4u);
-        EXPECT_EQ(outputOf(encoder.log.starts[3].arguments), path("out/") + expected);
+        m_encoder.log.starts.clear();
+        ASSERT_TRUE(m_job.Start(m_inputs));
+        ASSERT_EQ(m_encoder.log.starts.size(), 4u);
+        EXPECT_EQ(outputOf(m_encoder.log.starts[3].arguments), path("out/") + expected);
         EXPECT_EQ(readFile(path("out/") + expected), "partial+complete");
     }
     EXPECT_EQ(readFile(output()), "first");
     EXPECT_EQ(outFiles(), QStringList({"movie.avi", "movie_1.avi", "movie_2.avi"}));
-    EXPECT_EQ(platform.shell->opened, QStringList()) << "opening the folder was not asked for";
+    EXPECT_EQ(m_platform.shell->opened, QStringList()) << "opening the folder was not asked for";
 }
 
 TEST_F(JobTest, AnEncoderThatCannotStartAsksForAReinstall) {
     for (const int failing : {0, 3}) {
         SCOPED_TRACE(failing);
-        platform.dialogs->messages.clear();
+        m_platform.dialogs->messages.clear();
         scriptWholeJob();
-        encoder.runs[failing].cannotStart = true;
-        ASSERT_TRUE(job.Start(inputs));
-        ASSERT_EQ(platform.dialogs->messages.size(), 1u);
-        const fake::Message &m = platform.dialogs->messages[0];
+        m_encoder.runs[failing].cannotStart = true;
+        ASSERT_TRUE(m_job.Start(m_inputs));
+        ASSERT_EQ(m_platform.dialogs->messages.size(), 1u);
+        const fake::Message &m = m_platform.dialogs->messages[0];
         EXPECT_EQ(m.caption, "Splicora");
         EXPECT_EQ(m.text, "Error. Please re-install Splicora");
         EXPECT_EQ(m.icon, Icon::None);
-        EXPECT_EQ(job.state(), engine::jsIdle);
-        EXPECT_EQ(view.statuses()[0], failing == 0 ? "Converting" : "Joining");
+        EXPECT_EQ(m_job.state(), engine::jsIdle);
+        EXPECT_EQ(m_view.statuses()[0], failing == 0 ? "Converting" : "Joining");
         expectEndedWithoutSuccess();
     }
 }
 
 TEST_F(JobTest, NoTempFolderEndsTheJobWithTheReason) {
-    writeFile(path("blocked"), "a file, not a folder");
-    inputs.tempFolder = path("blocked/temp");
-    inputs.applicationFolder = path("blocked/");
-    ASSERT_TRUE(job.Start(inputs));
-    EXPECT_TRUE(encoder.log.starts.empty());
-    ASSERT_EQ(platform.dialogs->messages.size(), 1u);
-    EXPECT_EQ(platform.dialogs->messages[0].caption, "Error");
-    EXPECT_TRUE(platform.dialogs->messages[0].text.contains(path("blocked/temp")));
-    EXPECT_EQ(view.statuses(), QStringList(3, "OK"));
+    ASSERT_NO_FATAL_FAILURE(writeFile(path("blocked"), "a file, not a folder"));
+    m_inputs.tempFolder = path("blocked/temp");
+    m_inputs.applicationFolder = path("blocked/");
+    ASSERT_TRUE(m_job.Start(m_inputs));
+    EXPECT_TRUE(m_encoder.log.starts.empty());
+    ASSERT_EQ(m_platform.dialogs->messages.size(), 1u);
+    EXPECT_EQ(m_platform.dialogs->messages[0].caption, "Error");
+    EXPECT_TRUE(m_platform.dialogs->messages[0].text.contains(path("blocked/temp")));
+    EXPECT_EQ(m_view.statuses(), QStringList(3, "OK"));
     expectEndedWithoutSuccess();
 }
 
 TEST_F(JobTest, TheApplicationsTempFolderStandsInForOneThatCannotBeMade) {
     scriptWholeJob();
-    inputs.tempFolder = path("no/such/folder");
-    ASSERT_TRUE(job.Start(inputs));
-    EXPECT_EQ(outputOf(encoder.log.starts[0].arguments), path("app/temp/0.avi"));
-    EXPECT_EQ(view.statuses(), QStringList(3, "Complete"));
+    m_inputs.tempFolder = path("no/such/folder");
+    ASSERT_TRUE(m_job.Start(m_inputs));
+    EXPECT_EQ(outputOf(m_encoder.log.starts[0].arguments), path("app/temp/0.avi"));
+    EXPECT_EQ(m_view.statuses(), QStringList(3, "Complete"));
 }
 
 struct CompletionCase {
@@ -500,25 +500,25 @@ class Completion : public JobTest, public testing::WithParamInterface<Completion
 TEST_P(Completion, OneActionInOrderOfPrecedence) {
     const CompletionCase &c = GetParam();
     scriptWholeJob();
-    inputs.turnOff = c.turnOff;
-    inputs.exitProgram = c.exitProgram;
-    inputs.openFolder = c.openFolder;
+    m_inputs.turnOff = c.turnOff;
+    m_inputs.exitProgram = c.exitProgram;
+    m_inputs.openFolder = c.openFolder;
     bool activeAtClose = true;
-    view.onClose = [&] { activeAtClose = job.active(); };
-    ASSERT_TRUE(job.Start(inputs));
-    EXPECT_EQ(platform.power->powerOffs, c.powerOffs);
-    EXPECT_EQ(view.closes, c.closes);
+    m_view.onClose = [&] { activeAtClose = m_job.active(); };
+    ASSERT_TRUE(m_job.Start(m_inputs));
+    EXPECT_EQ(m_platform.power->powerOffs, c.powerOffs);
+    EXPECT_EQ(m_view.closes, c.closes);
     if (c.closes) {
         EXPECT_FALSE(activeAtClose) << "the window closes once the job is over";
     }
     EXPECT_EQ(messageTexts(), c.successMessage
                                   ? QStringList{"The joining is completed successfully."}
                                   : QStringList());
-    EXPECT_EQ(platform.shell->opened, c.folderOpened ? QStringList{path("out")} : QStringList());
-    EXPECT_EQ(view.statuses(), QStringList(3, "Complete"));
-    EXPECT_EQ(job.state(), c.state);
-    EXPECT_EQ(view.progressShown, c.progressShown);
-    EXPECT_FALSE(job.clock().running());
+    EXPECT_EQ(m_platform.shell->opened, c.folderOpened ? QStringList{path("out")} : QStringList());
+    EXPECT_EQ(m_view.statuses(), QStringList(3, "Complete"));
+    EXPECT_EQ(m_job.state(), c.state);
+    EXPECT_EQ(m_view.progressShown, c.progressShown);
+    EXPECT_FALSE(m_job.clock().running());
 }
 
 const CompletionCase kCompletions[] = {
@@ -535,20 +535,20 @@ const CompletionCase kCompletions[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, Completion, testing::ValuesIn(kCompletions));
 
 TEST_F(JobTest, ClosingTheWindowDuringAJobStopsItThenCloses) {
-    EXPECT_TRUE(job.RequestClose()) << "no job: the window may close";
+    EXPECT_TRUE(m_job.RequestClose()) << "no job: the window may close";
     EncoderRun second = runThrough({2});
     second.steps.insert(second.steps.begin() + 5, action([this] {
-                            EXPECT_FALSE(job.RequestClose());
-                            EXPECT_EQ(view.closes, 0);
+                            EXPECT_FALSE(m_job.RequestClose());
+                            EXPECT_EQ(m_view.closes, 0);
                         }));
-    encoder.runs = {runThrough({10}), second};
+    m_encoder.runs = {runThrough({10}), second};
     bool activeAtClose = true;
-    view.onClose = [&] { activeAtClose = job.active(); };
-    ASSERT_TRUE(job.Start(inputs));
-    EXPECT_EQ(encoder.log.starts.size(), 2u);
-    EXPECT_EQ(view.statuses(), QStringList({"Waiting for joining", "Stop", "OK"}));
+    m_view.onClose = [&] { activeAtClose = m_job.active(); };
+    ASSERT_TRUE(m_job.Start(m_inputs));
+    EXPECT_EQ(m_encoder.log.starts.size(), 2u);
+    EXPECT_EQ(m_view.statuses(), QStringList({"Waiting for joining", "Stop", "OK"}));
     EXPECT_TRUE(tempFiles().isEmpty());
-    EXPECT_EQ(view.closes, 1);
+    EXPECT_EQ(m_view.closes, 1);
     EXPECT_FALSE(activeAtClose);
     expectEveryProcessEnded();
 }
@@ -556,57 +556,57 @@ TEST_F(JobTest, ClosingTheWindowDuringAJobStopsItThenCloses) {
 TEST_F(JobTest, TheClockTicksFromZeroAndStopsWithTheJob) {
     EncoderRun first = runThrough({5});
     first.steps.insert(first.steps.end() - 1, action([this] {
-                           EXPECT_TRUE(job.clock().running());
-                           EXPECT_EQ(view.elapsed, "");
-                           EXPECT_EQ(view.remaining, "");
-                           job.clock().timerTimeTimer();
+                           EXPECT_TRUE(m_job.clock().running());
+                           EXPECT_EQ(m_view.elapsed, "");
+                           EXPECT_EQ(m_view.remaining, "");
+                           m_job.clock().timerTimeTimer();
                        }));
-    encoder.runs = {first};
-    ASSERT_TRUE(job.Start(inputs));
+    m_encoder.runs = {first};
+    ASSERT_TRUE(m_job.Start(m_inputs));
     // One tick at 6 % of the total bar: 1 / 0.06 - 1 = 15.67.
-    EXPECT_EQ(view.elapsed, "00:00:01");
-    EXPECT_EQ(view.remaining, "00:00:16");
-    EXPECT_FALSE(job.clock().running());
+    EXPECT_EQ(m_view.elapsed, "00:00:01");
+    EXPECT_EQ(m_view.remaining, "00:00:16");
+    EXPECT_FALSE(m_job.clock().running());
 }
 
 // Start's checks as the window sees them: the message, the focus and no encoder run.
 TEST_F(JobTest, ARefusedCheckRunsNothing) {
-    view.rows.resize(1);
-    EXPECT_FALSE(job.Start(inputs));
+    m_view.rows.resize(1);
+    EXPECT_FALSE(m_job.Start(m_inputs));
     EXPECT_EQ(messageTexts(), QStringList{"Please add at least 2 videos to the task for joining."});
-    EXPECT_TRUE(view.focus.isEmpty());
+    EXPECT_TRUE(m_view.focus.isEmpty());
 
-    view.rows.resize(2);
-    platform.dialogs->messages.clear();
-    inputs.outputFile = path("out/");
-    EXPECT_FALSE(job.Start(inputs));
-    EXPECT_EQ(platform.dialogs->messages.at(0).caption, "Icorrect Filename");
-    EXPECT_EQ(view.focus, QStringList({"list", "output"}));
-    EXPECT_TRUE(encoder.log.starts.empty());
-    EXPECT_EQ(view.disables, 0);
-    EXPECT_FALSE(view.progressShown);
+    m_view.rows.resize(2);
+    m_platform.dialogs->messages.clear();
+    m_inputs.outputFile = path("out/");
+    EXPECT_FALSE(m_job.Start(m_inputs));
+    EXPECT_EQ(m_platform.dialogs->messages.at(0).caption, "Icorrect Filename");
+    EXPECT_EQ(m_view.focus, QStringList({"list", "output"}));
+    EXPECT_TRUE(m_encoder.log.starts.empty());
+    EXPECT_EQ(m_view.disables, 0);
+    EXPECT_FALSE(m_view.progressShown);
 }
 
 TEST_F(JobTest, AnExistingOutputIsOverwrittenOnlyWhenTheAnswerIsYes) {
-    inputs.overwrite = OverwritePolicy::Ask;
-    inputs.outputFile = path("out/movie");  // the extension is appended first
-    writeFile(output(), "earlier");
+    m_inputs.overwrite = OverwritePolicy::Ask;
+    m_inputs.outputFile = path("out/movie");  // the extension is appended first
+    ASSERT_NO_FATAL_FAILURE(writeFile(output(), "earlier"));
 
-    platform.dialogs->answers = {Button::No};
-    EXPECT_FALSE(job.Start(inputs));
-    EXPECT_EQ(view.outputText, output());
-    EXPECT_EQ(view.focus, QStringList({"list", "output"}));
-    ASSERT_EQ(platform.dialogs->messages.size(), 1u);
-    EXPECT_EQ(platform.dialogs->messages[0].caption, "File Exists");
-    EXPECT_EQ(platform.dialogs->messages[0].icon, Icon::Question);
-    EXPECT_EQ(platform.dialogs->messages[0].buttons, platform::Dialogs::Buttons::YesNo);
-    EXPECT_TRUE(encoder.log.starts.empty());
+    m_platform.dialogs->answers = {Button::No};
+    EXPECT_FALSE(m_job.Start(m_inputs));
+    EXPECT_EQ(m_view.outputText, output());
+    EXPECT_EQ(m_view.focus, QStringList({"list", "output"}));
+    ASSERT_EQ(m_platform.dialogs->messages.size(), 1u);
+    EXPECT_EQ(m_platform.dialogs->messages[0].caption, "File Exists");
+    EXPECT_EQ(m_platform.dialogs->messages[0].icon, Icon::Question);
+    EXPECT_EQ(m_platform.dialogs->messages[0].buttons, platform::Dialogs::Buttons::YesNo);
+    EXPECT_TRUE(m_encoder.log.starts.empty());
     EXPECT_EQ(readFile(output()), "earlier");
 
     scriptWholeJob();
-    platform.dialogs->answers = {Button::Yes};
-    EXPECT_TRUE(job.Start(inputs));
-    EXPECT_EQ(outputOf(encoder.log.starts.at(3).arguments), output());
+    m_platform.dialogs->answers = {Button::Yes};
+    EXPECT_TRUE(m_job.Start(m_inputs));
+    EXPECT_EQ(outputOf(m_encoder.log.starts.at(3).arguments), output());
     EXPECT_EQ(readFile(output()), "partial+complete");
 }
 

@@ -3,8 +3,8 @@
 set -euo pipefail
 out=$1
 mkdir -p "$out"
+source "$(dirname "${BASH_SOURCE[0]}")/../common/media.sh"
 cd "$out"
-ff() { ffmpeg -nostdin -hide_banner -loglevel error -y "$@"; }
 
 # Video with sound: 2.5 s, 160x120.
 ff -f lavfi -i testsrc=size=160x120:rate=25:duration=2.5 -f lavfi -i sine=frequency=440:duration=2.5 \
@@ -20,15 +20,9 @@ printf 'not a video\n' > text.mpg
 : > empty.avi
 # Clips for whole jobs in the main window: three containers, small frames, odd rates.
 mkdir -p job
-ff -f lavfi -i testsrc2=size=160x120:rate=25:duration=1.5 \
-   -f lavfi -i sine=frequency=440:sample_rate=44100:duration=1.5 \
-   -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -shortest job/h264_aac.mp4
-ff -f lavfi -i testsrc=size=176x144:rate=24:duration=1 \
-   -f lavfi -i sine=frequency=330:sample_rate=22050:duration=1 \
-   -c:v mpeg4 -c:a pcm_s16le -ac 1 job/mpeg4_pcm.mov
-ff -f lavfi -i testsrc=size=160x112:rate=30000/1001:duration=1 \
-   -f lavfi -i sine=frequency=550:sample_rate=48000:duration=1 \
-   -c:v mpeg2video -c:a mp2 -b:a 128k job/mpeg2_mp2.mpg
+cd job
+three_formats "160x120 1.5 44100" "176x144 1 22050" "160x112 1 48000"
+cd ..
 # Long enough for a joining that can be stopped in the middle.
 ff -f lavfi -i testsrc2=size=160x120:rate=25:duration=20 \
    -f lavfi -i sine=frequency=440:sample_rate=44100:duration=20 \

@@ -23,8 +23,8 @@ QByteArray readFile(const QString &path) {
 TEST(RenameFile, MovesTheBytesAndNeverReplacesAFile) {
     QTemporaryDir dir;
     const QString a = dir.filePath("a"), b = dir.filePath("b"), c = dir.filePath("c");
-    writeFile(a, "first");
-    writeFile(b, "second");
+    ASSERT_NO_FATAL_FAILURE(writeFile(a, "first"));
+    ASSERT_NO_FATAL_FAILURE(writeFile(b, "second"));
     const Result<void> ontoAFile = platform::files::renameFile(a, b);
     ASSERT_FALSE(ontoAFile);
     EXPECT_EQ(ontoAFile.error(), b + " already exists");
@@ -45,7 +45,7 @@ TEST(RenameFile, MovesTheBytesAndNeverReplacesAFile) {
 TEST(FileOperations, ARefusalComesBackWithItsReason) {
     QTemporaryDir dir;
     const QString file = dir.filePath("plain");
-    writeFile(file, "bytes");
+    ASSERT_NO_FATAL_FAILURE(writeFile(file, "bytes"));
     const QString underFile = file + "/inside";
 
     const Result<void> folder = platform::files::createFolder(underFile);
@@ -65,7 +65,7 @@ TEST(FileOperations, ARefusalComesBackWithItsReason) {
     const Result<QByteArray> missing = platform::files::readAll(file);
     ASSERT_FALSE(missing);
     EXPECT_FALSE(missing.error().isEmpty());
-    writeFile(file, "back");
+    ASSERT_NO_FATAL_FAILURE(writeFile(file, "back"));
     const Result<QByteArray> bytes = platform::files::readAll(file);
     ASSERT_TRUE(bytes) << bytes.error().toStdString();
     EXPECT_EQ(*bytes, "back");

@@ -56,7 +56,7 @@ protected:
 };
 
 TEST_F(SettingsFormTest, ControlsHaveTheirTextsPlacesAndTabOrder) {
-    make();
+    ASSERT_NO_FATAL_FAILURE(make());
     EXPECT_EQ(form().windowTitle(), QStringLiteral("Settings"));
     EXPECT_EQ(form().size(), QSize(391, 380));
     const struct {
@@ -136,7 +136,7 @@ std::ostream &operator<<(std::ostream &os, const ReadCase &c) {
 class SettingsReadTest : public SettingsFormTest, public ::testing::WithParamInterface<ReadCase> {};
 
 TEST_P(SettingsReadTest, ShowsWhatTheFileSaysAtStartUp) {
-    make(GetParam().preferences);
+    ASSERT_NO_FATAL_FAILURE(make(GetParam().preferences));
     Preferences expected = GetParam().shown;
     if (expected.tempDir.startsWith(u'@'))
         expected.tempDir = m_app->path() + expected.tempDir.mid(1);
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Table,
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SettingsFormTest, ToolbarShowsItWithTheMainWindowsOutputFile) {
-    make("[Main]\nOutput File=/saved/out.avi\n");
+    ASSERT_NO_FATAL_FAILURE(make("[Main]\nOutput File=/saved/out.avi\n"));
     EXPECT_EQ(form().edtOutputFile->text(), QStringLiteral("/saved/out.avi"));
     m_main->edtOutputFile->setText("/typed/in/main.wmv");
     m_main->tbtnSetting->click();
@@ -181,7 +181,7 @@ TEST_F(SettingsFormTest, ToolbarShowsItWithTheMainWindowsOutputFile) {
 }
 
 TEST_F(SettingsFormTest, OkAppliesWritesAndCloses) {
-    make();
+    ASSERT_NO_FATAL_FAILURE(make());
     m_main->edtOutputFile->setText("/old.avi");
     form().show();
     editEverything();
@@ -199,7 +199,7 @@ TEST_F(SettingsFormTest, OkAppliesWritesAndCloses) {
 }
 
 TEST_F(SettingsFormTest, OkWithAnEmptyOutputFileEmptiesTheMainWindowsField) {
-    make("[Main]\nOutput File=/saved.avi\n");
+    ASSERT_NO_FATAL_FAILURE(make("[Main]\nOutput File=/saved.avi\n"));
     m_main->edtOutputFile->setText("/main.avi");
     form().show();
     form().edtOutputFile->clear();
@@ -225,7 +225,8 @@ TEST_F(SettingsFormTest, CancelRestoresAndTitleBarCloseKeepsTheEdits) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        make("[Main]\nOutput File=/start.avi\nTemp Dir=/start/\nOverwrite=1\n");
+        ASSERT_NO_FATAL_FAILURE(
+            make("[Main]\nOutput File=/start.avi\nTemp Dir=/start/\nOverwrite=1\n"));
         const QByteArray fileBefore = m_app->readPreferences();
         form().show();
         const Preferences before = form().preferences();
@@ -245,7 +246,7 @@ TEST_F(SettingsFormTest, CancelRestoresAndTitleBarCloseKeepsTheEdits) {
 }
 
 TEST_F(SettingsFormTest, CancelRestoresNoPolicyButtonWhenNoneWasSelected) {
-    make("[Main]\nAsk=0\n");
+    ASSERT_NO_FATAL_FAILURE(make("[Main]\nAsk=0\n"));
     form().show();
     form().rdbOverWrite->click();
     EXPECT_TRUE(form().rdbOverWrite->isChecked());
@@ -273,7 +274,7 @@ class SettingsDefaultTest : public SettingsFormTest,
 
 TEST_P(SettingsDefaultTest, LoadDefaultAsksThenLoadsAndCancelUndoesIt) {
     const DefaultCase &c = GetParam();
-    make(c.preferences);
+    ASSERT_NO_FATAL_FAILURE(make(c.preferences));
     form().show();
     editEverything();
     const Preferences edited = form().preferences();
@@ -321,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(Table,
 
 // Nothing is cached: a hand edit made while the program runs is what Load Default finds.
 TEST_F(SettingsFormTest, LoadDefaultReadsTheFileAsItIsNow) {
-    make();
+    ASSERT_NO_FATAL_FAILURE(make());
     m_app->writePreferences("[Default]\nOutput File=/edited/by/hand.avi\nAuto Exit=1\n");
     form().show();
     m_fakes.dialogs->answers.push_back(Button::Yes);
@@ -331,7 +332,7 @@ TEST_F(SettingsFormTest, LoadDefaultReadsTheFileAsItIsNow) {
 }
 
 TEST_F(SettingsFormTest, OutputFileButtonUsesTheMainWindowsOutputDialog) {
-    make();
+    ASSERT_NO_FATAL_FAILURE(make());
     form().show();
     form().edtOutputFile->setText("/before.avi");
     m_fakes.dialogs->saveAnswers = {QString(), QStringLiteral("/chosen/film.mpg")};
@@ -347,7 +348,7 @@ TEST_F(SettingsFormTest, OutputFileButtonUsesTheMainWindowsOutputDialog) {
 }
 
 TEST_F(SettingsFormTest, ChosenTempFolderGainsItsSeparator) {
-    make();
+    ASSERT_NO_FATAL_FAILURE(make());
     form().show();
     const struct {
         const char *chosen;  // nullptr: cancelled
@@ -371,7 +372,7 @@ TEST_F(SettingsFormTest, ChosenTempFolderGainsItsSeparator) {
 }
 
 TEST_F(SettingsFormTest, UnwritablePreferencesAreReportedAndTheDialogStaysOpen) {
-    make();
+    ASSERT_NO_FATAL_FAILURE(make());
     form().show();
     // A folder in the file's place: refused to root too.
     QFile::remove(m_app->preferences());

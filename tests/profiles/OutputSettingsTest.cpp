@@ -160,38 +160,38 @@ protected:
 
     // The dialog with the test profile loaded and shown, as "&Setting" shows it.
     void loadAndShow() {
-        form.LoadProfile(m_profile);
-        showActive();
+        m_form.LoadProfile(m_profile);
+        ASSERT_NO_FATAL_FAILURE(showActive());
     }
 
     // Shown and active, so that focus changes reach the controls as they do for a user.
     void showActive() {
-        form.show();
-        ASSERT_TRUE(form.isVisible());
-        form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        m_form.show();
+        ASSERT_TRUE(m_form.isVisible());
+        m_form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_form));
     }
 
-    QString description() const { return form.memDescription->toPlainText(); }
+    QString description() const { return m_form.memDescription->toPlainText(); }
     int messageCount() const { return static_cast<int>(m_dialogs.messages.size()); }
 
     ProfileFolder m_folder;
     QString m_profile;
     QWidget m_main;
     fake::Dialogs m_dialogs;
-    TopSettingForm form{&m_main, m_dialogs};
+    TopSettingForm m_form{&m_main, m_dialogs};
 };
 
 // --- The window as made ------------------------------------------------------------------------
 
 TEST_F(OutputSettingsTest, WindowAndControls) {
-    EXPECT_EQ(form.windowTitle(), "Output Settings");
-    EXPECT_EQ(form.objectName(), "opSettingForm");
-    EXPECT_EQ(form.size(), QSize(413, 473));
-    EXPECT_EQ(form.minimumSize(), form.maximumSize());
-    EXPECT_EQ(form.parentWidget(), nullptr);
-    EXPECT_TRUE(form.outputExt().isEmpty());
-    EXPECT_TRUE(form.profileFile().isEmpty());
+    EXPECT_EQ(m_form.windowTitle(), "Output Settings");
+    EXPECT_EQ(m_form.objectName(), "opSettingForm");
+    EXPECT_EQ(m_form.size(), QSize(413, 473));
+    EXPECT_EQ(m_form.minimumSize(), m_form.maximumSize());
+    EXPECT_EQ(m_form.parentWidget(), nullptr);
+    EXPECT_TRUE(m_form.outputExt().isEmpty());
+    EXPECT_TRUE(m_form.profileFile().isEmpty());
 
     const std::pair<const char *, const char *> labels[] = {
         {"labVcodec", "Video Codec: "},
@@ -212,28 +212,28 @@ TEST_F(OutputSettingsTest, WindowAndControls) {
     };
     for (const auto &[name, text] : labels) {
         SCOPED_TRACE(name);
-        const auto *label = form.findChild<QLabel *>(name);
+        const auto *label = m_form.findChild<QLabel *>(name);
         ASSERT_TRUE(label);
         EXPECT_EQ(label->text(), QString::fromUtf8(text));
     }
-    EXPECT_EQ(form.gpbOutputSize->title(), "Output Size");
-    EXPECT_EQ(form.gpbDecription->title(), "Decription");
-    EXPECT_EQ(form.rdbManualSize->text(), "Manual");
-    EXPECT_TRUE(form.rdbSelectSize->text().isEmpty());
-    EXPECT_TRUE(form.rdbSelectSize->isChecked());
-    EXPECT_FALSE(form.rdbManualSize->isChecked());
-    EXPECT_EQ(form.btnOK->text(), "OK");
-    EXPECT_EQ(form.btnCancel->text(), "Cancel");
-    EXPECT_FALSE(form.btnOK->autoDefault() || form.btnOK->isDefault());
-    EXPECT_FALSE(form.btnCancel->autoDefault() || form.btnCancel->isDefault());
-    EXPECT_TRUE(form.memDescription->isReadOnly());
-    EXPECT_EQ(form.memDescription->frameShape(), QFrame::NoFrame);
-    EXPECT_EQ(form.memDescription->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    EXPECT_EQ(form.edtWidth->objectName(), "edtWidth");
-    EXPECT_EQ(form.edtHeight->objectName(), "edtHeight");
-    EXPECT_EQ(form.memDescription->objectName(), "memDescription");
-    EXPECT_EQ(form.panLavc->objectName(), "panLavc");
-    EXPECT_EQ(form.panMP3->objectName(), "panMP3");
+    EXPECT_EQ(m_form.gpbOutputSize->title(), "Output Size");
+    EXPECT_EQ(m_form.gpbDecription->title(), "Decription");
+    EXPECT_EQ(m_form.rdbManualSize->text(), "Manual");
+    EXPECT_TRUE(m_form.rdbSelectSize->text().isEmpty());
+    EXPECT_TRUE(m_form.rdbSelectSize->isChecked());
+    EXPECT_FALSE(m_form.rdbManualSize->isChecked());
+    EXPECT_EQ(m_form.btnOK->text(), "OK");
+    EXPECT_EQ(m_form.btnCancel->text(), "Cancel");
+    EXPECT_FALSE(m_form.btnOK->autoDefault() || m_form.btnOK->isDefault());
+    EXPECT_FALSE(m_form.btnCancel->autoDefault() || m_form.btnCancel->isDefault());
+    EXPECT_TRUE(m_form.memDescription->isReadOnly());
+    EXPECT_EQ(m_form.memDescription->frameShape(), QFrame::NoFrame);
+    EXPECT_EQ(m_form.memDescription->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(m_form.edtWidth->objectName(), "edtWidth");
+    EXPECT_EQ(m_form.edtHeight->objectName(), "edtHeight");
+    EXPECT_EQ(m_form.memDescription->objectName(), "memDescription");
+    EXPECT_EQ(m_form.panLavc->objectName(), "panLavc");
+    EXPECT_EQ(m_form.panMP3->objectName(), "panMP3");
 
     struct Box {
         QComboBox *box;
@@ -242,58 +242,58 @@ TEST_F(OutputSettingsTest, WindowAndControls) {
         bool editable;
     };
     const Box boxes[] = {
-        {form.cmbVcodec, "cmbVcodec", "Video Codec", false},
-        {form.cmbVbitrate, "cmbVbitrate", "Video Bitrate", true},
-        {form.cmbAspect, "cmbAspect", "Aspect", false},
-        {form.cmbVideoSize, "cmbVideoSize", "Video Size", false},
-        {form.cmbAcodec, "cmbAcodec", "Audio Codec", false},
-        {form.cmbAbitrate, "cmbAbitrate", "Audio Bitrate", true},
-        {form.cmbEncodeTo, "cmbEncodeTo", "MP3 Encode", false},
-        {form.cmbQuality, "cmbQuality", "VBR Quality", false},
-        {form.cmbBitrate, "cmbBitrate", "ABR CBR Bitrate", true},
-        {form.cmbChannels, "cmbChannels", "Channels", false},
-        {form.cmbSrate, "cmbSrate", "Sample Rate", true},
+        {m_form.cmbVcodec, "cmbVcodec", "Video Codec", false},
+        {m_form.cmbVbitrate, "cmbVbitrate", "Video Bitrate", true},
+        {m_form.cmbAspect, "cmbAspect", "Aspect", false},
+        {m_form.cmbVideoSize, "cmbVideoSize", "Video Size", false},
+        {m_form.cmbAcodec, "cmbAcodec", "Audio Codec", false},
+        {m_form.cmbAbitrate, "cmbAbitrate", "Audio Bitrate", true},
+        {m_form.cmbEncodeTo, "cmbEncodeTo", "MP3 Encode", false},
+        {m_form.cmbQuality, "cmbQuality", "VBR Quality", false},
+        {m_form.cmbBitrate, "cmbBitrate", "ABR CBR Bitrate", true},
+        {m_form.cmbChannels, "cmbChannels", "Channels", false},
+        {m_form.cmbSrate, "cmbSrate", "Sample Rate", true},
     };
     for (const Box &b : boxes) {
         SCOPED_TRACE(b.name);
-        EXPECT_EQ(form.findChild<QComboBox *>(b.name), b.box);
+        EXPECT_EQ(m_form.findChild<QComboBox *>(b.name), b.box);
         EXPECT_EQ(b.box->property("hint").toString(), QString::fromUtf8(b.section));
         EXPECT_TRUE(b.box->toolTip().isEmpty());
         EXPECT_EQ(b.box->isEditable(), b.editable);
         EXPECT_EQ(b.box->count(), 0);
     }
-    EXPECT_EQ(form.cmbVideoSize->parentWidget(), form.gpbOutputSize);
-    EXPECT_EQ(form.edtWidth->parentWidget(), form.gpbOutputSize);
-    EXPECT_EQ(form.cmbAbitrate->parentWidget(), form.panLavc);
-    EXPECT_EQ(form.cmbQuality->parentWidget(), form.panMP3);
-    EXPECT_EQ(form.memDescription->parentWidget(), form.gpbDecription);
+    EXPECT_EQ(m_form.cmbVideoSize->parentWidget(), m_form.gpbOutputSize);
+    EXPECT_EQ(m_form.edtWidth->parentWidget(), m_form.gpbOutputSize);
+    EXPECT_EQ(m_form.cmbAbitrate->parentWidget(), m_form.panLavc);
+    EXPECT_EQ(m_form.cmbQuality->parentWidget(), m_form.panMP3);
+    EXPECT_EQ(m_form.memDescription->parentWidget(), m_form.gpbDecription);
 }
 
 TEST_F(OutputSettingsTest, AudioPanelsShareOnePlaceAndSoDoTheMp3Pairs) {
-    EXPECT_EQ(form.panLavc->width(), 377);
-    EXPECT_EQ(form.panMP3->width(), 377);
-    EXPECT_EQ(form.panMP3->pos(), form.panLavc->pos());
-    EXPECT_EQ(form.labBitrate->y(), form.labQuality->y());
-    EXPECT_EQ(form.cmbBitrate->y(), form.cmbQuality->y());
-    EXPECT_EQ(form.cmbBitrate->x(), form.cmbQuality->x());
-    EXPECT_TRUE(form.cmbBitrate->isHidden());
-    EXPECT_TRUE(form.labBitrate->isHidden());
+    EXPECT_EQ(m_form.panLavc->width(), 377);
+    EXPECT_EQ(m_form.panMP3->width(), 377);
+    EXPECT_EQ(m_form.panMP3->pos(), m_form.panLavc->pos());
+    EXPECT_EQ(m_form.labBitrate->y(), m_form.labQuality->y());
+    EXPECT_EQ(m_form.cmbBitrate->y(), m_form.cmbQuality->y());
+    EXPECT_EQ(m_form.cmbBitrate->x(), m_form.cmbQuality->x());
+    EXPECT_TRUE(m_form.cmbBitrate->isHidden());
+    EXPECT_TRUE(m_form.labBitrate->isHidden());
     // Every control lies inside the client area.
-    for (const QWidget *child : form.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+    for (const QWidget *child : m_form.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         SCOPED_TRACE(child->objectName().toStdString());
-        EXPECT_TRUE(form.rect().contains(child->geometry())) << child->geometry().x();
+        EXPECT_TRUE(m_form.rect().contains(child->geometry())) << child->geometry().x();
     }
 }
 
 TEST_F(OutputSettingsTest, CaptionsEndBeforeTheirControls) {
     const std::pair<const QLabel *, const QWidget *> pairs[] = {
-        {form.labVcodec, form.cmbVcodec},   {form.labVbitrate, form.cmbVbitrate},
-        {form.labKbit, form.cmbAspect},     {form.labAspect, form.cmbAspect},
-        {form.labWidth, form.edtWidth},     {form.labHeight, form.edtHeight},
-        {form.labAcodec, form.cmbAcodec},   {form.labAbitrate, form.cmbAbitrate},
-        {form.labVBR, form.cmbEncodeTo},    {form.labQuality, form.cmbQuality},
-        {form.labBitrate, form.cmbBitrate}, {form.labChannels, form.cmbChannels},
-        {form.labSrate, form.cmbSrate},
+        {m_form.labVcodec, m_form.cmbVcodec},   {m_form.labVbitrate, m_form.cmbVbitrate},
+        {m_form.labKbit, m_form.cmbAspect},     {m_form.labAspect, m_form.cmbAspect},
+        {m_form.labWidth, m_form.edtWidth},     {m_form.labHeight, m_form.edtHeight},
+        {m_form.labAcodec, m_form.cmbAcodec},   {m_form.labAbitrate, m_form.cmbAbitrate},
+        {m_form.labVBR, m_form.cmbEncodeTo},    {m_form.labQuality, m_form.cmbQuality},
+        {m_form.labBitrate, m_form.cmbBitrate}, {m_form.labChannels, m_form.cmbChannels},
+        {m_form.labSrate, m_form.cmbSrate},
     };
     for (const auto &[label, control] : pairs) {
         SCOPED_TRACE(label->objectName().toStdString());
@@ -301,102 +301,102 @@ TEST_F(OutputSettingsTest, CaptionsEndBeforeTheirControls) {
         EXPECT_GE(label->x(), 0);
     }
     // The units after their boxes.
-    EXPECT_GT(form.labKbit->x(), form.cmbVbitrate->geometry().right());
-    EXPECT_GT(form.labKbps->x(), form.cmbAbitrate->geometry().right());
-    EXPECT_GT(form.labHz->x(), form.cmbSrate->geometry().right());
-    EXPECT_LE(form.labHz->geometry().right(), form.width());
+    EXPECT_GT(m_form.labKbit->x(), m_form.cmbVbitrate->geometry().right());
+    EXPECT_GT(m_form.labKbps->x(), m_form.cmbAbitrate->geometry().right());
+    EXPECT_GT(m_form.labHz->x(), m_form.cmbSrate->geometry().right());
+    EXPECT_LE(m_form.labHz->geometry().right(), m_form.width());
     // Controls that share a row do not overlap.
-    EXPECT_LT(form.cmbChannels->geometry().right(), form.labSrate->x());
-    EXPECT_LT(form.cmbEncodeTo->geometry().right(), form.labQuality->x());
+    EXPECT_LT(m_form.cmbChannels->geometry().right(), m_form.labSrate->x());
+    EXPECT_LT(m_form.cmbEncodeTo->geometry().right(), m_form.labQuality->x());
 }
 
 TEST_F(OutputSettingsTest, TabOrderRunsTopToBottom) {
-    const QWidget *expected[] = {form.cmbVcodec,     form.cmbVbitrate,  form.cmbAspect,
-                                 form.rdbSelectSize, form.cmbVideoSize, form.rdbManualSize,
-                                 form.edtWidth,      form.edtHeight,    form.cmbAcodec,
-                                 form.cmbAbitrate,   form.cmbEncodeTo,  form.cmbQuality,
-                                 form.cmbBitrate,    form.cmbChannels,  form.cmbSrate,
-                                 form.btnOK,         form.btnCancel};
+    const QWidget *expected[] = {m_form.cmbVcodec,     m_form.cmbVbitrate,  m_form.cmbAspect,
+                                 m_form.rdbSelectSize, m_form.cmbVideoSize, m_form.rdbManualSize,
+                                 m_form.edtWidth,      m_form.edtHeight,    m_form.cmbAcodec,
+                                 m_form.cmbAbitrate,   m_form.cmbEncodeTo,  m_form.cmbQuality,
+                                 m_form.cmbBitrate,    m_form.cmbChannels,  m_form.cmbSrate,
+                                 m_form.btnOK,         m_form.btnCancel};
     // The chain also holds the labels and the boxes' own line edits: only the order of the
     // controls counts.
     QList<const QWidget *> chain;
-    const QWidget *w = form.cmbVcodec;
+    const QWidget *w = m_form.cmbVcodec;
     do {
         if (std::find(std::begin(expected), std::end(expected), w) != std::end(expected))
             chain.append(w);
         w = w->nextInFocusChain();
-    } while (w != form.cmbVcodec);
+    } while (w != m_form.cmbVcodec);
     EXPECT_EQ(chain, QList<const QWidget *>(std::begin(expected), std::end(expected)));
 }
 
 // --- Loading a profile -------------------------------------------------------------------------
 
 TEST_F(OutputSettingsTest, LoadFillsEveryListAndSelectsItsEntry) {
-    form.edtWidth->setText("100");
-    form.rdbManualSize->setChecked(true);
-    form.LoadProfile(m_profile);
+    m_form.edtWidth->setText("100");
+    m_form.rdbManualSize->setChecked(true);
+    m_form.LoadProfile(m_profile);
 
-    EXPECT_EQ(form.outputExt(), ".mpg");
-    EXPECT_EQ(form.profileFile(), m_profile);
-    EXPECT_EQ(captions(form.cmbVcodec), QStringList({"MPEG-1", "MPEG-2"}));
-    EXPECT_EQ(form.cmbVcodec->currentIndex(), 0);
-    EXPECT_EQ(captions(form.cmbVideoSize), QStringList({"352 x 288", "640 x 480"}));
-    EXPECT_EQ(form.cmbVideoSize->currentIndex(), 1);
-    EXPECT_EQ(form.cmbVbitrate->currentText(), "1150");
-    EXPECT_EQ(form.cmbAspect->currentText(), "Auto");
-    EXPECT_EQ(form.cmbAcodec->currentText(), "MP2");
-    EXPECT_EQ(form.cmbEncodeTo->currentText(), "VBR");
-    EXPECT_EQ(form.cmbQuality->currentText(), "4");
-    EXPECT_EQ(form.cmbBitrate->currentText(), "192");
-    EXPECT_EQ(form.cmbAbitrate->currentText(), "128");
-    EXPECT_EQ(form.cmbSrate->currentText(), "44100");
-    EXPECT_EQ(form.cmbChannels->currentText(), "Stereo");
+    EXPECT_EQ(m_form.outputExt(), ".mpg");
+    EXPECT_EQ(m_form.profileFile(), m_profile);
+    EXPECT_EQ(captions(m_form.cmbVcodec), QStringList({"MPEG-1", "MPEG-2"}));
+    EXPECT_EQ(m_form.cmbVcodec->currentIndex(), 0);
+    EXPECT_EQ(captions(m_form.cmbVideoSize), QStringList({"352 x 288", "640 x 480"}));
+    EXPECT_EQ(m_form.cmbVideoSize->currentIndex(), 1);
+    EXPECT_EQ(m_form.cmbVbitrate->currentText(), "1150");
+    EXPECT_EQ(m_form.cmbAspect->currentText(), "Auto");
+    EXPECT_EQ(m_form.cmbAcodec->currentText(), "MP2");
+    EXPECT_EQ(m_form.cmbEncodeTo->currentText(), "VBR");
+    EXPECT_EQ(m_form.cmbQuality->currentText(), "4");
+    EXPECT_EQ(m_form.cmbBitrate->currentText(), "192");
+    EXPECT_EQ(m_form.cmbAbitrate->currentText(), "128");
+    EXPECT_EQ(m_form.cmbSrate->currentText(), "44100");
+    EXPECT_EQ(m_form.cmbChannels->currentText(), "Stereo");
     // The size choice and the manual size are the user's, not the profile's.
-    EXPECT_TRUE(form.rdbManualSize->isChecked());
-    EXPECT_EQ(form.edtWidth->text(), "100");
+    EXPECT_TRUE(m_form.rdbManualSize->isChecked());
+    EXPECT_EQ(m_form.edtWidth->text(), "100");
     // The switches ran: MP2 shows the general audio panel, entry 0 the quality list.
-    EXPECT_FALSE(form.panLavc->isHidden());
-    EXPECT_TRUE(form.panMP3->isHidden());
-    EXPECT_FALSE(form.cmbQuality->isHidden());
-    EXPECT_TRUE(form.cmbBitrate->isHidden());
+    EXPECT_FALSE(m_form.panLavc->isHidden());
+    EXPECT_TRUE(m_form.panMP3->isHidden());
+    EXPECT_FALSE(m_form.cmbQuality->isHidden());
+    EXPECT_TRUE(m_form.cmbBitrate->isHidden());
     // The last switch describes "MP3 Encode".
     EXPECT_EQ(description(), "How MP3 spends its bits.\nCurrent Value: VBR");
 }
 
 TEST_F(OutputSettingsTest, LoadingAgainReplacesTheEntriesAndTheEdits) {
-    form.LoadProfile(m_profile);
-    type(form.cmbVbitrate, "999");
-    choose(form.cmbVcodec, 1);
+    m_form.LoadProfile(m_profile);
+    type(m_form.cmbVbitrate, "999");
+    choose(m_form.cmbVcodec, 1);
     const QString other = m_folder.write(
         "Other.bpf", "[Main]\nType=MP4\n[Video Codec]\nItems=1\nCaption0=H.264\nIndex=0\n");
-    form.LoadProfile(other);
-    EXPECT_EQ(form.outputExt(), ".MP4");
-    EXPECT_EQ(captions(form.cmbVcodec), QStringList({"H.264"}));
-    EXPECT_EQ(form.cmbVcodec->currentIndex(), 0);
+    m_form.LoadProfile(other);
+    EXPECT_EQ(m_form.outputExt(), ".MP4");
+    EXPECT_EQ(captions(m_form.cmbVcodec), QStringList({"H.264"}));
+    EXPECT_EQ(m_form.cmbVcodec->currentIndex(), 0);
     // Lists that the profile leaves out are empty, editable ones without a text.
-    EXPECT_EQ(form.cmbVbitrate->count(), 0);
-    EXPECT_EQ(form.cmbVbitrate->currentText(), "");
-    EXPECT_EQ(form.cmbAcodec->currentIndex(), -1);
-    EXPECT_EQ(form.cmbSrate->currentText(), "");
+    EXPECT_EQ(m_form.cmbVbitrate->count(), 0);
+    EXPECT_EQ(m_form.cmbVbitrate->currentText(), "");
+    EXPECT_EQ(m_form.cmbAcodec->currentIndex(), -1);
+    EXPECT_EQ(m_form.cmbSrate->currentText(), "");
 }
 
 TEST_F(OutputSettingsTest, AProfileWhoseFileWasRemovedKeepsThePreviousOne) {
-    form.LoadProfile(m_profile);
-    type(form.cmbSrate, "22050");
+    m_form.LoadProfile(m_profile);
+    type(m_form.cmbSrate, "22050");
     const QString removed = m_folder.write("Removed.bpf", "[Main]\nType=flv\n");
     ASSERT_TRUE(QFile::remove(removed));
-    form.LoadProfile(removed);
-    EXPECT_EQ(form.outputExt(), ".mpg");
-    EXPECT_EQ(form.profileFile(), m_profile);
-    EXPECT_EQ(captions(form.cmbVcodec), QStringList({"MPEG-1", "MPEG-2"}));
-    EXPECT_EQ(form.cmbSrate->currentText(), "22050");
+    m_form.LoadProfile(removed);
+    EXPECT_EQ(m_form.outputExt(), ".mpg");
+    EXPECT_EQ(m_form.profileFile(), m_profile);
+    EXPECT_EQ(captions(m_form.cmbVcodec), QStringList({"MPEG-1", "MPEG-2"}));
+    EXPECT_EQ(m_form.cmbSrate->currentText(), "22050");
 }
 
 TEST_F(OutputSettingsTest, NothingLoadedUntilAFileExists) {
-    form.LoadProfile(m_folder.path("none.bpf"));
-    EXPECT_TRUE(form.outputExt().isEmpty());
-    EXPECT_TRUE(form.profileFile().isEmpty());
-    EXPECT_EQ(form.fields(), profiles::OutputFields());
+    m_form.LoadProfile(m_folder.path("none.bpf"));
+    EXPECT_TRUE(m_form.outputExt().isEmpty());
+    EXPECT_TRUE(m_form.profileFile().isEmpty());
+    EXPECT_EQ(m_form.fields(), profiles::OutputFields());
 }
 
 struct TypeCase {
@@ -447,15 +447,15 @@ std::ostream &operator<<(std::ostream &os, const SwitchCase &c) {
 class SwitchTest : public OutputSettingsTest, public ::testing::WithParamInterface<SwitchCase> {};
 
 TEST_P(SwitchTest, ShowsThePanelAndPairOfTheChoice) {
-    form.LoadProfile(m_profile);
-    choose(form.cmbAcodec, GetParam().acodec);
-    choose(form.cmbEncodeTo, GetParam().encodeTo);
-    EXPECT_EQ(form.panMP3->isHidden(), !GetParam().mp3Panel);
-    EXPECT_EQ(form.panLavc->isHidden(), GetParam().mp3Panel);
-    EXPECT_EQ(form.labQuality->isHidden(), !GetParam().qualityShown);
-    EXPECT_EQ(form.cmbQuality->isHidden(), !GetParam().qualityShown);
-    EXPECT_EQ(form.labBitrate->isHidden(), GetParam().qualityShown);
-    EXPECT_EQ(form.cmbBitrate->isHidden(), GetParam().qualityShown);
+    m_form.LoadProfile(m_profile);
+    choose(m_form.cmbAcodec, GetParam().acodec);
+    choose(m_form.cmbEncodeTo, GetParam().encodeTo);
+    EXPECT_EQ(m_form.panMP3->isHidden(), !GetParam().mp3Panel);
+    EXPECT_EQ(m_form.panLavc->isHidden(), GetParam().mp3Panel);
+    EXPECT_EQ(m_form.labQuality->isHidden(), !GetParam().qualityShown);
+    EXPECT_EQ(m_form.cmbQuality->isHidden(), !GetParam().qualityShown);
+    EXPECT_EQ(m_form.labBitrate->isHidden(), GetParam().qualityShown);
+    EXPECT_EQ(m_form.cmbBitrate->isHidden(), GetParam().qualityShown);
 }
 
 const SwitchCase kSwitchCases[] = {
@@ -474,92 +474,92 @@ INSTANTIATE_TEST_SUITE_P(OutputSettings,
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(OutputSettingsTest, LoadRunsTheSwitchesForTheProfilesChoices) {
-    form.LoadProfile(m_folder.write(
+    m_form.LoadProfile(m_folder.write(
         "Mp3.bpf",
         "[Audio Codec]\nItems=1\nCaption0=MP3\nIndex=0\n[MP3 Encode]\nItems=2\nCaption0=VBR\n"
         "Caption1=CBR\nIndex=1\nDescription=Mode.\n"));
-    EXPECT_FALSE(form.panMP3->isHidden());
-    EXPECT_TRUE(form.panLavc->isHidden());
-    EXPECT_FALSE(form.cmbBitrate->isHidden());
-    EXPECT_TRUE(form.cmbQuality->isHidden());
+    EXPECT_FALSE(m_form.panMP3->isHidden());
+    EXPECT_TRUE(m_form.panLavc->isHidden());
+    EXPECT_FALSE(m_form.cmbBitrate->isHidden());
+    EXPECT_TRUE(m_form.cmbQuality->isHidden());
     EXPECT_EQ(description(), "Mode.\nCurrent Value: CBR");
 }
 
 // --- Description box ---------------------------------------------------------------------------
 
 TEST_F(OutputSettingsTest, DescriptionOnEnteringEachBox) {
-    loadAndShow();
-    choose(form.cmbAcodec, 1);  // MP3, so that the MP3 boxes can take the focus
+    ASSERT_NO_FATAL_FAILURE(loadAndShow());
+    choose(m_form.cmbAcodec, 1);  // MP3, so that the MP3 boxes can take the focus
     const std::tuple<QComboBox *, const char *> boxes[] = {
-        {form.cmbVcodec, "The video compression.\nCurrent Value: MPEG-1"},
-        {form.cmbVbitrate, "The video bitrate in kbit/s.\nCurrent Value: 1150"},
-        {form.cmbAspect, "The shape of the picture.\nCurrent Value: Auto"},
-        {form.cmbVideoSize, "The frame size.\nCurrent Value: 640 x 480"},
-        {form.cmbAcodec, "The audio compression.\nCurrent Value: MP3"},
-        {form.cmbEncodeTo, "How MP3 spends its bits.\nCurrent Value: VBR"},
-        {form.cmbQuality, "The MP3 quality.\nCurrent Value: 4"},
-        {form.cmbChannels, "Mono or stereo.\nCurrent Value: Stereo"},
-        {form.cmbSrate, "Samples per second.\nCurrent Value: 44100"},
+        {m_form.cmbVcodec, "The video compression.\nCurrent Value: MPEG-1"},
+        {m_form.cmbVbitrate, "The video bitrate in kbit/s.\nCurrent Value: 1150"},
+        {m_form.cmbAspect, "The shape of the picture.\nCurrent Value: Auto"},
+        {m_form.cmbVideoSize, "The frame size.\nCurrent Value: 640 x 480"},
+        {m_form.cmbAcodec, "The audio compression.\nCurrent Value: MP3"},
+        {m_form.cmbEncodeTo, "How MP3 spends its bits.\nCurrent Value: VBR"},
+        {m_form.cmbQuality, "The MP3 quality.\nCurrent Value: 4"},
+        {m_form.cmbChannels, "Mono or stereo.\nCurrent Value: Stereo"},
+        {m_form.cmbSrate, "Samples per second.\nCurrent Value: 44100"},
     };
     for (const auto &[box, text] : boxes) {
         SCOPED_TRACE(box->objectName().toStdString());
-        form.btnOK->setFocus();
-        form.memDescription->clear();
+        m_form.btnOK->setFocus();
+        m_form.memDescription->clear();
         box->setFocus(Qt::TabFocusReason);
         EXPECT_EQ(description(), QString::fromUtf8(text));
     }
 }
 
 TEST_F(OutputSettingsTest, DescriptionFollowsChangesAndTyping) {
-    loadAndShow();
-    choose(form.cmbChannels, 0);
+    ASSERT_NO_FATAL_FAILURE(loadAndShow());
+    choose(m_form.cmbChannels, 0);
     EXPECT_EQ(description(), "Mono or stereo.\nCurrent Value: Mono");
-    choose(form.cmbVideoSize, 0);
+    choose(m_form.cmbVideoSize, 0);
     EXPECT_EQ(description(), "The frame size.\nCurrent Value: 352 x 288");
-    choose(form.cmbAbitrate, 2);
+    choose(m_form.cmbAbitrate, 2);
     EXPECT_EQ(description(), "The audio bitrate in kbit/s.\nCurrent Value: 192");
-    type(form.cmbVbitrate, "12");
+    type(m_form.cmbVbitrate, "12");
     EXPECT_EQ(description(), "The video bitrate in kbit/s.\nCurrent Value: 12");
-    QTest::keyClick(form.cmbVbitrate->lineEdit(), Qt::Key_5);
+    QTest::keyClick(m_form.cmbVbitrate->lineEdit(), Qt::Key_5);
     EXPECT_EQ(description(), "The video bitrate in kbit/s.\nCurrent Value: 125");
-    QTest::keyClick(form.cmbVbitrate->lineEdit(), Qt::Key_Backspace);
+    QTest::keyClick(m_form.cmbVbitrate->lineEdit(), Qt::Key_Backspace);
     EXPECT_EQ(description(), "The video bitrate in kbit/s.\nCurrent Value: 12");
-    choose(form.cmbAcodec, 2);
+    choose(m_form.cmbAcodec, 2);
     EXPECT_EQ(description(), "The audio compression.\nCurrent Value: PCM");
-    choose(form.cmbEncodeTo, 2);
+    choose(m_form.cmbEncodeTo, 2);
     EXPECT_EQ(description(), "How MP3 spends its bits.\nCurrent Value: CBR");
-    type(form.cmbBitrate, "320");
+    type(m_form.cmbBitrate, "320");
     EXPECT_EQ(description(), "The MP3 bitrate.\nCurrent Value: 320");
 }
 
 // The description is read when it is shown, so a profile edited on disk shows its new text.
 TEST_F(OutputSettingsTest, DescriptionIsReadFromTheFileEachTime) {
-    loadAndShow();
+    ASSERT_NO_FATAL_FAILURE(loadAndShow());
     QByteArray edited(kProfile);
     edited.replace("Description=Mono or stereo.", "Description=How many speakers.");
     m_folder.write("MPG.bpf", edited);
-    choose(form.cmbChannels, 0);
+    choose(m_form.cmbChannels, 0);
     EXPECT_EQ(description(), "How many speakers.\nCurrent Value: Mono");
     ASSERT_TRUE(QFile::remove(m_profile));
-    choose(form.cmbChannels, 1);
+    choose(m_form.cmbChannels, 1);
     EXPECT_EQ(description(), "\nCurrent Value: Stereo");
 }
 
 TEST_F(OutputSettingsTest, DescriptionWithNoProfileLoaded) {
-    showActive();
-    form.edtWidth->setFocus();
-    form.cmbVcodec->setFocus();
+    ASSERT_NO_FATAL_FAILURE(showActive());
+    m_form.edtWidth->setFocus();
+    m_form.cmbVcodec->setFocus();
     EXPECT_EQ(description(), "\nCurrent Value: ");
-    type(form.cmbSrate, "8000");
+    type(m_form.cmbSrate, "8000");
     EXPECT_EQ(description(), "\nCurrent Value: 8000");
 }
 
 // Filling and restoring the boxes is no change of the user's: the description stays.
 TEST_F(OutputSettingsTest, CodeThatSetsTheBoxesLeavesTheDescriptionAlone) {
-    loadAndShow();
-    choose(form.cmbChannels, 0);
-    form.cmbVcodec->setCurrentIndex(1);
-    form.cmbVbitrate->setEditText("3000");
+    ASSERT_NO_FATAL_FAILURE(loadAndShow());
+    choose(m_form.cmbChannels, 0);
+    m_form.cmbVcodec->setCurrentIndex(1);
+    m_form.cmbVbitrate->setEditText("3000");
     EXPECT_EQ(description(), "Mono or stereo.\nCurrent Value: Mono");
 }
 
@@ -575,14 +575,14 @@ TEST_F(OutputSettingsTest, MainWindowIsDisabledWhileTheDialogShows) {
         {"Cancel", [](TopSettingForm &f) { f.btnCancel->click(); }},
         {"TitleBar", [](TopSettingForm &f) { f.close(); }},
     };
-    form.LoadProfile(m_profile);
+    m_form.LoadProfile(m_profile);
     for (const Way &way : ways) {
         SCOPED_TRACE(way.name);
-        form.show();
+        m_form.show();
         EXPECT_FALSE(m_main.isEnabled());
-        EXPECT_TRUE(form.isEnabled());
-        way.close(form);
-        EXPECT_FALSE(form.isVisible());
+        EXPECT_TRUE(m_form.isEnabled());
+        way.close(m_form);
+        EXPECT_FALSE(m_form.isVisible());
         EXPECT_TRUE(m_main.isEnabled());
     }
     EXPECT_EQ(messageCount(), 0);
@@ -590,19 +590,19 @@ TEST_F(OutputSettingsTest, MainWindowIsDisabledWhileTheDialogShows) {
 
 TEST_F(OutputSettingsTest, ShownWithoutBlockingAndCentredOnTheMainWindow) {
     m_main.move(100, 80);
-    loadAndShow();  // returns while the dialog shows
-    EXPECT_FALSE(form.isModal());
+    ASSERT_NO_FATAL_FAILURE(loadAndShow());  // returns while the dialog shows
+    EXPECT_FALSE(m_form.isModal());
     // Within the width of a window frame, which is not known before the first showing.
-    EXPECT_LE((form.geometry().center() - m_main.geometry().center()).manhattanLength(), 8);
+    EXPECT_LE((m_form.geometry().center() - m_main.geometry().center()).manhattanLength(), 8);
 }
 
 TEST_F(OutputSettingsTest, EscapeAndEnterDoNotClose) {
-    loadAndShow();
-    QTest::keyClick(&form, Qt::Key_Escape);
-    EXPECT_TRUE(form.isVisible());
-    form.btnOK->setFocus();
-    QTest::keyClick(&form, Qt::Key_Return);
-    EXPECT_TRUE(form.isVisible());
+    ASSERT_NO_FATAL_FAILURE(loadAndShow());
+    QTest::keyClick(&m_form, Qt::Key_Escape);
+    EXPECT_TRUE(m_form.isVisible());
+    m_form.btnOK->setFocus();
+    QTest::keyClick(&m_form, Qt::Key_Return);
+    EXPECT_TRUE(m_form.isVisible());
     EXPECT_EQ(messageCount(), 0);
 }
 
@@ -623,21 +623,21 @@ std::ostream &operator<<(std::ostream &os, const OkCase &c) {
 class OkCheckTest : public OutputSettingsTest, public ::testing::WithParamInterface<OkCase> {};
 
 TEST_P(OkCheckTest, RefusesWithAMessageAndMovesTheFocus) {
-    loadAndShow();
-    GetParam().edit(form);
-    const profiles::OutputFields before = form.fields();
-    form.btnOK->click();
+    ASSERT_NO_FATAL_FAILURE(loadAndShow());
+    GetParam().edit(m_form);
+    const profiles::OutputFields before = m_form.fields();
+    m_form.btnOK->click();
     ASSERT_EQ(messageCount(), 1);
     const fake::Message &m = m_dialogs.messages.front();
     EXPECT_EQ(m.caption, QString::fromUtf8(GetParam().caption));
     EXPECT_EQ(m.text, QString::fromUtf8(GetParam().text));
     EXPECT_EQ(m.icon, Icon::Information);
     EXPECT_EQ(m.buttons, Buttons::Ok);
-    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(m_form.isVisible());
     EXPECT_FALSE(m_main.isEnabled());
-    ASSERT_TRUE(form.focusWidget());
-    EXPECT_EQ(form.focusWidget()->objectName(), QString::fromUtf8(GetParam().focus));
-    EXPECT_EQ(form.fields(), before);
+    ASSERT_TRUE(m_form.focusWidget());
+    EXPECT_EQ(m_form.focusWidget()->objectName(), QString::fromUtf8(GetParam().focus));
+    EXPECT_EQ(m_form.fields(), before);
 }
 
 void manual(TopSettingForm &f, const QString &width, const QString &height) {
@@ -695,34 +695,34 @@ TEST_F(OutputSettingsTest, OkPassesWhenEveryCheckDoes) {
         {"ManualSize", [](TopSettingForm &f) { manual(f, "720", "576"); }},
         {"Mp2At128", [](TopSettingForm &f) { type(f.cmbAbitrate, "128"); }},
     };
-    form.LoadProfile(m_profile);
+    m_form.LoadProfile(m_profile);
     for (const auto &[name, edit] : cases) {
         SCOPED_TRACE(name);
-        form.show();
-        edit(form);
-        form.btnOK->click();
-        EXPECT_FALSE(form.isVisible());
+        m_form.show();
+        edit(m_form);
+        m_form.btnOK->click();
+        EXPECT_FALSE(m_form.isVisible());
         EXPECT_TRUE(m_main.isEnabled());
     }
     EXPECT_EQ(messageCount(), 0);
 }
 
 TEST_F(OutputSettingsTest, Mp2AudioBitrateIsCorrectedThenASecondOkCloses) {
-    loadAndShow();
-    type(form.cmbAbitrate, "129");
-    form.btnOK->click();
+    ASSERT_NO_FATAL_FAILURE(loadAndShow());
+    type(m_form.cmbAbitrate, "129");
+    m_form.btnOK->click();
     ASSERT_EQ(messageCount(), 1);
     EXPECT_EQ(m_dialogs.messages[0].caption, "Invalid Audio Bitrate");
     EXPECT_EQ(m_dialogs.messages[0].text,
               "The maximum value of audio bitrate for MP2 codec is 128");
     EXPECT_EQ(m_dialogs.messages[0].icon, Icon::Information);
-    EXPECT_EQ(form.cmbAbitrate->currentText(), "128");
-    EXPECT_EQ(form.focusWidget(), form.cmbAbitrate);
-    EXPECT_TRUE(form.isVisible());
-    form.btnOK->click();
+    EXPECT_EQ(m_form.cmbAbitrate->currentText(), "128");
+    EXPECT_EQ(m_form.focusWidget(), m_form.cmbAbitrate);
+    EXPECT_TRUE(m_form.isVisible());
+    m_form.btnOK->click();
     EXPECT_EQ(messageCount(), 1);
-    EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(form.fields().abitrate, "128");
+    EXPECT_FALSE(m_form.isVisible());
+    EXPECT_EQ(m_form.fields().abitrate, "128");
 }
 
 // --- Cancel and the title bar ------------------------------------------------------------------
@@ -746,60 +746,60 @@ void changeEverything(TopSettingForm &f) {
 }
 
 TEST_F(OutputSettingsTest, CancelPutsEveryFieldBack) {
-    form.LoadProfile(m_profile);
-    form.edtWidth->setText("320");
-    form.show();
-    const profiles::OutputFields shown = form.fields();
-    changeEverything(form);
-    ASSERT_TRUE(form.rdbManualSize->isChecked());
-    form.btnCancel->click();
+    m_form.LoadProfile(m_profile);
+    m_form.edtWidth->setText("320");
+    m_form.show();
+    const profiles::OutputFields shown = m_form.fields();
+    changeEverything(m_form);
+    ASSERT_TRUE(m_form.rdbManualSize->isChecked());
+    m_form.btnCancel->click();
 
-    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(m_form.isVisible());
     EXPECT_TRUE(m_main.isEnabled());
-    EXPECT_EQ(form.fields(), shown);
-    EXPECT_TRUE(form.rdbSelectSize->isChecked());
-    EXPECT_FALSE(form.rdbManualSize->isChecked());
-    EXPECT_EQ(form.edtWidth->text(), "320");
-    EXPECT_EQ(form.edtHeight->text(), "");
+    EXPECT_EQ(m_form.fields(), shown);
+    EXPECT_TRUE(m_form.rdbSelectSize->isChecked());
+    EXPECT_FALSE(m_form.rdbManualSize->isChecked());
+    EXPECT_EQ(m_form.edtWidth->text(), "320");
+    EXPECT_EQ(m_form.edtHeight->text(), "");
     // The panel and the MP3 pair follow the restored MP2 codec and VBR mode.
-    EXPECT_FALSE(form.panLavc->isHidden());
-    EXPECT_TRUE(form.panMP3->isHidden());
-    EXPECT_FALSE(form.cmbQuality->isHidden());
-    EXPECT_TRUE(form.cmbBitrate->isHidden());
+    EXPECT_FALSE(m_form.panLavc->isHidden());
+    EXPECT_TRUE(m_form.panMP3->isHidden());
+    EXPECT_FALSE(m_form.cmbQuality->isHidden());
+    EXPECT_TRUE(m_form.cmbBitrate->isHidden());
     EXPECT_EQ(messageCount(), 0);
 }
 
 // Each showing takes a new snapshot: Cancel goes back to what the last OK kept.
 TEST_F(OutputSettingsTest, CancelGoesBackToTheLastShowing) {
-    loadAndShow();
-    type(form.cmbVbitrate, "2000");
-    form.btnOK->click();
-    ASSERT_FALSE(form.isVisible());
-    form.show();
-    type(form.cmbVbitrate, "3000");
-    form.rdbManualSize->click();
-    form.btnCancel->click();
-    EXPECT_EQ(form.cmbVbitrate->currentText(), "2000");
-    EXPECT_TRUE(form.rdbSelectSize->isChecked());
+    ASSERT_NO_FATAL_FAILURE(loadAndShow());
+    type(m_form.cmbVbitrate, "2000");
+    m_form.btnOK->click();
+    ASSERT_FALSE(m_form.isVisible());
+    m_form.show();
+    type(m_form.cmbVbitrate, "3000");
+    m_form.rdbManualSize->click();
+    m_form.btnCancel->click();
+    EXPECT_EQ(m_form.cmbVbitrate->currentText(), "2000");
+    EXPECT_TRUE(m_form.rdbSelectSize->isChecked());
 }
 
 TEST_F(OutputSettingsTest, TitleBarCloseKeepsTheEdits) {
-    loadAndShow();
-    changeEverything(form);
-    type(form.cmbSrate, "not checked");
-    const profiles::OutputFields edited = form.fields();
-    form.close();
-    EXPECT_FALSE(form.isVisible());
+    ASSERT_NO_FATAL_FAILURE(loadAndShow());
+    changeEverything(m_form);
+    type(m_form.cmbSrate, "not checked");
+    const profiles::OutputFields edited = m_form.fields();
+    m_form.close();
+    EXPECT_FALSE(m_form.isVisible());
     EXPECT_TRUE(m_main.isEnabled());
-    EXPECT_EQ(form.fields(), edited);
-    EXPECT_TRUE(form.rdbManualSize->isChecked());
+    EXPECT_EQ(m_form.fields(), edited);
+    EXPECT_TRUE(m_form.rdbManualSize->isChecked());
     EXPECT_EQ(messageCount(), 0);
 }
 
 // --- What a job reads --------------------------------------------------------------------------
 
 TEST_F(OutputSettingsTest, FieldsAreTheControlsAtThatMoment) {
-    loadAndShow();
+    ASSERT_NO_FATAL_FAILURE(loadAndShow());
     profiles::OutputFields expected;
     expected.vcodec = 0;
     expected.vbitrate = "1150";
@@ -816,72 +816,72 @@ TEST_F(OutputSettingsTest, FieldsAreTheControlsAtThatMoment) {
     expected.srate = "44100";
     expected.acodecText = "MP2";
     expected.bitrateEntry = 1;
-    EXPECT_EQ(form.fields(), expected);
-    choose(form.cmbAcodec, 3);
-    EXPECT_EQ(form.fields().acodecText, "mp3");
-    EXPECT_EQ(form.fields().acodec, 3);
+    EXPECT_EQ(m_form.fields(), expected);
+    choose(m_form.cmbAcodec, 3);
+    EXPECT_EQ(m_form.fields().acodecText, "mp3");
+    EXPECT_EQ(m_form.fields().acodec, 3);
 }
 
 // The dialog as loaded and edited, through the option builder and the frame size.
 TEST_F(OutputSettingsTest, OptionsFromTheDialog) {
-    loadAndShow();
-    type(form.cmbVbitrate, "1500");
-    choose(form.cmbAspect, 2);
-    type(form.cmbAbitrate, "192");  // MP2: the encoder gets 128, the box keeps 192
-    form.close();
-    EXPECT_EQ(u' ' + profiles::BuildOutputOptions(form.fields(), form.profileFile()).join(u' '),
+    ASSERT_NO_FATAL_FAILURE(loadAndShow());
+    type(m_form.cmbVbitrate, "1500");
+    choose(m_form.cmbAspect, 2);
+    type(m_form.cmbAbitrate, "192");  // MP2: the encoder gets 128, the box keeps 192
+    m_form.close();
+    EXPECT_EQ(u' ' + profiles::BuildOutputOptions(m_form.fields(), m_form.profileFile()).join(u' '),
               " -ovc lavc -lavcopts vcodec=mpeg1video:vbitrate=1500:mbd=2:aspect=16:9 -oac lavc "
               "-lavcopts acodec=mp2:abitrate=128 -channels 2 -vf scale=640:480 -srate 44100");
-    EXPECT_EQ(form.cmbAbitrate->currentText(), "192");
-    EXPECT_EQ(profiles::GetFrameSize(form.fields(), form.profileFile()), "640:480");
+    EXPECT_EQ(m_form.cmbAbitrate->currentText(), "192");
+    EXPECT_EQ(profiles::GetFrameSize(m_form.fields(), m_form.profileFile()), "640:480");
 
-    form.show();
-    choose(form.cmbAcodec, 1);
-    choose(form.cmbEncodeTo, 1);
-    choose(form.cmbBitrate, 2);
-    manual(form, "400", "300");
-    form.btnOK->click();
-    ASSERT_FALSE(form.isVisible());
-    EXPECT_EQ(u' ' + profiles::BuildOutputOptions(form.fields(), form.profileFile()).join(u' '),
+    m_form.show();
+    choose(m_form.cmbAcodec, 1);
+    choose(m_form.cmbEncodeTo, 1);
+    choose(m_form.cmbBitrate, 2);
+    manual(m_form, "400", "300");
+    m_form.btnOK->click();
+    ASSERT_FALSE(m_form.isVisible());
+    EXPECT_EQ(u' ' + profiles::BuildOutputOptions(m_form.fields(), m_form.profileFile()).join(u' '),
               " -ovc lavc -lavcopts vcodec=mpeg1video:vbitrate=1500:mbd=2:aspect=16:9 -oac "
               "mp3lame -lameopts abr:br=256 -channels 2 -vf scale=400:300 -srate 44100");
-    EXPECT_EQ(profiles::GetFrameSize(form.fields(), form.profileFile()), "400:300");
+    EXPECT_EQ(profiles::GetFrameSize(m_form.fields(), m_form.profileFile()), "400:300");
 }
 
 // Typing keeps the selected entry; a typed caption selects its entry once the box is left or
 // Enter is pressed. The MP3 bitrate is encoded from the selected entry, so what counts is visible
 // in the options.
 TEST_F(OutputSettingsTest, TypingSelectsAnEntryOnlyByItsCaption) {
-    loadAndShow();
-    choose(form.cmbAcodec, 1);
-    choose(form.cmbEncodeTo, 2);
+    ASSERT_NO_FATAL_FAILURE(loadAndShow());
+    choose(m_form.cmbAcodec, 1);
+    choose(m_form.cmbEncodeTo, 2);
     const auto mp3Options = [this] {
-        return profiles::BuildOutputOptions(form.fields(), form.profileFile()).at(7);
+        return profiles::BuildOutputOptions(m_form.fields(), m_form.profileFile()).at(7);
     };
     ASSERT_EQ(mp3Options(), "cbr:br=192");
 
-    form.memDescription->clear();
-    QTest::mouseClick(form.cmbBitrate->lineEdit(), Qt::LeftButton);
+    m_form.memDescription->clear();
+    QTest::mouseClick(m_form.cmbBitrate->lineEdit(), Qt::LeftButton);
     EXPECT_EQ(description(), "The MP3 bitrate.\nCurrent Value: 192");
-    type(form.cmbBitrate, "256");
-    EXPECT_EQ(form.cmbBitrate->currentIndex(), 1);
-    form.cmbSrate->setFocus();
-    EXPECT_EQ(form.cmbBitrate->currentIndex(), 2);
+    type(m_form.cmbBitrate, "256");
+    EXPECT_EQ(m_form.cmbBitrate->currentIndex(), 1);
+    m_form.cmbSrate->setFocus();
+    EXPECT_EQ(m_form.cmbBitrate->currentIndex(), 2);
     EXPECT_EQ(mp3Options(), "cbr:br=256");
 
-    form.cmbBitrate->setFocus();
-    type(form.cmbBitrate, "999");
-    form.cmbSrate->setFocus();
-    EXPECT_EQ(form.cmbBitrate->currentText(), "999");
+    m_form.cmbBitrate->setFocus();
+    type(m_form.cmbBitrate, "999");
+    m_form.cmbSrate->setFocus();
+    EXPECT_EQ(m_form.cmbBitrate->currentText(), "999");
     EXPECT_EQ(mp3Options(), "cbr:br=256");
 
-    form.cmbBitrate->setFocus();
-    type(form.cmbBitrate, "128");
-    QTest::keyClick(form.cmbBitrate->lineEdit(), Qt::Key_Return);
+    m_form.cmbBitrate->setFocus();
+    type(m_form.cmbBitrate, "128");
+    QTest::keyClick(m_form.cmbBitrate->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(mp3Options(), "cbr:br=128");
     // Enter in a box neither closes the dialog nor adds an entry.
-    EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(form.cmbBitrate->count(), 3);
+    EXPECT_TRUE(m_form.isVisible());
+    EXPECT_EQ(m_form.cmbBitrate->count(), 3);
     EXPECT_EQ(messageCount(), 0);
 }
 

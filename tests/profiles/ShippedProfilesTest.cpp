@@ -4,7 +4,9 @@
 #include "profiles/OutputSettings.h"
 #include "profiles/Profile.h"
 
+#include "../common/DecodeCheck.h"
 #include "../common/FakePlatform.h"
+#include "../common/ProbeOutput.h"
 #include "../common/QtPrinters.h"
 #include "../common/TestMedia.h"
 #include "platform/Ini.h"
@@ -249,33 +251,18 @@ TEST_P(ShippedProfileTest, MakesAPlayableFileOfItsType) {
                                   << encode.err.toStdString()
                                   << encode.out.right(400).toStdString();
 
-    const ProgramRun probe =
-        run("ffprobe", {"-v", "error", "-show_entries",
-                        "format=format_name,duration:stream=codec_type,codec_name", "-of",
-                        "default=noprint_wrappers=1", output});
-    ASSERT_EQ(probe.exitCode, 0) << probe.err.toStdString();
-    const QStringList lines = probe.out.split(u'\n', Qt::SkipEmptyParts);
-    EXPECT_TRUE(lines.contains("format_name=" + QString::fromUtf8(GetParam().format)))
-        << probe.out.toStdString();
-    const qsizetype video = lines.indexOf("codec_type=video");
-    const qsizetype audio = lines.indexOf("codec_type=audio");
-    ASSERT_GT(video, 0) << probe.out.toStdString();
-    ASSERT_GT(audio, 0) << probe.out.toStdString();
-    EXPECT_EQ(lines[video - 1], "codec_name=" + QString::fromUtf8(GetParam().video));
-    EXPECT_EQ(lines[audio - 1], "codec_name=" + QString::fromUtf8(GetParam().audio));
-    double duration = 0;
-    for (const QString &line : lines) {
-        if (line.startsWith("duration="))
-            duration = line.mid(9).toDouble();
-    }
+    const ffprobe::Facts probed = ffprobe::read(output);
+    ASSERT_EQ(probed.error, "");
+    EXPECT_EQ(probed.formatName, GetParam().format);
+    ASSERT_TRUE(probed.video);
+    ASSERT_TRUE(probed.audio);
+    EXPECT_EQ(probed.video->codec, GetParam().video);
+    EXPECT_EQ(probed.audio->codec, GetParam().audio);
     // 2.5 s and 1.2 s of input.
-    EXPECT_GT(duration, 3.2) << probe.out.toStdString();
-    EXPECT_LT(duration, 4.5) << probe.out.toStdString();
+    EXPECT_GT(probed.duration, 3.2);
+    EXPECT_LT(probed.duration, 4.5);
 
-    const ProgramRun decode =
-        run("ffmpeg", {"-nostdin", "-v", "error", "-i", output, "-f", "null", "-"});
-    EXPECT_EQ(decode.exitCode, 0);
-    EXPECT_TRUE(decode.err.trimmed().isEmpty()) << decode.err.toStdString();
+    EXPECT_EQ(ffmpeg::decodeErrors(output), QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles,

@@ -1,0 +1,224 @@
+// The real main window with the real encoder, the shipped profiles and clips made once per test
+// run: what the whole-job, shipped-profile and profile-selection tests share. Only the message
+// boxes, the shell and power-off are stand-ins.
+#pragma once
+
+#include "app/Main.h"
+
+#include "../common/AppFolder.h"
+#include "../common/FakePlatform.h"
+#include "../common/QtPrinters.h"
+#include "../common/TestMedia.h"
+#include "base/RowStatus.h"
+#include "platform/Ini.h"
+#include "prefs/Settings.h"
+#include "profiles/OutputSettings.h"
+#include "tasks/ItemData.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+
+namespace mainjob {
+
+using Icon = platform::Dialogs::Icon;
+
+inline const QString kEncoder = QStringLiteral(SPLICORA_APP_DIR "/asapi.dll");
+inline const QString kProfiles = QStringLiteral(SPLICORA_APP_DIR "/Profiles");
+inline const QString kJoiningTitle = QStringLiteral("Final Step: Joining all files...");
+// The task list's Status column.
+inline constexpr int kStatusColumn = 3;
+
+inline QString clip(const char *name) {
+    return media::path("job/") + QLatin1String(name);
+}
+
+// The processes this test program has started and not yet reaped.
+inline QStringList childProcesses() {
+    QStringList children;
+    const QString self = QString::number(getpid());
+    for (const QString &pid : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat("/proc/" + pid + "/stat");
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(stat.readAll());
+        // pid (name) state ppid ...; the name may hold blanks, so read after its ')'.
+        const QStringList fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[1] == self)
+            children.append(text.section(' ', 0, 1));
+    }
+    return children;
+}
+
+// Runs a check every few milliseconds while a job pumps the window's events, until it says it
+// is done: how a test presses Stop or closes the window in the middle of the job that Start runs.
+class Watcher {
+public:
+    explicit Watcher(std::function<bool()> step) : m_step(std::move(step)) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (m_step()) {
+                m_fired = true;
+                m_timer.stop();
+            }
+        });
+        m_timer.start(2);
+    }
+    bool fired() const { return m_fired; }
+
+private:
+    std::function<bool()> m_step;
+    QTimer m_timer;
+    bool m_fired = false;
+};
+
+struct Settings {
+    bool ask = false;
+    bool overwrite = true;
+    bool rename = false;
+    bool openDir = true;
+    bool exit = false;
+    bool turnOff = false;
+};
+
+class MainJobTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(QFile::exists(kEncoder)) << "build the encoder first";
+        ASSERT_TRUE(QDir().mkpath(path("out")));
+        for (const QString &name : QDir(kProfiles).entryList({"*.bpf"}, QDir::Files))
+            ASSERT_TRUE(QFile::copy(kProfiles + '/' + name, m_app.path() + "Profiles/" + name));
+        ASSERT_TRUE(QFile::link(kEncoder, encoderPath()));
+    }
+
+    QString path(const QString &name) const { return m_dir.path() + '/' + name; }
+    QString encoderPath() const { return m_app.path() + "asapi.dll"; }
+    QStringList tempFiles() const {
+        return QDir(path("temp")).entryList(QDir::Files | QDir::Hidden);
+    }
+    QStringList outFiles() const { return QDir(path("out")).entryList(QDir::Files | QDir::Hidden); }
+
+    // The preferences file the window starts with: the temp folder inside the test's folder.
+    void writePreferences(const Settings &s) {
+        auto flag = [](bool on) { return on ? "1" : "0"; };
+        m_app.writePreferences(QStringLiteral("[Main]\nVersion=2.0\nTemp Dir=%1\n"
+                                              "Auto Open Dir=%2\nAuto Exit=%3\nAuto Turn Off=%4\n"
+                                              "Ask=%5\nOverwrite=%6\nRename=%7\n")
+                                   .arg(path("temp"), flag(s.openDir), flag(s.exit),
+                                        flag(s.turnOff), flag(s.ask), flag(s.overwrite),
+                                        flag(s.rename))
+                                   .toUtf8());
+    }
+
+    // The window as the program starts it, with the files on its command line and the named
+    // profile remembered from the last run; shown, so the profile is selected and loaded.
+    std::unique_ptr<TMainForm> startWindow(const QString &profile,
+                                           const QStringList &files,
+                                           const Settings &settings = {}) {
+        writePreferences(settings);
+        auto form = std::make_unique<TMainForm>(m_app.path(), files);
+        const int index = form->cmbProfile->findText(profile);
+        EXPECT_GE(index, 0) << profile.toStdString();
+        EXPECT_TRUE(platform::ini::writeString(m_app.preferences(), "Main", "Profile",
+                                               QString::number(index)));
+        form->CreateDialogs();
+        form->show();
+        EXPECT_EQ(form->cmbProfile->currentText(), profile);
+        EXPECT_EQ(form->ltvTask->topLevelItemCount(), files.size());
+        return form;
+    }
+
+    // Small frames keep the encoder quick where the profile's own size is not the point.
+    static void smallFrames(TMainForm &form) {
+        form.opSettingForm->rdbManualSize->setChecked(true);
+        form.opSettingForm->edtWidth->setText("160");
+        form.opSettingForm->edtHeight->setText("120");
+    }
+
+    static QStringList statuses(const TMainForm &form) {
+        QStringList result;
+        for (int i = 0; i < form.ltvTask->topLevelItemCount(); ++i)
+            result.append(form.ltvTask->topLevelItem(i)->text(kStatusColumn));
+        return result;
+    }
+
+    // The messages in full, for failure output.
+    QStringList messageTexts() const {
+        QStringList texts;
+        for (const fake::Message &m : m_fakes.dialogs->messages)
+            texts.append(m.caption + ": " + m.text);
+        return texts;
+    }
+
+    // The kind of each message shown, as its caption and icon, e.g. "Complete (Information)".
+    // The texts come from the job and are checked word for word in tests/engine; a window test
+    // checks that the right kind of message reached the person.
+    QStringList shownMessages() const {
+        QStringList kinds;
+        for (const fake::Message &m : m_fakes.dialogs->messages)
+            kinds.append(m.caption + " (" + iconName(m.icon) + ")");
+        return kinds;
+    }
+    static QString iconName(Icon icon) {
+        switch (icon) {
+            case Icon::None:
+                return "no icon";
+            case Icon::Information:
+                return "Information";
+            case Icon::Question:
+                return "Question";
+            case Icon::Warning:
+                return "Warning";
+            case Icon::Critical:
+                return "Critical";
+        }
+        return "?";
+    }
+
+    // The window looks as before the job: list controls on, Stop off, the output area back.
+    static void expectIdleWindow(const TMainForm &form) {
+        for (const QToolButton *button :
+             {form.tbtnAddFile, form.tbtnAddDir, form.tbtnUp, form.tbtnDown, form.tbtnRemove,
+              form.tbtnClear, form.tbtnStart, form.tbtnSetting}) {
+            EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+        }
+        EXPECT_FALSE(form.tbtnStop->isEnabled());
+        EXPECT_TRUE(form.ltvTask->isEnabled());
+        EXPECT_FALSE(form.panBottomCenter->isHidden());
+        EXPECT_TRUE(form.panBottomLeft->isHidden());
+    }
+
+    static void pressStart(TMainForm &form) {
+        ASSERT_TRUE(form.tbtnStart->isEnabled());
+        QTest::mouseClick(form.tbtnStart, Qt::LeftButton);
+    }
+
+    QTemporaryDir m_dir;
+    fake::Platform m_fakes;
+    AppFolder m_app;
+};
+
+// The names of the profiles in the built application folder, in name order.
+inline QStringList shippedProfiles() {
+    QStringList names;
+    for (const QString &file : QDir(kProfiles).entryList({"*.bpf"}, QDir::Files))
+        names.append(QFileInfo(file).completeBaseName());
+    return names;
+}
+
+}  // namespace mainjob
