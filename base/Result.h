@@ -26,7 +26,7 @@ struct Failure {
 };
 template <typename E>
 Failure(E) -> Failure<E>;
-Failure(const char *) -> Failure<QString>;
+Failure(const char *)->Failure<QString>;
 
 template <typename T, typename E = QString>
 class [[nodiscard]] Result {

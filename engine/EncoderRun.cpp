@@ -44,7 +44,8 @@ RunOutcome RunEncoder(EncoderProcess &process,
         output += chunk;
         if (output.size() > 2 * kKeptOutput)
             output = output.right(kKeptOutput);
-        if (const std::optional<QString> positionText = reader.take(chunk); positionText && hooks.parse)
+        if (const std::optional<QString> positionText = reader.take(chunk);
+            positionText && hooks.parse)
             hooks.parse(*positionText);
     }
     process.kill();

@@ -21,10 +21,10 @@ struct RunOutcome {
 
 // What a run tells the job as it goes, and asks of it.
 struct RunHooks {
-    std::function<void()> pump;                           // between reads: the window's events
-    std::function<void(const QString &chunk)> chunk;      // every chunk as it arrives
-    std::function<void(const QString &position)> parse;   // each position the reader gives
-    std::function<bool()> stopRequested;                  // Stop was pressed
+    std::function<void()> pump;                          // between reads: the window's events
+    std::function<void(const QString &chunk)> chunk;     // every chunk as it arrives
+    std::function<void(const QString &position)> parse;  // each position the reader gives
+    std::function<bool()> stopRequested;                 // Stop was pressed
 };
 
 // One run of the encoder: starts process with program and arguments, reads its output a bounded

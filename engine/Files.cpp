@@ -83,9 +83,10 @@ Result<void> EarlierOutput::restore() {
         restored = platform::files::renameFile(aside, path);
     if (restored)
         return {};
-    return Failure{QObject::tr("Unable to give %1 its name back (%2); the earlier file is kept as %3")
-                       .arg(QDir::toNativeSeparators(path), restored.error(),
-                            QDir::toNativeSeparators(aside))};
+    return Failure{
+        QObject::tr("Unable to give %1 its name back (%2); the earlier file is kept as %3")
+            .arg(QDir::toNativeSeparators(path), restored.error(),
+                 QDir::toNativeSeparators(aside))};
 }
 
 }  // namespace engine

@@ -251,8 +251,8 @@ RunOutcome Job::RunEncoder(const EncoderCommand &command,
     m_running = process.get();
     const RunOutcome outcome = engine::RunEncoder(
         *process, m_inputs.encoderPath, command.arguments, reader, m_readTimeoutMs,
-        {[this] { pump(); }, [this](const QString &chunk) { m_view.setLatestChunk(chunk); },
-         parse, [this] { return FJobState == jsStopRequested; }});
+        {[this] { pump(); }, [this](const QString &chunk) { m_view.setLatestChunk(chunk); }, parse,
+         [this] { return FJobState == jsStopRequested; }});
     m_running = nullptr;
     return outcome;
 }

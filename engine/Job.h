@@ -65,9 +65,9 @@ private:
     // Why a phase ended before its work was done.
     struct StepEnd {
         EndCause cause = EndCause::Failed;
-        int row = -1;      // the row being converted, when the conversion ended
-        QString reason;    // the encoder's last line or the file system's reason
-        QString note;      // what the user must know besides, such as where an earlier output is
+        int row = -1;    // the row being converted, when the conversion ended
+        QString reason;  // the encoder's last line or the file system's reason
+        QString note;    // what the user must know besides, such as where an earlier output is
     };
 
     // Each gives the temp folder or nothing on success, or why it ended early.

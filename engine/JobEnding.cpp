@@ -19,9 +19,8 @@ EarlyEnding PlanEarlyEnding(Phase phase,
             ending.status = status::Stop;
             ending.deleteIntermediates = true;
             ending.caption = QStringLiteral("Cancel");
-            ending.text = phase == Phase::Converting
-                              ? QStringLiteral("The Coversion is canceled.")
-                              : QStringLiteral("The Joining is canceled.");
+            ending.text = phase == Phase::Converting ? QStringLiteral("The Coversion is canceled.")
+                                                     : QStringLiteral("The Joining is canceled.");
             ending.icon = Icon::Information;
             ending.idle = phase == Phase::Joining;
             break;

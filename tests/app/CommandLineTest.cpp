@@ -68,8 +68,8 @@ TEST(EntriesFromArguments, AFirstTmpArgumentInAnyCaseIsAListFile) {
 }
 
 TEST(EntriesFromArguments, AnUnreadableListFileGivesNoEntries) {
-    const auto result =
-        EntriesFromArguments({"/v/list.tmp", "/v/a.avi"}, [](const QString &) -> Result<QByteArray> {
+    const auto result = EntriesFromArguments(
+        {"/v/list.tmp", "/v/a.avi"}, [](const QString &) -> Result<QByteArray> {
             return Failure{QStringLiteral("No such file or directory")};
         });
     ASSERT_FALSE(result);

@@ -293,8 +293,9 @@ TEST_P(MainFormShowCloseTest, RestoresAndSavesProfileAndOutputFile) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     const QString prefs = m_app + "Preferences.ini";
-    if (GetParam().storedProfile)
+    if (GetParam().storedProfile) {
         ASSERT_TRUE(platform::ini::writeString(prefs, "Main", "Profile", GetParam().storedProfile));
+    }
     ASSERT_TRUE(platform::ini::writeString(prefs, "Main", "Output File", "/out/movie.avi"));
 
     auto form = makeForm();

@@ -46,7 +46,7 @@ TEST_P(MainJobStoredProfileTest, StartUpSelectsAndLoadsIt) {
     const StoredProfileCase &c = GetParam();
     writePreferences({});
     ASSERT_TRUE(platform::ini::writeString(m_app.preferences(), "Main", "Profile",
-                               QString::number(c.storedIndex)));
+                                           QString::number(c.storedIndex)));
     TMainForm form(m_app.path(), {});
     form.CreateDialogs();
     form.show();

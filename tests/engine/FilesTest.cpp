@@ -174,13 +174,13 @@ TEST_F(JobFiles, ARefusedRestoreSaysWhereTheEarlierFileIs) {
     ASSERT_TRUE(QDir(m_dir.path()).mkdir("movie.avi"));
     const Result<void> restored = aside.restore();
     ASSERT_FALSE(restored);
-    EXPECT_TRUE(restored.error().startsWith("Unable to give " + path("movie.avi") + " its name back ("))
+    EXPECT_TRUE(
+        restored.error().startsWith("Unable to give " + path("movie.avi") + " its name back ("))
         << restored.error().toStdString();
     EXPECT_TRUE(restored.error().endsWith("; the earlier file is kept as " + kept))
         << restored.error().toStdString();
     EXPECT_EQ(readFile(kept), "earlier");
     EXPECT_TRUE(aside.restore()) << "nothing is left to restore";
-
 }
 
 TEST_F(JobFiles, ARefusedDiscardIsReported) {
