@@ -1,9 +1,8 @@
 #include "about/About.h"
 
-#include "app/Main.h"
 #include "base/Program.h"
-#include "widgets/Widgets.h"
 #include "platform/Platform.h"
+#include "widgets/Widgets.h"
 
 #include <QFrame>
 #include <QIcon>
@@ -11,7 +10,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QWindow>
 
 namespace {
 
@@ -24,7 +22,8 @@ void makeLink(QLabel *label) {
 
 }  // namespace
 
-TAboutForm::TAboutForm(TMainForm &mainForm) : QDialog(nullptr), m_mainForm(mainForm) {
+TAboutForm::TAboutForm(QWidget *owner, const QString &version)
+    : QDialog(nullptr), m_owned(this, owner), m_version(version) {
     buildLayout();
     FormCreate();
 }
@@ -42,19 +41,13 @@ void TAboutForm::buildLayout() {
     font.setPointSize(8);
     setFont(font);
 
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(0, 0, 503, 167);
+    Panel1 = makeAt<QWidget>(this, "Panel1", {0, 0, 503, 167});
 
-    imgbk = new QLabel(Panel1);
-    imgbk->setObjectName(QStringLiteral("imgbk"));
-    imgbk->setGeometry(0, 0, 117, 167);
+    imgbk = makeAt<QLabel>(Panel1, "imgbk", {0, 0, 117, 167});
     imgbk->setPixmap(QIcon(QStringLiteral(":/pictures/film-strip.svg")).pixmap(QSize(117, 167)));
     imgbk->setScaledContents(true);
 
-    Image2 = new QLabel(Panel1);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setGeometry(117, 0, 503 - 117, 167);
+    Image2 = makeAt<QLabel>(Panel1, "Image2", {117, 0, 503 - 117, 167});
     Image2->setAutoFillBackground(true);
     QPalette white = Image2->palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -75,10 +68,9 @@ void TAboutForm::buildLayout() {
     labWebsite->setFont(underlined);
     makeLink(labWebsite);
 
-    panBottom = new QFrame(this);
-    panBottom->setObjectName(QStringLiteral("panBottom"));
-    panBottom->setGeometry(0, 167, 503, 123);
-    static_cast<QFrame *>(panBottom)->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    auto *bottomFrame = makeAt<QFrame>(this, "panBottom", {0, 167, 503, 123});
+    bottomFrame->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panBottom = bottomFrame;
 
     Label7 = makeLabel(panBottom, "Label7", tr("More video converting softwares"), 16, 8);
     labMore = makeLabel(panBottom, "labMore", tr("(More)"), 184, 8);
@@ -94,16 +86,9 @@ void TAboutForm::buildLayout() {
         label->installEventFilter(this);
     }
 
-    auto button = [this](const char *name, const QString &text, int left) {
-        auto *b = new QPushButton(text, panBottom);
-        b->setObjectName(QLatin1String(name));
-        b->setGeometry(left, 88, 75, 25);
-        b->setAutoDefault(false);
-        return b;
-    };
-    btnTech = button("btnTech", tr("Tech Support"), 16);
-    btnSales = button("btnSales", tr("Sales Support"), 104);
-    btnOK = button("btnOK", tr("&OK"), 408);
+    btnTech = makeButton(panBottom, "btnTech", tr("Tech Support"), {16, 88, 75, 25});
+    btnSales = makeButton(panBottom, "btnSales", tr("Sales Support"), {104, 88, 75, 25});
+    btnOK = makeButton(panBottom, "btnOK", tr("&OK"), {408, 88, 75, 25});
 
     connect(btnTech, &QPushButton::clicked, this, &TAboutForm::btnTechClick);
     connect(btnSales, &QPushButton::clicked, this, &TAboutForm::btnSalesClick);
@@ -112,7 +97,7 @@ void TAboutForm::buildLayout() {
 
 void TAboutForm::FormCreate() {
     labProgramName->setText(kProgramName);
-    labVersion->setText(tr("Version ") + m_mainForm.FVersion);
+    labVersion->setText(tr("Version ") + m_version);
     labCopyright->setText(kNoticeLeadIn + kCompanyName + u' ' + kNoticeYears);
     labWebsite->setText(kHomePageUrl);
     Label8->setText(kOtherProducts[0].name);
@@ -130,10 +115,7 @@ void TAboutForm::showEvent(QShowEvent *event) {
 }
 
 void TAboutForm::FormShow() {
-    m_mainForm.setEnabled(false);
-    if (windowHandle() && m_mainForm.windowHandle())
-        windowHandle()->setTransientParent(m_mainForm.windowHandle());
-    move(m_mainForm.frameGeometry().center() - rect().center());
+    m_owned.opened();
 }
 
 void TAboutForm::hideEvent(QHideEvent *event) {
@@ -143,7 +125,7 @@ void TAboutForm::hideEvent(QHideEvent *event) {
 }
 
 void TAboutForm::FormClose() {
-    m_mainForm.setEnabled(true);
+    m_owned.closed();
 }
 
 bool TAboutForm::eventFilter(QObject *watched, QEvent *event) {

@@ -1,21 +1,24 @@
 #pragma once
 
+#include "widgets/OwnedDialog.h"
+
 #include <QDialog>
+#include <QString>
 
 class QLabel;
 class QPushButton;
 class QWidget;
-class TMainForm;
 
 // The About box: the program's name and version, the maker's rights notice, web site, other
 // products and support addresses. Created once at start-up, hidden on close; links open with the
-// shell.
+// shell. It belongs to the main window (owner), which it disables while it shows.
 class TAboutForm final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TAboutForm)
 
 public:
-    explicit TAboutForm(TMainForm &mainForm);
+    // version: the program's version as the preferences give it, shown after "Version ".
+    TAboutForm(QWidget *owner, const QString &version);
     ~TAboutForm() override;
 
     QWidget *Panel1 = nullptr;
@@ -59,5 +62,6 @@ private:
     void FormShow();
     void FormClose();
 
-    TMainForm &m_mainForm;
+    OwnedDialog m_owned;
+    const QString m_version;
 };

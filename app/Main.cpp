@@ -2,10 +2,9 @@
 
 #include "about/About.h"
 #include "app/CommandLine.h"
-#include "tasks/FileTypes.h"
 #include "app/MainJobView.h"
-#include "base/Program.h"
 #include "app/StartRules.h"
+#include "base/Program.h"
 #include "engine/Job.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
@@ -18,6 +17,7 @@
 #include "profiles/Profile.h"
 #include "tasks/AddRules.h"
 #include "tasks/AddVideos.h"
+#include "tasks/FileTypes.h"
 #include "tasks/ItemData.h"
 #include "tasks/ListRules.h"
 
@@ -35,6 +35,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
+
+#include <utility>
 
 namespace {
 
@@ -77,20 +79,40 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::CreateDialogs() {
-    AboutForm = std::make_unique<TAboutForm>(*this);
-    opSettingForm = std::make_unique<TopSettingForm>(this, platform::dialogs());
-    SettingForm = std::make_unique<TSettingForm>(*this);
+    AboutForm = makeAboutForm();
+    opSettingForm = makeOutputSettings();
+    SettingForm = makeSettingForm();
+}
+
+std::unique_ptr<TAboutForm> TMainForm::makeAboutForm() {
+    return std::make_unique<TAboutForm>(this, FVersion);
+}
+
+std::unique_ptr<TopSettingForm> TMainForm::makeOutputSettings() {
+    return std::make_unique<TopSettingForm>(this, platform::dialogs());
+}
+
+std::unique_ptr<TSettingForm> TMainForm::makeSettingForm() {
+    TSettingForm::Links links;
+    links.preferencesFile = preferencesFile();
+    links.appFolder = FAppFolder;
+    links.outputFile = [this] { return edtOutputFile->text(); };
+    links.setOutputFile = [this](const QString &file) { edtOutputFile->setText(file); };
+    links.chooseOutputFile = [this](QWidget *parent, const QString &current) {
+        return runSaveDialog1(parent, current);
+    };
+    return std::make_unique<TSettingForm>(this, std::move(links));
 }
 
 TopSettingForm &TMainForm::outputSettings() {
     if (!opSettingForm)
-        opSettingForm = std::make_unique<TopSettingForm>(this, platform::dialogs());
+        opSettingForm = makeOutputSettings();
     return *opSettingForm;
 }
 
 TSettingForm &TMainForm::settings() {
     if (!SettingForm)
-        SettingForm = std::make_unique<TSettingForm>(*this);
+        SettingForm = makeSettingForm();
     return *SettingForm;
 }
 
@@ -402,7 +424,7 @@ void TMainForm::tbtnStopClick() {
 
 void TMainForm::tbtnAboutClick() {
     if (!AboutForm)
-        AboutForm = std::make_unique<TAboutForm>(*this);
+        AboutForm = makeAboutForm();
     AboutForm->show();
 }
 

@@ -34,7 +34,7 @@ struct JobInputs;
 
 // The main window: the task list, the output profile and file, the progress of a job.
 // Its controls are public members named as in the window's design, each with the same
-// objectName, so that the job and the dialogs reach them directly and tests find them.
+// objectName, so that the job reaches them directly and tests find them.
 class TMainForm final : public QMainWindow {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TMainForm)
@@ -210,6 +210,10 @@ private:
     // The dialogs, created when a handler needs one before CreateDialogs ran.
     TopSettingForm &outputSettings();
     TSettingForm &settings();
+    // Each dialog made with what it takes from this window.
+    std::unique_ptr<TAboutForm> makeAboutForm();
+    std::unique_ptr<TopSettingForm> makeOutputSettings();
+    std::unique_ptr<TSettingForm> makeSettingForm();
 
     std::unique_ptr<VideoAdder> m_adder;
     std::unique_ptr<MainJobView> m_jobView;

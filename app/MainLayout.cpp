@@ -24,16 +24,6 @@
 
 // The main window's controls, their captions, places and sizes, and the signals they send.
 
-namespace {
-
-QWidget *makePanel(QWidget *parent, const char *name) {
-    auto *panel = new QWidget(parent);
-    panel->setObjectName(QLatin1String(name));
-    return panel;
-}
-
-}  // namespace
-
 void TMainForm::buildWindow() {
     setObjectName(QStringLiteral("MainForm"));
     resize(798, 542);
@@ -69,8 +59,7 @@ void TMainForm::buildWindow() {
 }
 
 void TMainForm::buildToolbar() {
-    Toolbar1 = new QToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1 = makeNamed<QToolBar>(this, "Toolbar1");
     Toolbar1->setMovable(false);
     Toolbar1->setFloatable(false);
     Toolbar1->setIconSize(QSize(48, 48));
@@ -80,8 +69,7 @@ void TMainForm::buildToolbar() {
     addToolBar(Qt::TopToolBarArea, Toolbar1);
 
     auto button = [this](const char *name, const QString &hint, const char *picture, bool enabled) {
-        auto *b = new QToolButton(Toolbar1);
-        b->setObjectName(QLatin1String(name));
+        auto *b = makeNamed<QToolButton>(Toolbar1, name);
         b->setToolTip(hint);
         b->setIcon(QIcon(QStringLiteral(":/pictures/%1.svg").arg(QLatin1String(picture))));
         b->setIconSize(QSize(48, 48));
@@ -127,18 +115,17 @@ void TMainForm::buildToolbar() {
 }
 
 void TMainForm::buildTaskArea() {
-    panMain = makePanel(centralWidget(), "panMain");
+    panMain = makeNamed<QWidget>(centralWidget(), "panMain");
     auto *row = new QHBoxLayout(panMain);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    panLeft = makePanel(panMain, "panLeft");
+    panLeft = makeNamed<QWidget>(panMain, "panLeft");
     panLeft->setFixedWidth(10);
-    panRight = makePanel(panMain, "panRight");
+    panRight = makeNamed<QWidget>(panMain, "panRight");
     panRight->setFixedWidth(10);
 
-    ltvTask = new QTreeWidget(panMain);
-    ltvTask->setObjectName(QStringLiteral("ltvTask"));
+    ltvTask = makeNamed<QTreeWidget>(panMain, "ltvTask");
     ltvTask->setColumnCount(4);
     ltvTask->setHeaderLabels({tr("Input File"), tr("Length"), tr("Size"), tr("Status")});
     ltvTask->setRootIsDecorated(false);
@@ -161,16 +148,14 @@ void TMainForm::buildTaskArea() {
     row->addWidget(ltvTask, 1);
     row->addWidget(panRight);
 
-    Memo1 = new QPlainTextEdit(panMain);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1 = makeNamed<QPlainTextEdit>(panMain, "Memo1");
     Memo1->hide();
 
     buildWelcomePanel();
 }
 
 void TMainForm::buildWelcomePanel() {
-    panltvTask = new QFrame(panMain);
-    panltvTask->setObjectName(QStringLiteral("panltvTask"));
+    panltvTask = makeNamed<QFrame>(panMain, "panltvTask");
     // Laid over the list, one pixel in from its top-left corner; its place and size stay put
     // when the window is resized.
     panltvTask->setGeometry(panLeft->width() + 1, 1, 768, 354);
@@ -179,9 +164,7 @@ void TMainForm::buildWelcomePanel() {
     white.setColor(QPalette::Window, Qt::white);
     panltvTask->setPalette(white);
 
-    Image2 = new QLabel(panltvTask);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setGeometry(0, 0, 768, 354);
+    Image2 = makeAt<QLabel>(panltvTask, "Image2", {0, 0, 768, 354});
     Image2->setPixmap(QIcon(QStringLiteral(":/pictures/welcome.svg")).pixmap(QSize(768, 354)));
 
     auto styled = [this](const char *name, const QString &text, int left, int top,
@@ -228,38 +211,30 @@ void TMainForm::buildWelcomePanel() {
 }
 
 void TMainForm::buildBottomBand() {
-    panBottom = makePanel(centralWidget(), "panBottom");
+    panBottom = makeNamed<QWidget>(centralWidget(), "panBottom");
     panBottom->setFixedHeight(77);
     auto *fill = new QHBoxLayout(panBottom);
     fill->setContentsMargins(0, 0, 0, 0);
-    panBottomRight = makePanel(panBottom, "panBottomRight");
+    panBottomRight = makeNamed<QWidget>(panBottom, "panBottomRight");
     fill->addWidget(panBottomRight);
     auto *row = new QHBoxLayout(panBottomRight);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
     // Output area.
-    panBottomCenter = makePanel(panBottomRight, "panBottomCenter");
+    panBottomCenter = makeNamed<QWidget>(panBottomRight, "panBottomCenter");
     Label1 = makeLabel(panBottomCenter, "Label1", tr("Profile:"), 40, 16);
     alignRightOf(Label1, 74);
-    cmbProfile = new QComboBox(panBottomCenter);
-    cmbProfile->setObjectName(QStringLiteral("cmbProfile"));
+    cmbProfile = makeAt<QComboBox>(panBottomCenter, "cmbProfile", {74, 13, 439, 21});
     cmbProfile->setEditable(false);
-    cmbProfile->setGeometry(74, 13, 439, 21);
-    bbtnSetting = new QPushButton(tr("&Setting"), panBottomCenter);
-    bbtnSetting->setObjectName(QStringLiteral("bbtnSetting"));
-    bbtnSetting->setGeometry(528, 10, 75, 25);
+    bbtnSetting =
+        makeAt<QPushButton>(panBottomCenter, "bbtnSetting", tr("&Setting"), {528, 10, 75, 25});
     Label2 = makeLabel(panBottomCenter, "Label2", tr("Output File:"), 18, 48);
     alignRightOf(Label2, 75);
-    edtOutputFile = new QLineEdit(panBottomCenter);
-    edtOutputFile->setObjectName(QStringLiteral("edtOutputFile"));
-    edtOutputFile->setGeometry(75, 43, 350, 21);
-    bbtnBrowser = new QPushButton(tr("&Browser"), panBottomCenter);
-    bbtnBrowser->setObjectName(QStringLiteral("bbtnBrowser"));
-    bbtnBrowser->setGeometry(440, 41, 75, 25);
-    bbtnOpen = new QPushButton(tr("&Open"), panBottomCenter);
-    bbtnOpen->setObjectName(QStringLiteral("bbtnOpen"));
-    bbtnOpen->setGeometry(528, 40, 75, 25);
+    edtOutputFile = makeAt<QLineEdit>(panBottomCenter, "edtOutputFile", {75, 43, 350, 21});
+    bbtnBrowser =
+        makeAt<QPushButton>(panBottomCenter, "bbtnBrowser", tr("&Browser"), {440, 41, 75, 25});
+    bbtnOpen = makeAt<QPushButton>(panBottomCenter, "bbtnOpen", tr("&Open"), {528, 40, 75, 25});
     connect(bbtnSetting, &QPushButton::clicked, this, &TMainForm::bbtnSettingClick);
     // Like the user's choice only: start-up selects the remembered profile and loads it itself.
     connect(cmbProfile, &QComboBox::activated, this, &TMainForm::cmbProfileChange);
@@ -267,7 +242,7 @@ void TMainForm::buildBottomBand() {
     connect(bbtnOpen, &QPushButton::clicked, this, &TMainForm::bbtnOpenClick);
 
     // Progress area, shown instead of the output area while a job runs.
-    panBottomLeft = makePanel(panBottomRight, "panBottomLeft");
+    panBottomLeft = makeNamed<QWidget>(panBottomRight, "panBottomLeft");
     labProcessTitle =
         makeLabel(panBottomLeft, "labProcessTitle", tr("Converting (Prepare):"), 11, 8);
     labConvertingFile = makeLabel(panBottomLeft, "labConvertingFile", tr("No File"), 113, 8);
@@ -280,18 +255,14 @@ void TMainForm::buildBottomBand() {
     alignRightOf(label5, 367);
     alignRightOf(label6, 523);
     label7 = makeLabel(panBottomLeft, "label7", tr("Current Progress:"), 28, 29);
-    pgbCurrent = new QProgressBar(panBottomLeft);
-    pgbCurrent->setObjectName(QStringLiteral("pgbCurrent"));
-    pgbCurrent->setGeometry(115, 29, 442, 17);
+    pgbCurrent = makeAt<QProgressBar>(panBottomLeft, "pgbCurrent", {115, 29, 442, 17});
     pgbCurrent->setRange(0, 100);
     pgbCurrent->setValue(0);
     pgbCurrent->setTextVisible(false);
     labCurProgress = makeLabel(panBottomLeft, "labCurProgress", QStringLiteral("0%"), 565, 31);
     alignRightOf(label7, 115);
     label8 = makeLabel(panBottomLeft, "label8", tr("Total Progress:"), 38, 53);
-    pgbTotal = new QProgressBar(panBottomLeft);
-    pgbTotal->setObjectName(QStringLiteral("pgbTotal"));
-    pgbTotal->setGeometry(115, 52, 442, 17);
+    pgbTotal = makeAt<QProgressBar>(panBottomLeft, "pgbTotal", {115, 52, 442, 17});
     pgbTotal->setRange(0, 100);
     pgbTotal->setValue(0);
     pgbTotal->setTextVisible(false);
@@ -299,12 +270,10 @@ void TMainForm::buildBottomBand() {
     alignRightOf(label8, 115);
 
     // Logo.
-    panLogo = makePanel(panBottomRight, "panLogo");
+    panLogo = makeNamed<QWidget>(panBottomRight, "panLogo");
     panLogo->setFixedWidth(178);
-    Image1 = new QLabel(panLogo);
-    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1 = makeAt<QLabel>(panLogo, "Image1", {16, 8, 137, 63});
     Image1->setPixmap(QIcon(QStringLiteral(":/pictures/logo.svg")).pixmap(QSize(137, 63)));
-    Image1->setGeometry(16, 8, 137, 63);
     Image1->setAlignment(Qt::AlignCenter);
     Image1->setCursor(Qt::PointingHandCursor);
     Image1->installEventFilter(this);
@@ -316,8 +285,7 @@ void TMainForm::buildBottomBand() {
 }
 
 void TMainForm::buildPopupMenu() {
-    ppmTask = new QMenu(this);
-    ppmTask->setObjectName(QStringLiteral("ppmTask"));
+    ppmTask = makeNamed<QMenu>(this, "ppmTask");
     auto item = [this](const char *name, const QString &caption) {
         QAction *action = ppmTask->addAction(caption);
         action->setObjectName(QLatin1String(name));

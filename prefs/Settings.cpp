@@ -1,11 +1,11 @@
 #include "prefs/Settings.h"
 
-#include "app/Main.h"
 #include "base/Program.h"
 #include "platform/Dialogs.h"
 #include "platform/Ini.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
+#include "widgets/Widgets.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -18,23 +18,12 @@
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QToolButton>
-#include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
-namespace {
-
-template <typename W>
-W *make(QWidget *parent, const char *name, const QRect &geometry) {
-    auto *widget = new W(parent);
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(geometry);
-    return widget;
-}
-
-}  // namespace
-
-TSettingForm::TSettingForm(TMainForm &mainForm) : QDialog(nullptr), m_mainForm(mainForm) {
+TSettingForm::TSettingForm(QWidget *owner, Links links)
+    : QDialog(nullptr), m_owned(this, owner), m_links(std::move(links)) {
     buildLayout();
     FormCreate();
 }
@@ -52,50 +41,50 @@ void TSettingForm::buildLayout() {
     font.setPointSize(8);
     setFont(font);
 
-    panMain = make<QWidget>(this, "panMain", {0, 0, 391, 5});
+    panMain = makeAt<QWidget>(this, "panMain", {0, 0, 391, 5});
 
     // Each caption ends just before its edit box, however wide the platform's font draws it.
     auto label = [this](const char *name, const QString &text, int top) {
-        QLabel *l = make<QLabel>(this, name, {4, top, 104, 21});
-        l->setText(text);
+        auto *l = makeAt<QLabel>(this, name, text, {4, top, 104, 21});
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         const int width = std::max(104, l->sizeHint().width());
         l->setGeometry(std::max(0, 108 - width), top, std::min(width, 108), 21);
         return l;
     };
     auto pictureButton = [this](const char *name, const char *picture, int top) {
-        auto *b = make<QToolButton>(this, name, {344, top, 23, 22});
+        auto *b = makeAt<QToolButton>(this, name, {344, top, 23, 22});
         b->setIcon(QIcon(QStringLiteral(":/pictures/%1.svg").arg(QLatin1String(picture))));
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus);
         return b;
     };
-    edtOutputFile = make<QLineEdit>(this, "edtOutputFile", {112, 16, 225, 21});
+    edtOutputFile = makeAt<QLineEdit>(this, "edtOutputFile", {112, 16, 225, 21});
     labOutputFile = label("labOutputFile", tr("Default Output File:"), 16);
     labOutputFile->setBuddy(edtOutputFile);
     SpeedButton1 = pictureButton("SpeedButton1", "save-file", 16);
-    edtTempDir = make<QLineEdit>(this, "edtTempDir", {112, 48, 225, 21});
+    edtTempDir = makeAt<QLineEdit>(this, "edtTempDir", {112, 48, 225, 21});
     labTempDir = label("labTempDir", tr("Temp Folder:"), 48);
     labTempDir->setBuddy(edtTempDir);
     SpeedButton2 = pictureButton("SpeedButton2", "open-folder", 48);
 
     // A line along the bottom edge of its frame, as the separator was drawn.
-    Bevel2 = make<QFrame>(this, "Bevel2", {8, 72, 369, 17});
+    Bevel2 = makeAt<QFrame>(this, "Bevel2", {8, 72, 369, 17});
     Bevel2->setStyleSheet(
         QStringLiteral("QFrame#Bevel2 { border: none; border-bottom: 1px solid palette(mid); }"));
 
-    chkOpenDir = make<QCheckBox>(this, "chkOpenDir", {24, 104, 281, 17});
-    chkOpenDir->setText(tr("Open the output directory when the task is completed. "));
-    chkExit = make<QCheckBox>(this, "chkExit", {24, 136, 233, 17});
-    chkExit->setText(tr("Exit the program when the task is completed."));
-    chkTurnoff = make<QCheckBox>(this, "chkTurnoff", {24, 168, 257, 17});
-    chkTurnoff->setText(tr("Turn off the computer when the task is completed."));
+    chkOpenDir = makeAt<QCheckBox>(this, "chkOpenDir",
+                                   tr("Open the output directory when the task is completed. "),
+                                   {24, 104, 281, 17});
+    chkExit = makeAt<QCheckBox>(this, "chkExit", tr("Exit the program when the task is completed."),
+                                {24, 136, 233, 17});
+    chkTurnoff = makeAt<QCheckBox>(this, "chkTurnoff",
+                                   tr("Turn off the computer when the task is completed."),
+                                   {24, 168, 257, 17});
 
-    gpbOverWrite = make<QGroupBox>(this, "gpbOverWrite", {16, 204, 353, 105});
-    gpbOverWrite->setTitle(tr("Output File Overwrite"));
+    gpbOverWrite =
+        makeAt<QGroupBox>(this, "gpbOverWrite", tr("Output File Overwrite"), {16, 204, 353, 105});
     auto radio = [this](const char *name, const QString &text, const QRect &geometry) {
-        auto *r = make<QRadioButton>(gpbOverWrite, name, geometry);
-        r->setText(text);
+        auto *r = makeAt<QRadioButton>(gpbOverWrite, name, text, geometry);
         // The file can leave all three cleared, which exclusive buttons cannot show.
         r->setAutoExclusive(false);
         connect(r, &QRadioButton::clicked, this, [this, r] { applyPolicyButton(r, true); });
@@ -116,14 +105,9 @@ void TSettingForm::buildLayout() {
             box->resize(std::min(box->sizeHint().width(), room), box->height());
     }
 
-    btnDefault = make<QPushButton>(this, "btnDefault", {16, 331, 89, 25});
-    btnDefault->setText(tr("&Load Default"));
-    btnOK = make<QPushButton>(this, "btnOK", {208, 331, 75, 25});
-    btnOK->setText(tr("&OK"));
-    btnCancel = make<QPushButton>(this, "btnCancel", {296, 331, 75, 25});
-    btnCancel->setText(tr("&Cancel"));
-    for (QPushButton *button : {btnDefault, btnOK, btnCancel})
-        button->setAutoDefault(false);
+    btnDefault = makeButton(this, "btnDefault", tr("&Load Default"), {16, 331, 89, 25});
+    btnOK = makeButton(this, "btnOK", tr("&OK"), {208, 331, 75, 25});
+    btnCancel = makeButton(this, "btnCancel", tr("&Cancel"), {296, 331, 75, 25});
 
     QWidget *order[] = {btnOK,      btnCancel,    btnDefault, edtOutputFile, chkOpenDir, chkExit,
                         chkTurnoff, rdbOverWrite, rdbRename,  rdbAsk,        edtTempDir};
@@ -138,7 +122,7 @@ void TSettingForm::buildLayout() {
 }
 
 QString TSettingForm::preferencesFile() const {
-    return m_mainForm.preferencesFile();
+    return m_links.preferencesFile;
 }
 
 prefs::Preferences TSettingForm::preferences() const {
@@ -177,7 +161,7 @@ void TSettingForm::setControls(const prefs::Preferences &values) {
 }
 
 void TSettingForm::ReadPreferences() {
-    setControls(prefs::ReadMain(preferencesFile(), m_mainForm.FAppFolder));
+    setControls(prefs::ReadMain(preferencesFile(), m_links.appFolder));
 }
 
 Result<void> TSettingForm::WritePreferences() {
@@ -195,12 +179,9 @@ void TSettingForm::showEvent(QShowEvent *event) {
 }
 
 void TSettingForm::FormShow() {
-    m_mainForm.setEnabled(false);
-    if (windowHandle() && m_mainForm.windowHandle())
-        windowHandle()->setTransientParent(m_mainForm.windowHandle());
-    move(m_mainForm.frameGeometry().center() - rect().center());
+    m_owned.opened();
 
-    edtOutputFile->setText(m_mainForm.edtOutputFile->text());
+    edtOutputFile->setText(m_links.outputFile());
 
     FOldOutputFile = edtOutputFile->text();
     FOldTempDir = edtTempDir->text();
@@ -219,7 +200,7 @@ void TSettingForm::hideEvent(QHideEvent *event) {
 }
 
 void TSettingForm::FormClose() {
-    m_mainForm.setEnabled(true);
+    m_owned.closed();
 }
 
 void TSettingForm::closeEvent(QCloseEvent *event) {
@@ -231,7 +212,7 @@ void TSettingForm::reject() {
 }
 
 void TSettingForm::btnOKClick() {
-    m_mainForm.edtOutputFile->setText(edtOutputFile->text());
+    m_links.setOutputFile(edtOutputFile->text());
     if (const Result<void> written = WritePreferences(); !written) {
         // The dialog stays open: the close comes after the write.
         platform::dialogs().message(this, kProgramName, written.error(),
@@ -263,7 +244,7 @@ void TSettingForm::btnDefaultClick() {
 }
 
 void TSettingForm::SpeedButton1Click() {
-    if (const std::optional<QString> file = m_mainForm.runSaveDialog1(this, edtOutputFile->text()))
+    if (const std::optional<QString> file = m_links.chooseOutputFile(this, edtOutputFile->text()))
         edtOutputFile->setText(*file);
 }
 

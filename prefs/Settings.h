@@ -1,8 +1,13 @@
 #pragma once
 
 #include "prefs/Preferences.h"
+#include "widgets/OwnedDialog.h"
 
 #include <QDialog>
+#include <QString>
+
+#include <functional>
+#include <optional>
 
 class QCheckBox;
 class QFrame;
@@ -13,18 +18,33 @@ class QPushButton;
 class QRadioButton;
 class QToolButton;
 class QWidget;
-class TMainForm;
 
 // The Settings dialog: the output file, the temp folder, the completion actions and the overwrite
 // policy. Its controls are the live store of these preferences: a job reads them through
 // preferences() whenever it needs them, shown or not. Created once at start-up, hidden on close.
+// It belongs to the main window (owner), which it disables while it shows.
 class TSettingForm final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TSettingForm)
 
 public:
-    // Reads [Main] of the main window's Preferences.ini into the controls.
-    explicit TSettingForm(TMainForm &mainForm);
+    // What the dialog reads and changes outside itself.
+    struct Links {
+        // The Preferences.ini it reads and writes.
+        QString preferencesFile;
+        // The application folder, ending in a separator: the default temp folder is in it.
+        QString appFolder;
+        // The main window's output file: shown on each opening, set by OK.
+        std::function<QString()> outputFile;
+        std::function<void(const QString &)> setOutputFile;
+        // The output file dialog, opened over parent at current: the chosen file, or nothing
+        // when cancelled.
+        std::function<std::optional<QString>(QWidget *parent, const QString &current)>
+            chooseOutputFile;
+    };
+
+    // Reads [Main] of links.preferencesFile into the controls.
+    TSettingForm(QWidget *owner, Links links);
     ~TSettingForm() override;
 
     // What the controls hold now, for the job.
@@ -91,5 +111,6 @@ private:
     void applyPolicyButton(QRadioButton *button, bool on);
     QString preferencesFile() const;
 
-    TMainForm &m_mainForm;
+    OwnedDialog m_owned;
+    const Links m_links;
 };

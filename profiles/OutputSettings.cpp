@@ -1,18 +1,15 @@
 #include "profiles/OutputSettings.h"
 
-#include "widgets/Widgets.h"
 #include "platform/Dialogs.h"
 #include "profiles/OutputChecks.h"
 #include "profiles/Profile.h"
 
 #include <QComboBox>
 #include <QEvent>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
 
@@ -20,189 +17,18 @@ using profiles::Section;
 
 namespace {
 
-constexpr int kClientWidth = 413;
-constexpr int kClientHeight = 473;
 // Both audio panels take this width once the dialog is made, so that they share one place.
 constexpr int kPanelWidth = 377;
-
-QWidget *makePanel(QWidget *parent, const char *name, const QRect &geometry) {
-    auto *panel = new QWidget(parent);
-    panel->setObjectName(QLatin1String(name));
-    panel->setGeometry(geometry);
-    return panel;
-}
-
-QComboBox *makeList(QWidget *parent,
-                    const char *name,
-                    Section section,
-                    bool editable,
-                    const QRect &geometry) {
-    auto *box = new QComboBox(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setGeometry(geometry);
-    box->setProperty("hint", profiles::sectionName(section));
-    if (editable) {
-        box->setEditable(true);
-        // A typed text is a value for this run only: it never becomes an entry, and it is
-        // taken literally, not completed into the caption of an entry.
-        box->setInsertPolicy(QComboBox::NoInsert);
-        box->setCompleter(nullptr);
-    }
-    return box;
-}
-
-QLineEdit *makeEdit(QWidget *parent, const char *name, const QRect &geometry) {
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setGeometry(geometry);
-    return edit;
-}
-
-QPushButton *makeButton(QWidget *parent,
-                        const char *name,
-                        const QString &text,
-                        const QRect &geometry) {
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(geometry);
-    // Neither button answers Enter.
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
-}
 
 }  // namespace
 
 TopSettingForm::TopSettingForm(QWidget *mainForm, platform::Dialogs &dialogs)
-    : QDialog(nullptr), FMainForm(mainForm), FDialogs(dialogs) {
-    setObjectName(QStringLiteral("opSettingForm"));
-    setWindowTitle(tr("Output Settings"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(kClientWidth, kClientHeight);
-    if (mainForm)
-        setFont(mainForm->font());
-    buildControls();
+    : QDialog(nullptr), m_owned(this, mainForm), FDialogs(dialogs) {
+    buildLayout();
     FormCreate();
 }
 
 TopSettingForm::~TopSettingForm() = default;
-
-void TopSettingForm::buildControls() {
-    labVcodec = makeLabel(this, "labVcodec", tr("Video Codec: "), 16, 19);
-    cmbVcodec = makeList(this, "cmbVcodec", Section::VideoCodec, false, {104, 16, 289, 21});
-
-    labVbitrate = makeLabel(this, "labVbitrate", tr("Video Bitrate:"), 16, 51);
-    cmbVbitrate = makeList(this, "cmbVbitrate", Section::VideoBitrate, true, {104, 48, 73, 21});
-    labKbit = makeLabel(this, "labKbit", tr("kbit"), 182, 51);
-    labAspect = makeLabel(this, "labAspect", tr("Aspect:"), 222, 51);
-    cmbAspect = makeList(this, "cmbAspect", Section::Aspect, false, {272, 48, 121, 21});
-
-    gpbOutputSize = new QGroupBox(tr("Output Size"), this);
-    gpbOutputSize->setObjectName(QStringLiteral("gpbOutputSize"));
-    gpbOutputSize->setGeometry(16, 80, 377, 81);
-    rdbSelectSize = new QRadioButton(gpbOutputSize);
-    rdbSelectSize->setObjectName(QStringLiteral("rdbSelectSize"));
-    rdbSelectSize->setGeometry(12, 22, 17, 17);
-    rdbSelectSize->setChecked(true);
-    cmbVideoSize =
-        makeList(gpbOutputSize, "cmbVideoSize", Section::VideoSize, false, {32, 20, 329, 21});
-    rdbManualSize = new QRadioButton(tr("Manual"), gpbOutputSize);
-    rdbManualSize->setObjectName(QStringLiteral("rdbManualSize"));
-    rdbManualSize->setGeometry(12, 52, 68, 17);
-    labWidth = makeLabel(gpbOutputSize, "labWidth", tr("Width:"), 88, 54);
-    edtWidth = makeEdit(gpbOutputSize, "edtWidth", {128, 50, 81, 21});
-    labHeight = makeLabel(gpbOutputSize, "labHeight", tr("Height:"), 224, 54);
-    edtHeight = makeEdit(gpbOutputSize, "edtHeight", {272, 50, 89, 21});
-
-    labAcodec = makeLabel(this, "labAcodec", tr("Audio Codec:"), 16, 179);
-    cmbAcodec = makeList(this, "cmbAcodec", Section::AudioCodec, false, {104, 176, 289, 21});
-
-    // The two audio panels are drawn side by side; FormCreate lays them on top of each other.
-    panLavc = makePanel(this, "panLavc", {16, 204, 185, 33});
-    labAbitrate = makeLabel(panLavc, "labAbitrate", tr("Audio Bitrate:"), 0, 11);
-    cmbAbitrate = makeList(panLavc, "cmbAbitrate", Section::AudioBitrate, true, {88, 8, 73, 21});
-    labKbps = makeLabel(panLavc, "labKbps", tr("Kbps"), 166, 11);
-
-    panMP3 = makePanel(this, "panMP3", {208, 204, 185, 60});
-    labVBR = makeLabel(panMP3, "labVBR", tr("Encode To:"), 0, 11);
-    cmbEncodeTo = makeList(panMP3, "cmbEncodeTo", Section::Mp3Encode, false, {88, 8, 129, 21});
-    labQuality = makeLabel(panMP3, "labQuality", tr("Quality:"), 224, 11);
-    cmbQuality = makeList(panMP3, "cmbQuality", Section::VbrQuality, false, {272, 8, 105, 21});
-    labBitrate = makeLabel(panMP3, "labBitrate", tr("Bitrate:"), 224, 40);
-    cmbBitrate = makeList(panMP3, "cmbBitrate", Section::AbrCbrBitrate, true, {272, 37, 105, 21});
-    labBitrate->hide();
-    cmbBitrate->hide();
-
-    labChannels = makeLabel(this, "labChannels", tr("Channels:"), 16, 251);
-    cmbChannels = makeList(this, "cmbChannels", Section::Channels, false, {104, 248, 89, 21});
-    labSrate = makeLabel(this, "labSrate", tr("Sample Rate:"), 208, 251);
-    cmbSrate = makeList(this, "cmbSrate", Section::SampleRate, true, {296, 248, 65, 21});
-    labHz = makeLabel(this, "labHz", tr("HZ"), 366, 251);
-
-    gpbDecription = new QGroupBox(tr("Decription"), this);
-    gpbDecription->setObjectName(QStringLiteral("gpbDecription"));
-    gpbDecription->setGeometry(16, 280, 377, 137);
-    memDescription = new QPlainTextEdit(gpbDecription);
-    memDescription->setObjectName(QStringLiteral("memDescription"));
-    memDescription->setGeometry(12, 20, 353, 105);
-    memDescription->setReadOnly(true);
-    memDescription->setFrameShape(QFrame::NoFrame);
-    memDescription->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    memDescription->setFocusPolicy(Qt::NoFocus);
-    // The background of the group around it.
-    memDescription->viewport()->setAutoFillBackground(false);
-    memDescription->setStyleSheet(QStringLiteral("background: transparent;"));
-
-    const std::pair<QLabel *, QWidget *> captioned[] = {
-        {labVcodec, cmbVcodec},     {labVbitrate, cmbVbitrate}, {labAspect, cmbAspect},
-        {labWidth, edtWidth},       {labHeight, edtHeight},     {labAcodec, cmbAcodec},
-        {labAbitrate, cmbAbitrate}, {labVBR, cmbEncodeTo},      {labQuality, cmbQuality},
-        {labBitrate, cmbBitrate},   {labChannels, cmbChannels}, {labSrate, cmbSrate},
-    };
-    for (const auto &[label, control] : captioned)
-        alignRightOf(label, control);
-
-    btnOK = makeButton(this, "btnOK", tr("OK"), {232, 432, 75, 25});
-    btnCancel = makeButton(this, "btnCancel", tr("Cancel"), {318, 432, 75, 25});
-
-    setTabOrder(cmbVcodec, cmbVbitrate);
-    setTabOrder(cmbVbitrate, cmbAspect);
-    setTabOrder(cmbAspect, rdbSelectSize);
-    setTabOrder(rdbSelectSize, cmbVideoSize);
-    setTabOrder(cmbVideoSize, rdbManualSize);
-    setTabOrder(rdbManualSize, edtWidth);
-    setTabOrder(edtWidth, edtHeight);
-    setTabOrder(edtHeight, cmbAcodec);
-    setTabOrder(cmbAcodec, cmbAbitrate);
-    setTabOrder(cmbAbitrate, cmbEncodeTo);
-    setTabOrder(cmbEncodeTo, cmbQuality);
-    setTabOrder(cmbQuality, cmbBitrate);
-    setTabOrder(cmbBitrate, cmbChannels);
-    setTabOrder(cmbChannels, cmbSrate);
-    setTabOrder(cmbSrate, btnOK);
-    setTabOrder(btnOK, btnCancel);
-
-    for (Section section : profiles::kLoadOrder) {
-        QComboBox *box = listBox(section);
-        box->installEventFilter(this);
-        if (box == cmbAcodec) {
-            connect(box, &QComboBox::activated, this, &TopSettingForm::cmbAcodecChange);
-        } else if (box == cmbEncodeTo) {
-            connect(box, &QComboBox::activated, this, &TopSettingForm::cmbEncodeToChange);
-        } else {
-            // Only what the user does counts as a change: filling and restoring the boxes
-            // from code leaves the description alone.
-            connect(box, &QComboBox::activated, this, [this, box] { cmbVcodecChange(box); });
-            if (box->lineEdit())
-                connect(box->lineEdit(), &QLineEdit::textEdited, this,
-                        [this, box] { cmbVcodecChange(box); });
-        }
-    }
-    connect(btnOK, &QPushButton::clicked, this, &TopSettingForm::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &TopSettingForm::btnCancelClick);
-    connect(this, &QDialog::finished, this, &TopSettingForm::FormClose);
-}
 
 QComboBox *TopSettingForm::listBox(Section section) const {
     switch (section) {
@@ -318,30 +144,12 @@ void TopSettingForm::showEvent(QShowEvent *event) {
 }
 
 void TopSettingForm::FormShow() {
-    if (FMainForm) {
-        move(FMainForm->geometry().center() - rect().center());
-        FMainForm->setEnabled(false);
-    }
-    FOldVcodec = cmbVcodec->currentIndex();
-    FOldVbitrate = cmbVbitrate->currentText();
-    FOldAspect = cmbAspect->currentIndex();
-    FOldSelectSize = rdbSelectSize->isChecked();
-    FOldVideoSize = cmbVideoSize->currentIndex();
-    FOldManualSize = rdbManualSize->isChecked();
-    FOldWidth = edtWidth->text();
-    FOldHeight = edtHeight->text();
-    FOldAcodec = cmbAcodec->currentIndex();
-    FOldAbitrate = cmbAbitrate->currentText();
-    FOldEncodeTo = cmbEncodeTo->currentIndex();
-    FOldQuality = cmbQuality->currentIndex();
-    FOldBitrate = cmbBitrate->currentText();
-    FOldChannels = cmbChannels->currentIndex();
-    FOldSrate = cmbSrate->currentText();
+    m_owned.opened();
+    FOld = fields();
 }
 
 void TopSettingForm::FormClose() {
-    if (FMainForm)
-        FMainForm->setEnabled(true);
+    m_owned.closed();
 }
 
 void TopSettingForm::btnOKClick() {
@@ -379,24 +187,28 @@ void TopSettingForm::btnOKClick() {
 
 void TopSettingForm::btnCancelClick() {
     reject();
-    cmbVcodec->setCurrentIndex(FOldVcodec);
-    cmbVbitrate->setEditText(FOldVbitrate);
-    cmbAspect->setCurrentIndex(FOldAspect);
-    rdbSelectSize->setChecked(FOldSelectSize);
-    cmbVideoSize->setCurrentIndex(FOldVideoSize);
-    rdbManualSize->setChecked(FOldManualSize);
-    edtWidth->setText(FOldWidth);
-    edtHeight->setText(FOldHeight);
-    cmbAcodec->setCurrentIndex(FOldAcodec);
-    cmbAbitrate->setEditText(FOldAbitrate);
-    cmbEncodeTo->setCurrentIndex(FOldEncodeTo);
-    cmbQuality->setCurrentIndex(FOldQuality);
-    cmbBitrate->setEditText(FOldBitrate);
-    cmbChannels->setCurrentIndex(FOldChannels);
-    cmbSrate->setEditText(FOldSrate);
+    restoreControls(FOld);
     // The visible audio panel and MP3 pair follow the restored codec and mode.
     cmbAcodecChange();
     cmbEncodeToChange();
+}
+
+void TopSettingForm::restoreControls(const profiles::OutputFields &f) {
+    cmbVcodec->setCurrentIndex(f.vcodec);
+    cmbVbitrate->setEditText(f.vbitrate);
+    cmbAspect->setCurrentIndex(f.aspect);
+    rdbSelectSize->setChecked(f.selectSize);
+    cmbVideoSize->setCurrentIndex(f.videoSize);
+    rdbManualSize->setChecked(f.manualSize);
+    edtWidth->setText(f.width);
+    edtHeight->setText(f.height);
+    cmbAcodec->setCurrentIndex(f.acodec);
+    cmbAbitrate->setEditText(f.abitrate);
+    cmbEncodeTo->setCurrentIndex(f.encodeTo);
+    cmbQuality->setCurrentIndex(f.quality);
+    cmbBitrate->setEditText(f.bitrate);
+    cmbChannels->setCurrentIndex(f.channels);
+    cmbSrate->setEditText(f.srate);
 }
 
 void TopSettingForm::keyPressEvent(QKeyEvent *event) {

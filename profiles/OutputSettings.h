@@ -2,9 +2,9 @@
 
 #include "profiles/OutputFields.h"
 #include "profiles/Profile.h"
+#include "widgets/OwnedDialog.h"
 
 #include <QDialog>
-#include <QPointer>
 #include <QString>
 
 class QComboBox;
@@ -31,8 +31,8 @@ class TopSettingForm final : public QDialog {
     Q_DISABLE_COPY_MOVE(TopSettingForm)
 
 public:
-    // mainForm is disabled while the dialog shows and enabled when it closes; the dialog is a
-    // window of its own, not a child of mainForm, so that disabling mainForm leaves it usable.
+    // The dialog belongs to mainForm (see OwnedDialog): mainForm is disabled while the dialog
+    // shows and enabled when it closes; the dialog opens centred on it.
     TopSettingForm(QWidget *mainForm, platform::Dialogs &dialogs);
     ~TopSettingForm() override;
 
@@ -99,32 +99,22 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildControls();
+    // The controls, their places and signals (OutputSettingsLayout.cpp).
+    void buildLayout();
     void FormCreate();
     void FormShow();
     void FormClose();
     void showDescription(QComboBox *box);
     QComboBox *listBox(profiles::Section section) const;
+    // Puts the values the user edits back into their controls: the audio codec's caption follows
+    // its entry, and the MP3 bitrate box takes back its text but keeps its selected entry.
+    void restoreControls(const profiles::OutputFields &f);
 
-    QPointer<QWidget> FMainForm;
+    OwnedDialog m_owned;
     platform::Dialogs &FDialogs;
     QString FProfileFile;
     QString OutputExt;
 
     // The snapshot taken each time the dialog is shown, put back by Cancel.
-    int FOldVcodec = -1;
-    QString FOldVbitrate;
-    int FOldAspect = -1;
-    bool FOldSelectSize = true;
-    int FOldVideoSize = -1;
-    bool FOldManualSize = false;
-    QString FOldWidth;
-    QString FOldHeight;
-    int FOldAcodec = -1;
-    QString FOldAbitrate;
-    int FOldEncodeTo = -1;
-    int FOldQuality = -1;
-    QString FOldBitrate;
-    int FOldChannels = -1;
-    QString FOldSrate;
+    profiles::OutputFields FOld;
 };

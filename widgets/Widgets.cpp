@@ -1,6 +1,16 @@
 #include "widgets/Widgets.h"
 
 #include <QLabel>
+#include <QPushButton>
+
+QPushButton *makeButton(QWidget *parent,
+                        const char *name,
+                        const QString &text,
+                        const QRect &geometry) {
+    auto *button = makeAt<QPushButton>(parent, name, text, geometry);
+    button->setAutoDefault(false);
+    return button;
+}
 
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, int left, int top) {
     auto *label = new QLabel(text, parent);

@@ -1,11 +1,46 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
+#include <QWidget>
 
 class QLabel;
-class QWidget;
+class QPushButton;
 
 // Small helpers that the windows share when they lay out their controls.
+
+// A control of type W in parent, with its objectName: the name the window's code and its tests
+// find it by.
+template <typename W>
+W *makeNamed(QWidget *parent, const char *name) {
+    auto *widget = new W(parent);
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+// The same at its place and size.
+template <typename W>
+W *makeAt(QWidget *parent, const char *name, const QRect &geometry) {
+    W *widget = makeNamed<W>(parent, name);
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+// A control that shows a text of its own (a button, a check or radio box, a group box's title),
+// at its place and size.
+template <typename W>
+W *makeAt(QWidget *parent, const char *name, const QString &text, const QRect &geometry) {
+    auto *widget = new W(text, parent);
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+// A dialog's push button at its place. Enter presses no button just because it has the focus.
+QPushButton *makeButton(QWidget *parent,
+                        const char *name,
+                        const QString &text,
+                        const QRect &geometry);
 
 // A label at its place, sized to its text, with its objectName.
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, int left, int top);

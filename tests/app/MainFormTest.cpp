@@ -4,12 +4,16 @@
 #include "../common/FakePlatform.h"
 #include "../common/QtPrinters.h"
 #include "../common/TestMedia.h"
+#include "about/About.h"
 #include "base/RowStatus.h"
 #include "platform/Ini.h"
+#include "prefs/Settings.h"
+#include "profiles/OutputSettings.h"
 #include "tasks/ItemData.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -22,6 +26,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -761,6 +766,44 @@ TEST_F(MainFormTest, BrowserPutsTheChosenFileIntoTheField) {
     EXPECT_EQ(m_fakes.dialogs->saveRequests[0].defaultSuffix, QStringLiteral("avi"));
     EXPECT_EQ(m_fakes.dialogs->saveRequests[0].filters, form->FSaveFilter);
     EXPECT_EQ(form->FSaveFilter.constLast(), QStringLiteral("All Files (*.*)"));
+}
+
+// The three dialogs the window opens each belong to it: the window takes no input while one
+// shows, the dialog stays above it and opens centred on it, and closing gives the window back.
+TEST_F(MainFormTest, DialogsOpenOverTheWindowAndGiveItBack) {
+    const struct {
+        const char *command;
+        QDialog *(*dialog)(TMainForm &);
+        const char *closeButton;
+    } cases[] = {
+        {"tbtnSetting", [](TMainForm &f) -> QDialog * { return f.SettingForm.get(); }, "btnCancel"},
+        {"tbtnAbout", [](TMainForm &f) -> QDialog * { return f.AboutForm.get(); }, "btnOK"},
+        {"bbtnSetting", [](TMainForm &f) -> QDialog * { return f.opSettingForm.get(); },
+         "btnCancel"},
+    };
+    auto form = makeForm();
+    form->CreateDialogs();
+    form->show();
+    form->move(120, 60);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        auto *command = form->findChild<QAbstractButton *>(QLatin1String(c.command));
+        ASSERT_NE(command, nullptr);
+        command->click();
+        QDialog *dialog = c.dialog(*form);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(dialog->isVisible());
+        EXPECT_FALSE(form->isEnabled());
+        EXPECT_TRUE(dialog->isEnabled());
+        ASSERT_NE(dialog->windowHandle(), nullptr);
+        EXPECT_EQ(dialog->windowHandle()->transientParent(), form->windowHandle());
+        // Within the width of a window frame.
+        EXPECT_LE((dialog->geometry().center() - form->geometry().center()).manhattanLength(), 8);
+
+        dialog->findChild<QPushButton *>(QLatin1String(c.closeButton))->click();
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_TRUE(form->isEnabled());
+    }
 }
 
 TEST_F(MainFormTest, HelpAndLogoOpenWithTheShell) {

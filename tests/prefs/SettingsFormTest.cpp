@@ -20,7 +20,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -388,6 +391,53 @@ TEST_F(SettingsFormTest, UnwritablePreferencesAreReportedAndTheDialogStaysOpen) 
     EXPECT_EQ(m_main->edtOutputFile->text(), QStringLiteral("/new.avi"));
     form().btnCancel->click();
     EXPECT_TRUE(m_main->isEnabled());
+}
+
+// Without a main window: the dialog reads and changes the outside only through its links.
+TEST(SettingsFormLinksTest, UsesItsLinksAndOwner) {
+    fake::Platform fakes;
+    AppFolder app("[Main]\nOutput File=/saved.avi\n");
+    QWidget owner;
+    owner.show();
+    QString outside = QStringLiteral("/outside.avi");
+    int sets = 0;
+    std::vector<std::pair<QWidget *, QString>> chooserCalls;
+    TSettingForm::Links links;
+    links.preferencesFile = app.preferences();
+    links.appFolder = app.path();
+    links.outputFile = [&] { return outside; };
+    links.setOutputFile = [&](const QString &file) {
+        outside = file;
+        ++sets;
+    };
+    links.chooseOutputFile = [&](QWidget *parent, const QString &current) {
+        chooserCalls.emplace_back(parent, current);
+        return std::optional<QString>(QStringLiteral("/chosen.mkv"));
+    };
+    TSettingForm form(&owner, links);
+    EXPECT_EQ(form.preferences().outputFile, QStringLiteral("/saved.avi"));
+    EXPECT_EQ(form.preferences().tempDir, app.path() + "temp/");
+
+    form.show();
+    EXPECT_FALSE(owner.isEnabled());
+    EXPECT_EQ(form.edtOutputFile->text(), QStringLiteral("/outside.avi"));
+    form.SpeedButton1->click();
+    ASSERT_EQ(chooserCalls.size(), 1u);
+    EXPECT_EQ(chooserCalls[0].first, &form);
+    EXPECT_EQ(chooserCalls[0].second, QStringLiteral("/outside.avi"));
+    EXPECT_EQ(form.edtOutputFile->text(), QStringLiteral("/chosen.mkv"));
+    form.btnCancel->click();
+    EXPECT_TRUE(owner.isEnabled());
+    EXPECT_EQ(sets, 0);
+
+    form.show();
+    form.edtOutputFile->setText("/kept.mp4");
+    form.btnOK->click();
+    EXPECT_TRUE(owner.isEnabled());
+    EXPECT_EQ(sets, 1);
+    EXPECT_EQ(outside, QStringLiteral("/kept.mp4"));
+    EXPECT_EQ(platform::ini::readString(app.preferences(), "Main", "Output File", ""),
+              QStringLiteral("/kept.mp4"));
 }
 
 }  // namespace
