@@ -2,6 +2,7 @@
 
 #include "about/About.h"
 #include "app/CommandLine.h"
+#include "app/JobInputs.h"
 #include "app/MainJobView.h"
 #include "app/StartRules.h"
 #include "base/Program.h"
@@ -32,6 +33,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
@@ -412,6 +415,37 @@ void TMainForm::cmbProfileChange() {
     const QString path = profiles::ProfileFile(FAppFolder, cmbProfile->currentText());
     if (platform::files::fileExists(path))
         outputSettings().LoadProfile(path);
+}
+
+engine::Job &TMainForm::job() {
+    if (!m_job) {
+        m_jobView = std::make_unique<MainJobView>(
+            MainJobView::Controls{this,
+                                  ltvTask,
+                                  labProcessTitle,
+                                  labConvertingFile,
+                                  pgbCurrent,
+                                  labCurProgress,
+                                  pgbTotal,
+                                  labTotalProgress,
+                                  labElapsed,
+                                  labRemaining,
+                                  panBottomCenter,
+                                  panBottomLeft,
+                                  Memo1,
+                                  edtOutputFile,
+                                  {tbtnAddFile, tbtnAddDir, tbtnUp, tbtnDown, tbtnRemove, tbtnClear,
+                                   tbtnStart, tbtnSetting},
+                                  tbtnStop});
+        m_job = std::make_unique<engine::Job>(*m_jobView);
+    }
+    return *m_job;
+}
+
+engine::JobInputs TMainForm::jobInputs() {
+    return JobInputsFrom(
+        {FAppFolder, FEncoderPath, cmbProfile->currentText(), edtOutputFile->text()},
+        outputSettings(), settings().preferences());
 }
 
 void TMainForm::tbtnStartClick() {

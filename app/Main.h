@@ -140,7 +140,7 @@ public:
     std::unique_ptr<TopSettingForm> opSettingForm;
     std::unique_ptr<TSettingForm> SettingForm;
 
-    // The job of the last Start; it runs inside tbtnStartClick (MainJob.cpp).
+    // The job of the last Start; it runs inside tbtnStartClick.
     engine::Job &job();
     // What a job reads from this window and the two dialogs, when Start is pressed.
     engine::JobInputs jobInputs();

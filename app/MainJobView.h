@@ -2,13 +2,41 @@
 
 #include "engine/JobView.h"
 
+#include <QList>
+
 class QLabel;
-class TMainForm;
+class QPlainTextEdit;
+class QProgressBar;
+class QLineEdit;
+class QToolButton;
+class QTreeWidget;
+class QWidget;
 
 // The main window as the job sees it: rows, the progress area, the controls a job switches.
 class MainJobView final : public engine::JobView {
 public:
-    explicit MainJobView(TMainForm &form) : m_form(form) {}
+    // The main window's controls that a job reads and changes.
+    struct Controls {
+        QWidget *window = nullptr;
+        QTreeWidget *ltvTask = nullptr;
+        QLabel *labProcessTitle = nullptr;
+        QLabel *labConvertingFile = nullptr;
+        QProgressBar *pgbCurrent = nullptr;
+        QLabel *labCurProgress = nullptr;
+        QProgressBar *pgbTotal = nullptr;
+        QLabel *labTotalProgress = nullptr;
+        QLabel *labElapsed = nullptr;
+        QLabel *labRemaining = nullptr;
+        QWidget *panBottomCenter = nullptr;  // the profile and output file
+        QWidget *panBottomLeft = nullptr;    // the progress
+        QPlainTextEdit *Memo1 = nullptr;
+        QLineEdit *edtOutputFile = nullptr;
+        // Enabled while no job runs; tbtnStop the other way round.
+        QList<QToolButton *> taskButtons;
+        QToolButton *tbtnStop = nullptr;
+    };
+
+    explicit MainJobView(Controls controls) : m_controls(std::move(controls)) {}
 
     int rowCount() const override;
     QString rowFile(int row) const override;
@@ -38,5 +66,5 @@ private:
     void placeProcessTitle();
     static void setLabel(QLabel *label, const QString &text);
 
-    TMainForm &m_form;
+    Controls m_controls;
 };

@@ -1,0 +1,31 @@
+#include "app/JobInputs.h"
+
+#include "prefs/Preferences.h"
+#include "profiles/OutputOptions.h"
+#include "profiles/OutputSettings.h"
+#include "profiles/Profile.h"
+
+engine::JobInputs JobInputsFrom(const JobSources &sources,
+                                TopSettingForm &output,
+                                const prefs::Preferences &preferences) {
+    const QString profileFile =
+        profiles::ProfileFile(sources.applicationFolder, sources.profileName);
+
+    engine::JobInputs inputs;
+    inputs.frameSize = profiles::GetFrameSize(output.fields(), profileFile);
+    inputs.tempFolder = preferences.tempDir;
+    inputs.applicationFolder = sources.applicationFolder;
+    inputs.encoderPath = sources.encoderPath;
+    inputs.outputFile = sources.outputFile;
+    inputs.outputExt = output.outputExt();
+    inputs.overwrite = preferences.policy.ask      ? engine::OverwritePolicy::Ask
+                       : preferences.policy.rename ? engine::OverwritePolicy::Rename
+                                                   : engine::OverwritePolicy::Overwrite;
+    inputs.turnOff = preferences.turnOff;
+    inputs.exitProgram = preferences.exit;
+    inputs.openFolder = preferences.openDir;
+    inputs.outputOptions = [&output, profileFile] {
+        return profiles::BuildOutputOptions(output.fields(), profileFile);
+    };
+    return inputs;
+}
