@@ -1,7 +1,7 @@
 #include "tasks/AddRules.h"
 
-#include "tasks/FileTypes.h"
 #include "platform/Files.h"
+#include "tasks/FileTypes.h"
 #include "tasks/TimeText.h"
 
 bool IsAlreadyListed(const QStringList &captions, const QString &fileName) {
@@ -32,15 +32,11 @@ AddKind DroppedPathKind(const QString &path, const QStringList &inputExts) {
     return AddKind::Skip;
 }
 
-ProbedRow RowFromProbe(const ProbeAnswer &answer) {
-    ProbedRow row;
+Result<ProbedRow> RowFromProbe(const ProbeAnswer &answer) {
     const std::optional<double> milliseconds = ParsePlayTime(answer.playTime);
-    if (!milliseconds) {
-        row.error = QStringLiteral("'%1' is not a valid floating point value").arg(answer.playTime);
-        return row;
-    }
-    row.ok = true;
-    row.lengthText = SecondsToTimeText(*milliseconds / 1000.0);
-    row.sizeText = answer.width + u'x' + answer.height;
-    return row;
+    if (!milliseconds)
+        return Failure{
+            QStringLiteral("'%1' is not a valid floating point value").arg(answer.playTime)};
+    return ProbedRow{SecondsToTimeText(*milliseconds / 1000.0),
+                     answer.width + u'x' + answer.height};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Result.h"
 #include "tasks/Probe.h"
 
 #include <QString>
@@ -27,12 +28,10 @@ AddKind CommandLineEntryKind(const QString &entry, const QStringList &inputExts)
 // probe reports it when it is no readable video), else it is skipped.
 AddKind DroppedPathKind(const QString &path, const QStringList &inputExts);
 
-// The cells that a probe gives a row, or the error that stops the add when the play time cannot
-// be read.
+// The cells that a probe gives a row.
 struct ProbedRow {
-    bool ok = false;
     QString lengthText;  // time text of the play time
     QString sizeText;    // width "x" height; just "x" without video
-    QString error;       // set when !ok
 };
-ProbedRow RowFromProbe(const ProbeAnswer &answer);
+// A play time that cannot be read is the failure that stops the add.
+Result<ProbedRow> RowFromProbe(const ProbeAnswer &answer);

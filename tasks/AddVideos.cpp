@@ -44,14 +44,14 @@ bool VideoAdder::AddFile(const QString &fileName) {
 
     auto *item = new QTreeWidgetItem(QStringList{fileName, QString(), QString(), QString()});
     m_list->addTopLevelItem(item);
-    const ProbedRow probed = RowFromProbe(ProbeMedia(fileName));
-    if (!probed.ok) {
-        m_showError(probed.error);
+    const Result<ProbedRow> probed = RowFromProbe(ProbeMedia(fileName));
+    if (!probed) {
+        m_showError(probed.error());
         // No row without its cells: the row of a file that cannot be read goes again.
         delete item;
         return false;
     }
-    const ltvItemData data{fileName, probed.lengthText, probed.sizeText, status::OK, 0};
+    const ltvItemData data{fileName, probed->lengthText, probed->sizeText, status::OK, 0};
     SetItemData(m_list, m_list->topLevelItemCount() - 1, fldAll, data);
     return true;
 }

@@ -120,11 +120,14 @@ class RowFromProbeTest : public ::testing::TestWithParam<ProbeCase> {};
 
 TEST_P(RowFromProbeTest, FillsTheCellsOrNamesTheError) {
     const ProbeCase &c = GetParam();
-    const ProbedRow row = RowFromProbe(c.answer);
-    EXPECT_EQ(row.ok, c.ok);
-    EXPECT_EQ(row.lengthText, QString::fromUtf8(c.length));
-    EXPECT_EQ(row.sizeText, QString::fromUtf8(c.size));
-    EXPECT_EQ(row.error, QString::fromUtf8(c.error));
+    const Result<ProbedRow> row = RowFromProbe(c.answer);
+    ASSERT_EQ(row.ok(), c.ok);
+    if (row) {
+        EXPECT_EQ(row->lengthText, QString::fromUtf8(c.length));
+        EXPECT_EQ(row->sizeText, QString::fromUtf8(c.size));
+    } else {
+        EXPECT_EQ(row.error(), QString::fromUtf8(c.error));
+    }
 }
 
 const ProbeCase kProbeCases[] = {
