@@ -4,9 +4,12 @@
 
 namespace profiles {
 
-std::optional<CheckFailure> CheckOutputFields(const OutputFields &fields) {
-    const auto fail = [](int row, const char *text, const char *caption, CheckFocus focus) {
+Result<void, CheckFailure> CheckOutputFields(const OutputFields &fields) {
+    const auto refusal = [](int row, const char *text, const char *caption, CheckFocus focus) {
         return CheckFailure{row, QLatin1String(text), QLatin1String(caption), focus, QString()};
+    };
+    const auto fail = [&refusal](int row, const char *text, const char *caption, CheckFocus focus) {
+        return Failure{refusal(row, text, caption, focus)};
     };
     if (!ReadWholeNumber(fields.vbitrate))
         return fail(1, "The video bitrate is invalid.", "Invalid Video Bitrate",
@@ -22,12 +25,12 @@ std::optional<CheckFailure> CheckOutputFields(const OutputFields &fields) {
         return fail(5, "The Audio bitrate is invalid.", "Invalid Audio Bitrate",
                     CheckFocus::Abitrate);
     if (fields.acodecText == QLatin1String("MP2") && *audioBitrate > 128) {
-        CheckFailure failure = fail(6, "The maximum value of audio bitrate for MP2 codec is 128",
-                                    "Invalid Audio Bitrate", CheckFocus::Abitrate);
+        CheckFailure failure = refusal(6, "The maximum value of audio bitrate for MP2 codec is 128",
+                                       "Invalid Audio Bitrate", CheckFocus::Abitrate);
         failure.correctedAbitrate = QStringLiteral("128");
-        return failure;
+        return Failure{failure};
     }
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace profiles

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "base/Result.h"
 #include "profiles/OutputFields.h"
 
 #include <QString>
-
-#include <optional>
 
 namespace profiles {
 
@@ -22,9 +21,9 @@ struct CheckFailure {
     friend bool operator==(const CheckFailure &, const CheckFailure &) = default;
 };
 
-// The first check of the output settings' OK that the fields fail, or nothing when they pass.
+// Passes, or fails with the first check of the output settings' OK that the fields fail.
 // Only the manual size's width and height are looked at while "Manual" is on; the audio bitrate
 // is checked even while its box is hidden, since the encoder would still receive it.
-std::optional<CheckFailure> CheckOutputFields(const OutputFields &fields);
+Result<void, CheckFailure> CheckOutputFields(const OutputFields &fields);
 
 }  // namespace profiles

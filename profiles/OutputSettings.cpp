@@ -67,7 +67,8 @@ void TopSettingForm::FormCreate() {
 }
 
 void TopSettingForm::LoadProfile(const QString &path) {
-    const std::optional<profiles::ProfileContents> contents = profiles::ReadProfile(path);
+    // A path where no file is passes over in silence: the dialog keeps what it has.
+    const Result<profiles::ProfileContents> contents = profiles::ReadProfile(path);
     if (!contents)
         return;
     FProfileFile = path;
@@ -153,11 +154,12 @@ void TopSettingForm::FormClose() {
 }
 
 void TopSettingForm::btnOKClick() {
-    const std::optional<profiles::CheckFailure> failure = profiles::CheckOutputFields(fields());
-    if (!failure) {
+    const Result<void, profiles::CheckFailure> checked = profiles::CheckOutputFields(fields());
+    if (checked) {
         accept();
         return;
     }
+    const profiles::CheckFailure *failure = &checked.error();
     FDialogs.message(this, failure->caption, failure->text, platform::Dialogs::Icon::Information,
                      platform::Dialogs::Buttons::Ok, platform::Dialogs::Button::Ok);
     if (!failure->correctedAbitrate.isNull())

@@ -3,6 +3,9 @@
 #include "platform/Files.h"
 #include "platform/Ini.h"
 
+#include <QDir>
+#include <QObject>
+
 #include <algorithm>
 
 namespace profiles {
@@ -41,9 +44,10 @@ QString ProfileFile(const QString &appFolder, const QString &name) {
     return appFolder + QStringLiteral("Profiles/") + name + QStringLiteral(".bpf");
 }
 
-std::optional<ProfileContents> ReadProfile(const QString &path) {
+Result<ProfileContents> ReadProfile(const QString &path) {
     if (!platform::files::fileExists(path))
-        return std::nullopt;
+        return Failure{
+            QObject::tr("There is no profile file %1").arg(QDir::toNativeSeparators(path))};
     ProfileContents contents;
     contents.type = ini::readString(path, QStringLiteral("Main"), QStringLiteral("Type"),
                                     QStringLiteral("avi"));

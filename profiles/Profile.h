@@ -1,10 +1,11 @@
 #pragma once
 
+#include "base/Result.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <array>
-#include <optional>
 
 // Output profiles: INI files in the Profiles folder, read only. Every reader here opens the file
 // afresh and keeps nothing, so that a profile edited on disk is seen by the next read.
@@ -62,8 +63,8 @@ struct ProfileContents {
 // ".bpf".
 QString ProfileFile(const QString &appFolder, const QString &name);
 
-// The output type and every list of the profile; nothing when no file is there.
-std::optional<ProfileContents> ReadProfile(const QString &path);
+// The output type and every list of the profile; a failure when no file is there.
+Result<ProfileContents> ReadProfile(const QString &path);
 
 // The key "value" + entry of the section, or defaultValue when the key (or the file) is missing.
 // No entry selected is entry -1, whose key "value-1" no profile holds.

@@ -37,15 +37,15 @@ class CheckOutputFieldsTest : public ::testing::TestWithParam<CheckCase> {};
 TEST_P(CheckOutputFieldsTest, RefusesTheFirstFaultyField) {
     OutputFields fields = valid();
     GetParam().edit(fields);
-    const auto failure = profiles::CheckOutputFields(fields);
+    const auto checked = profiles::CheckOutputFields(fields);
     if (GetParam().row == 0) {
-        EXPECT_FALSE(failure) << "refused at row " << failure->row;
+        EXPECT_TRUE(checked) << "refused at row " << checked.error().row;
         return;
     }
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->row, GetParam().row);
-    EXPECT_EQ(failure->focus, GetParam().focus);
-    EXPECT_EQ(failure->correctedAbitrate.isNull(), GetParam().row != 6);
+    ASSERT_FALSE(checked);
+    EXPECT_EQ(checked.error().row, GetParam().row);
+    EXPECT_EQ(checked.error().focus, GetParam().focus);
+    EXPECT_EQ(checked.error().correctedAbitrate.isNull(), GetParam().row != 6);
 }
 
 auto manual(const char *width, const char *height) {
@@ -158,13 +158,14 @@ TEST(CheckOutputFields, MessagesOfEveryRow) {
         SCOPED_TRACE(++row);
         OutputFields fields = valid();
         r.edit(fields);
-        const auto failure = profiles::CheckOutputFields(fields);
-        ASSERT_TRUE(failure);
-        EXPECT_EQ(failure->row, row);
-        EXPECT_EQ(failure->text, QString::fromUtf8(r.text));
-        EXPECT_EQ(failure->caption, QString::fromUtf8(r.caption));
+        const auto checked = profiles::CheckOutputFields(fields);
+        ASSERT_FALSE(checked);
+        const profiles::CheckFailure &failure = checked.error();
+        EXPECT_EQ(failure.row, row);
+        EXPECT_EQ(failure.text, QString::fromUtf8(r.text));
+        EXPECT_EQ(failure.caption, QString::fromUtf8(r.caption));
         if (row == 6) {
-            EXPECT_EQ(failure->correctedAbitrate, "128");
+            EXPECT_EQ(failure.correctedAbitrate, "128");
         }
     }
 }
