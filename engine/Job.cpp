@@ -34,37 +34,37 @@ Job::Job(JobView &view, EncoderProcessFactory processes)
 bool Job::Start(const JobInputs &inputs) {
     if (m_active)
         return false;
-    const StartCheckResult check =
+    const Result<StartGo, StartRefusal> check =
         CheckStart({m_view.rowCount(), inputs.outputFile, inputs.outputExt, inputs.overwrite});
-    if (check.focusTaskList)
+    const StartCheckState &state =
+        check ? static_cast<const StartCheckState &>(*check) : check.error();
+    if (state.focusTaskList)
         m_view.focusTaskList();
-    if (check.outputFile != inputs.outputFile)
-        m_view.setOutputFileText(check.outputFile);
+    if (state.outputFile != inputs.outputFile)
+        m_view.setOutputFileText(state.outputFile);
     auto focus = [this](Focus target) {
         if (target == Focus::OutputFile)
             m_view.focusOutputFile();
         else if (target == Focus::TaskList)
             m_view.focusTaskList();
     };
-    switch (check.outcome) {
-        case StartCheckResult::Outcome::Refused:
-            message(check.caption, check.text, check.icon);
-            focus(check.focusAfter);
+    if (!check) {
+        const StartMessage &refusal = check.error().message;
+        message(refusal.caption, refusal.text, refusal.icon);
+        focus(refusal.focusAfter);
+        return false;
+    }
+    if (const std::optional<StartMessage> &question = check->question) {
+        if (platform::dialogs().message(m_view.dialogOwner(), question->caption, question->text,
+                                        question->icon, Buttons::YesNo,
+                                        Button::Yes) != Button::Yes) {
+            focus(question->focusAfter);
             return false;
-        case StartCheckResult::Outcome::Ask:
-            if (platform::dialogs().message(m_view.dialogOwner(), check.caption, check.text,
-                                            check.icon, Buttons::YesNo,
-                                            Button::Yes) != Button::Yes) {
-                focus(check.focusAfter);
-                return false;
-            }
-            break;
-        case StartCheckResult::Outcome::Proceed:
-            break;
+        }
     }
 
     m_inputs = inputs;
-    m_inputs.outputFile = check.outputFile;
+    m_inputs.outputFile = state.outputFile;
     m_active = true;
     m_closeAfter = false;
     struct Inactive {

@@ -31,18 +31,14 @@ QString WithOutputExt(const QString &outputFile, const QString &outputExt) {
     return outputFile + outputExt;
 }
 
-StartCheckResult CheckStart(const StartCheckInput &input) {
+Result<StartGo, StartRefusal> CheckStart(const StartCheckInput &input) {
     using Icon = platform::Dialogs::Icon;
-    using Outcome = StartCheckResult::Outcome;
-    StartCheckResult result;
-    result.outputFile = input.outputFile;
-    auto refuse = [&result](const QString &caption, const QString &text, Focus focus) {
-        result.outcome = Outcome::Refused;
-        result.caption = caption;
-        result.text = text;
-        result.icon = Icon::Information;
-        result.focusAfter = focus;
-        return result;
+    StartCheckState state{false, input.outputFile};
+    auto refuse = [&state](const QString &caption, const QString &text, Focus focus) {
+        StartRefusal refusal;
+        static_cast<StartCheckState &>(refusal) = state;
+        refusal.message = {caption, text, Icon::Information, focus};
+        return Failure{refusal};
     };
 
     if (input.rowCount < 2) {
@@ -50,7 +46,7 @@ StartCheckResult CheckStart(const StartCheckInput &input) {
                       QStringLiteral("Please add at least 2 videos to the task for joining."),
                       Focus::None);
     }
-    result.focusTaskList = true;
+    state.focusTaskList = true;
 
     const QString folder = platform::ExtractFileDir(input.outputFile);
     if (folder.isEmpty() || !platform::files::folderExists(folder)) {
@@ -63,22 +59,20 @@ StartCheckResult CheckStart(const StartCheckInput &input) {
                       QStringLiteral("Please specify the output file."), Focus::OutputFile);
     }
 
-    result.outputFile = WithOutputExt(input.outputFile, input.outputExt);
+    state.outputFile = WithOutputExt(input.outputFile, input.outputExt);
 
-    if (input.overwrite == OverwritePolicy::Ask && platform::files::fileExists(result.outputFile)) {
-        result.outcome = Outcome::Ask;
-        result.caption = QStringLiteral("File Exists");
-        result.text =
+    StartGo go;
+    static_cast<StartCheckState &>(go) = state;
+    if (input.overwrite == OverwritePolicy::Ask && platform::files::fileExists(state.outputFile)) {
+        go.question = StartMessage{
+            QStringLiteral("File Exists"),
             QStringLiteral(
                 "The output file is existent. Do you want to continue and overwrite it? ") +
-            QStringLiteral("\n\r") +
-            QStringLiteral("Click \"No\" to specify another output filename.");
-        result.icon = Icon::Question;
-        result.focusAfter = Focus::OutputFile;
-        return result;
+                QStringLiteral("\n\r") +
+                QStringLiteral("Click \"No\" to specify another output filename."),
+            Icon::Question, Focus::OutputFile};
     }
-    result.outcome = Outcome::Proceed;
-    return result;
+    return go;
 }
 
 }  // namespace engine

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "base/Result.h"
 #include "platform/Dialogs.h"
 
 #include <QString>
+
+#include <optional>
 
 // The checks that Start makes before a job begins.
 namespace engine {
@@ -19,27 +22,35 @@ struct StartCheckInput {
     OverwritePolicy overwrite = OverwritePolicy::Ask;
 };
 
-struct StartCheckResult {
-    enum class Outcome {
-        Refused,  // a message box with OK, then the focus goes to focusAfter and Start ends
-        Ask,      // a Yes/No question; No refuses like above, Yes goes on
-        Proceed,
-    };
-    Outcome outcome = Outcome::Proceed;
+// A message that Start shows, and where the focus goes when Start ends with it.
+struct StartMessage {
     QString caption;
     QString text;
     platform::Dialogs::Icon icon = platform::Dialogs::Icon::None;
-    // Where the focus goes once the first check has passed, whatever follows.
-    bool focusTaskList = false;
-    // Where the focus goes when Start ends here.
     Focus focusAfter = Focus::None;
+};
+
+// What every outcome of the checks carries.
+struct StartCheckState {
+    // The focus goes to the task list once the first check has passed, whatever follows.
+    bool focusTaskList = false;
     // The output file's text after the checks: the extension appended where needed. The box
     // shows it even when a later check refuses.
     QString outputFile;
 };
 
+// The checks passed; with a question, the job goes on only when it is answered Yes.
+struct StartGo : StartCheckState {
+    std::optional<StartMessage> question;
+};
+
+// A check refused: its message is shown with OK, then the focus moves and Start ends.
+struct StartRefusal : StartCheckState {
+    StartMessage message;
+};
+
 // Runs the checks in their order against the file system.
-StartCheckResult CheckStart(const StartCheckInput &input);
+Result<StartGo, StartRefusal> CheckStart(const StartCheckInput &input);
 
 // The output text with outputExt appended when the file name's own extension differs from it
 // (only the letters A to Z compared without regard to case).

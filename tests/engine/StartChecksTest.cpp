@@ -13,7 +13,7 @@ namespace {
 using engine::CheckStart;
 using engine::Focus;
 using engine::OverwritePolicy;
-using Outcome = engine::StartCheckResult::Outcome;
+enum class Outcome { Refused, Ask, Proceed };
 using Icon = platform::Dialogs::Icon;
 
 // The output file's text, with "@" standing for an existing folder that holds "taken.avi".
@@ -55,18 +55,23 @@ protected:
 
 TEST_P(StartChecks, RunInOrder) {
     const CheckCase &c = GetParam();
-    const engine::StartCheckResult result =
-        CheckStart({c.rows, resolve(c.output), ".avi", c.overwrite});
-    EXPECT_EQ(result.outcome, c.outcome);
-    EXPECT_EQ(result.caption, c.caption);
-    EXPECT_EQ(result.text, c.text);
+    const auto result = CheckStart({c.rows, resolve(c.output), ".avi", c.overwrite});
+    const engine::StartCheckState &state =
+        result ? static_cast<const engine::StartCheckState &>(*result) : result.error();
+    const std::optional<engine::StartMessage> message =
+        result ? result->question : std::optional(result.error().message);
+    const Outcome outcome = !result ? Outcome::Refused : message ? Outcome::Ask : Outcome::Proceed;
+    EXPECT_EQ(outcome, c.outcome);
+    const engine::StartMessage shown = message.value_or(engine::StartMessage{});
+    EXPECT_EQ(shown.caption, c.caption);
+    EXPECT_EQ(shown.text, c.text);
     const Icon icon = c.outcome == Outcome::Proceed ? Icon::None
                       : c.outcome == Outcome::Ask   ? Icon::Question
                                                     : Icon::Information;
-    EXPECT_EQ(result.icon, icon);
-    EXPECT_EQ(result.focusAfter, c.focusAfter);
-    EXPECT_EQ(result.focusTaskList, c.focusTaskList);
-    EXPECT_EQ(result.outputFile, resolve(c.outputAfter));
+    EXPECT_EQ(shown.icon, icon);
+    EXPECT_EQ(shown.focusAfter, c.focusAfter);
+    EXPECT_EQ(state.focusTaskList, c.focusTaskList);
+    EXPECT_EQ(state.outputFile, resolve(c.outputAfter));
 }
 
 const CheckCase kCheckCases[] = {
