@@ -1,0 +1,138 @@
+// One encoder run, on a scripted encoder: how it ends, what it reports on the way, and that the
+// process is always killed before it is waited for.
+#include "engine/EncoderRun.h"
+
+#include "../common/QtPrinters.h"
+#include "ScriptedJob.h"
+#include "engine/Progress.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace engine {
+
+// Names the end in a failing row.
+std::ostream &operator<<(std::ostream &os, RunEnd end) {
+    switch (end) {
+        case RunEnd::Completed:
+            return os << "Completed";
+        case RunEnd::Stopped:
+            return os << "Stopped";
+        case RunEnd::Failed:
+            return os << "Failed";
+        case RunEnd::NotStarted:
+            return os << "NotStarted";
+    }
+    return os;
+}
+
+}  // namespace engine
+
+namespace {
+
+using engine::RunEnd;
+using scripted::chunk;
+using scripted::exitWith;
+using scripted::silence;
+
+struct RunCase {
+    const char *name;
+    std::vector<scripted::Step> steps;  // after the banner
+    bool cannotStart = false;
+    bool stopAfterBanner = false;  // Stop is pressed once the banner has been read
+    RunEnd end;
+    QString lastLine;
+    QStringList positions;  // what the reader handed on, in order
+};
+
+std::ostream &operator<<(std::ostream &os, const RunCase &c) {
+    return os << c.name;
+}
+
+std::vector<scripted::Step> withBanner(std::vector<scripted::Step> steps) {
+    std::vector<scripted::Step> all = scripted::banner();
+    all.insert(all.end(), steps.begin(), steps.end());
+    return all;
+}
+
+class EncoderRunTest : public testing::TestWithParam<RunCase> {};
+
+TEST_P(EncoderRunTest, EndsAsTheEncoderDid) {
+    const RunCase &c = GetParam();
+    scripted::Log log;
+    bool stop = false;
+    int chunks = 0;
+    std::vector<scripted::Step> steps = withBanner(c.steps);
+    if (c.stopAfterBanner)
+        steps.insert(steps.begin() + 20, scripted::action([&stop] { stop = true; }));
+    scripted::Process process({steps, c.cannotStart, false}, log);
+    engine::PositionReader reader;
+    QStringList positions;
+    int pumps = 0;
+
+    const engine::RunOutcome outcome =
+        engine::RunEncoder(process, "/app/asapi.dll", {"in.avi", "-o", "out.avi"}, reader, 5,
+                           {[&pumps] { ++pumps; }, [&chunks](const QString &) { ++chunks; },
+                            [&positions](const QString &position) { positions.append(position); },
+                            [&stop] { return stop; }});
+
+    EXPECT_EQ(outcome.end, c.end);
+    EXPECT_EQ(outcome.lastLine, c.lastLine);
+    EXPECT_EQ(positions, c.positions);
+    ASSERT_EQ(log.starts.size(), 1u);
+    EXPECT_EQ(log.starts[0].program, "/app/asapi.dll");
+    EXPECT_EQ(log.starts[0].arguments, (QStringList{"in.avi", "-o", "out.avi"}));
+    if (c.cannotStart) {
+        EXPECT_EQ(log.waits, 0);
+        EXPECT_EQ(chunks, 0);
+        return;
+    }
+    EXPECT_EQ(log.kills, 1);
+    EXPECT_EQ(log.waits, 1);
+    EXPECT_EQ(log.waitsBeforeKill, 0);
+    EXPECT_GT(pumps, chunks) << "the window's events are handled before every read";
+}
+
+const RunCase kRunCases[] = {
+    {"exit 0 completes",
+     {chunk("Pos:   1.5s   45f ( 50%)\r"), chunk("Pos:   3.0s   90f (100%)\r"), exitWith(0)},
+     false,
+     false,
+     RunEnd::Completed,
+     "Pos:   3.0s   90f (100%)",
+     {"   1.5", "   3.0"}},
+    {"a non-zero status fails, with the last line that is not empty",
+     {chunk("Pos:   1.5s   45f ( 50%)\r"), chunk("in.avi: no such codec\n\n"), exitWith(1)},
+     false,
+     false,
+     RunEnd::Failed,
+     "in.avi: no such codec",
+     {"   1.5", "   1.5"}},
+    {"silences are waited out",
+     {silence(), chunk("Pos:   2.0s\r"), silence(), silence(), exitWith(0)},
+     false,
+     false,
+     RunEnd::Completed,
+     "Pos:   2.0s",
+     {"   2.0"}},
+    {"an encoder that cannot start", {}, true, false, RunEnd::NotStarted, "", {}},
+    {"Stop wins over any status",
+     {chunk("Pos:   1.0s\r"), exitWith(0)},
+     false,
+     true,
+     RunEnd::Stopped,
+     "Pos:   1.0s",
+     {"   1.0"}},
+    {"the banner is never parsed",
+     {exitWith(0)},
+     false,
+     false,
+     RunEnd::Completed,
+     "Pos: 999.0s banner line",
+     {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, EncoderRunTest, testing::ValuesIn(kRunCases));
+
+}  // namespace
