@@ -65,7 +65,7 @@ private:
 }  // namespace
 
 TMainForm::TMainForm(const QString &appFolder, const QStringList &arguments, QWidget *parent)
-    : QMainWindow(parent), FAppFolder(platform::IncludeBackslash(appFolder)) {
+    : QMainWindow(parent), m_appFolder(platform::IncludeBackslash(appFolder)) {
     buildWindow();
     m_adder = std::make_unique<VideoAdder>(ltvTask, panltvTask, this,
                                            [this](const QString &text) { showError(text); });
@@ -88,7 +88,7 @@ void TMainForm::CreateDialogs() {
 }
 
 std::unique_ptr<TAboutForm> TMainForm::makeAboutForm() {
-    return std::make_unique<TAboutForm>(this, FVersion);
+    return std::make_unique<TAboutForm>(this, m_version);
 }
 
 std::unique_ptr<TopSettingForm> TMainForm::makeOutputSettings() {
@@ -98,7 +98,7 @@ std::unique_ptr<TopSettingForm> TMainForm::makeOutputSettings() {
 std::unique_ptr<TSettingForm> TMainForm::makeSettingForm() {
     TSettingForm::Links links;
     links.preferencesFile = preferencesFile();
-    links.appFolder = FAppFolder;
+    links.appFolder = m_appFolder;
     links.outputFile = [this] { return edtOutputFile->text(); };
     links.setOutputFile = [this](const QString &file) { edtOutputFile->setText(file); };
     links.chooseOutputFile = [this](QWidget *parent, const QString &current) {
@@ -120,35 +120,35 @@ TSettingForm &TMainForm::settings() {
 }
 
 QString TMainForm::preferencesFile() const {
-    return FAppFolder + kPreferencesFile;
+    return m_appFolder + kPreferencesFile;
 }
 
 // --- Start-up and close ------------------------------------------------------------------------
 
 void TMainForm::FormCreate(const QStringList &arguments) {
-    FEncoderPath = FAppFolder + kEncoderFile;
+    FEncoderPath = m_appFolder + kEncoderFile;
 
-    FVersion = prefs::ReadVersion(preferencesFile());
+    m_version = prefs::ReadVersion(preferencesFile());
     QCoreApplication::setApplicationName(kProgramName);
-    setWindowTitle(kProgramName + QStringLiteral(" V") + FVersion);
+    setWindowTitle(kProgramName + QStringLiteral(" V") + m_version);
     labProgramName->setText(kProgramName);
     labProgramNameShadow->setText(kProgramName);
     labProgramName->adjustSize();
     labProgramNameShadow->adjustSize();
 
-    FHelpFile = FAppFolder + kHelpFile;
+    m_helpFile = m_appFolder + kHelpFile;
 
     FOutputExts = OutputExtensions();
-    FSaveFilter = QtFilter(OutputFilter(FOutputExts));
+    m_saveFilter = QtFilter(OutputFilter(FOutputExts));
     FInputExts = InputExtensions();
     FInputMask = InputMask(FInputExts);
-    FOpenFilter = QtFilter(InputFilter(FInputExts));
+    m_openFilter = QtFilter(InputFilter(FInputExts));
 
     const Result<QStringList> profiles =
-        platform::ListFilesByExt(FAppFolder + kProfilesFolder, kProfileExt);
+        platform::ListFilesByExt(m_appFolder + kProfilesFolder, kProfileExt);
     if (!profiles) {
         showError(tr("Unable to list the profiles in %1")
-                      .arg(QDir::toNativeSeparators(FAppFolder + kProfilesFolder)));
+                      .arg(QDir::toNativeSeparators(m_appFolder + kProfilesFolder)));
     }
     for (const QString &name : profiles.valueOr({}))
         cmbProfile->addItem(platform::RemoveFileExt(name));
@@ -258,7 +258,7 @@ bool TMainForm::addByKind(AddKind kind, const QString &path) {
 
 void TMainForm::tbtnAddFileClick() {
     platform::Dialogs::OpenRequest request;
-    request.filters = FOpenFilter;
+    request.filters = m_openFilter;
     request.selectedFilter = 0;
     request.multiple = true;
     const QStringList files = platform::dialogs().openFiles(this, request);
@@ -364,8 +364,8 @@ bool TMainForm::ltvTaskKeyDown(int key) {
 }
 
 void TMainForm::ltvTaskResize(int newWidth) {
-    const int delta = newWidth - FListWidth;
-    FListWidth = newWidth;
+    const int delta = newWidth - m_listWidth;
+    m_listWidth = newWidth;
     if (delta == 0)
         return;
     QList<int> widths;
@@ -400,7 +400,7 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event) {
 // --- Simple commands ---------------------------------------------------------------------------
 
 void TMainForm::tbtnHelpClick() {
-    platform::shell().open(FHelpFile);
+    platform::shell().open(m_helpFile);
 }
 
 void TMainForm::tbtnSettingClick() {
@@ -412,7 +412,7 @@ void TMainForm::bbtnSettingClick() {
 }
 
 void TMainForm::cmbProfileChange() {
-    const QString path = profiles::ProfileFile(FAppFolder, cmbProfile->currentText());
+    const QString path = profiles::ProfileFile(m_appFolder, cmbProfile->currentText());
     if (platform::files::fileExists(path))
         outputSettings().LoadProfile(path);
 }
@@ -444,7 +444,7 @@ engine::Job &TMainForm::job() {
 
 engine::JobInputs TMainForm::jobInputs() {
     return JobInputsFrom(
-        {FAppFolder, FEncoderPath, cmbProfile->currentText(), edtOutputFile->text()},
+        {m_appFolder, FEncoderPath, cmbProfile->currentText(), edtOutputFile->text()},
         outputSettings(), settings().preferences());
 }
 
@@ -464,7 +464,7 @@ void TMainForm::tbtnAboutClick() {
 
 std::optional<QString> TMainForm::runSaveDialog1(QWidget *owner, const QString &initialPath) {
     platform::Dialogs::SaveRequest request;
-    request.filters = FSaveFilter;
+    request.filters = m_saveFilter;
     request.defaultSuffix = QStringLiteral("avi");
     request.initialPath = initialPath;
     return platform::dialogs().saveFile(owner, request);

@@ -117,18 +117,19 @@ public:
     QTimer *timerTime = nullptr;
 
     // Set at start-up, fixed afterwards.
-    QString FAppFolder;
     QString FEncoderPath;
-    QString FHelpFile;
-    QString FVersion;
     QStringList FOutputExts;
     QStringList FInputExts;
     QString FInputMask;
-    QStringList FOpenFilter;  // Qt notation, "All Support Files" first
-    QStringList FSaveFilter;
 
+    const QString &appFolder() const { return m_appFolder; }
+    const QString &helpFile() const { return m_helpFile; }
+    const QString &version() const { return m_version; }
+    // The file dialogs' filters in Qt's notation, "All Support Files" first in the open dialog's.
+    const QStringList &openFilter() const { return m_openFilter; }
+    const QStringList &saveFilter() const { return m_saveFilter; }
     // The task list's width at its last resize.
-    int FListWidth = 562;
+    int listWidth() const { return m_listWidth; }
 
     QString preferencesFile() const;
 
@@ -188,6 +189,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QString m_appFolder;
+    QString m_helpFile;
+    QString m_version;
+    QStringList m_openFilter;
+    QStringList m_saveFilter;
+    int m_listWidth = 562;
+
     // The layout: controls, captions, places, signals (MainLayout.cpp).
     void buildWindow();
     void buildToolbar();

@@ -23,7 +23,7 @@ constexpr int kPanelWidth = 377;
 }  // namespace
 
 TopSettingForm::TopSettingForm(QWidget *mainForm, platform::Dialogs &dialogs)
-    : QDialog(nullptr), m_owned(this, mainForm), FDialogs(dialogs) {
+    : QDialog(nullptr), m_owned(this, mainForm), m_dialogs(dialogs) {
     buildLayout();
     FormCreate();
 }
@@ -160,8 +160,8 @@ void TopSettingForm::btnOKClick() {
         return;
     }
     const profiles::CheckFailure *failure = &checked.error();
-    FDialogs.message(this, failure->caption, failure->text, platform::Dialogs::Icon::Information,
-                     platform::Dialogs::Buttons::Ok, platform::Dialogs::Button::Ok);
+    m_dialogs.message(this, failure->caption, failure->text, platform::Dialogs::Icon::Information,
+                      platform::Dialogs::Buttons::Ok, platform::Dialogs::Button::Ok);
     if (!failure->correctedAbitrate.isNull())
         cmbAbitrate->setEditText(failure->correctedAbitrate);
     QWidget *focus = nullptr;

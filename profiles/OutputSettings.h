@@ -111,7 +111,7 @@ private:
     void restoreControls(const profiles::OutputFields &f);
 
     OwnedDialog m_owned;
-    platform::Dialogs &FDialogs;
+    platform::Dialogs &m_dialogs;
     QString FProfileFile;
     QString OutputExt;
 

@@ -119,7 +119,7 @@ TEST_F(MainFormTest, StartsEmptyWithWelcomePanelAndListButtonsOff) {
     auto form = makeForm();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Splicora V2.0"));
     EXPECT_EQ(form->FEncoderPath, m_app + "asapi.dll");
-    EXPECT_EQ(form->FHelpFile, m_app + "Splicora.html");
+    EXPECT_EQ(form->helpFile(), m_app + "Splicora.html");
     EXPECT_EQ(form->ltvTask->topLevelItemCount(), 0);
     EXPECT_FALSE(form->panltvTask->isHidden());
     EXPECT_FALSE(listButtonsEnabled(*form));
@@ -410,7 +410,7 @@ TEST_F(MainFormTest, OpenDialogAddsSecondToLastThenFirst) {
     const auto &request = m_fakes.dialogs->openRequests[0];
     EXPECT_TRUE(request.multiple);
     EXPECT_EQ(request.selectedFilter, 0);
-    EXPECT_EQ(request.filters, form->FOpenFilter);
+    EXPECT_EQ(request.filters, form->openFilter());
     EXPECT_TRUE(request.filters.at(0).startsWith(QStringLiteral("All Support Files(")));
 }
 
@@ -713,7 +713,7 @@ TEST_F(MainFormTest, NarrowerListSpreadsTheChangeOverTheColumns) {
     const int widths[] = {350, 90, 80, 150};
     for (int column = 0; column < 4; ++column)
         form->ltvTask->setColumnWidth(column, widths[column]);
-    ASSERT_EQ(form->FListWidth, form->ltvTask->width());
+    ASSERT_EQ(form->listWidth(), form->ltvTask->width());
 
     form->resize(form->width() - 10, form->height());
     QCoreApplication::processEvents();
@@ -764,8 +764,8 @@ TEST_F(MainFormTest, BrowserPutsTheChosenFileIntoTheField) {
     EXPECT_EQ(form->edtOutputFile->text(), QStringLiteral("/new/joined.mp4"));
     ASSERT_EQ(m_fakes.dialogs->saveRequests.size(), 2u);
     EXPECT_EQ(m_fakes.dialogs->saveRequests[0].defaultSuffix, QStringLiteral("avi"));
-    EXPECT_EQ(m_fakes.dialogs->saveRequests[0].filters, form->FSaveFilter);
-    EXPECT_EQ(form->FSaveFilter.constLast(), QStringLiteral("All Files (*.*)"));
+    EXPECT_EQ(m_fakes.dialogs->saveRequests[0].filters, form->saveFilter());
+    EXPECT_EQ(form->saveFilter().constLast(), QStringLiteral("All Files (*.*)"));
 }
 
 // The three dialogs the window opens each belong to it: the window takes no input while one

@@ -346,7 +346,7 @@ TEST_F(SettingsFormTest, OutputFileButtonUsesTheMainWindowsOutputDialog) {
     ASSERT_EQ(m_fakes.dialogs->saveRequests.size(), 2u);
     const auto &request = m_fakes.dialogs->saveRequests.back();
     EXPECT_EQ(request.defaultSuffix, QStringLiteral("avi"));
-    EXPECT_EQ(request.filters, m_main->FSaveFilter);
+    EXPECT_EQ(request.filters, m_main->saveFilter());
     EXPECT_EQ(m_main->edtOutputFile->text(), QString());  // only OK copies it over
 }
 
