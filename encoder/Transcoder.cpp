@@ -12,10 +12,6 @@ volatile std::sig_atomic_t g_stopRequested = 0;
 
 namespace {
 
-bool isUsableRate(AVRational rate) {
-    return rate.num > 0 && rate.den > 0 && av_q2d(rate) >= 1 && av_q2d(rate) <= 240;
-}
-
 bool sameFile(const std::string &a, const std::string &b) {
     std::error_code error;
     return std::filesystem::equivalent(a, b, error);
@@ -68,16 +64,13 @@ Status Transcoder::prepare() {
             break;
         }
     }
-    if (m_options.framesPerSecond)
-        m_picture.frameRate = av_d2q(*m_options.framesPerSecond, 100000);
-    else if (source && isUsableRate(source->frameRate))
-        m_picture.frameRate = source->frameRate;
-    else
-        m_picture.frameRate = AVRational{25, 1};
-
+    std::optional<AVRational> sourceRate;
     std::optional<StoredPicture> sourcePicture;
-    if (source)
+    if (source) {
+        sourceRate = source->frameRate;
         sourcePicture = source->storedPicture();
+    }
+    m_picture.frameRate = chooseFrameRate(sourceRate, m_options);
     const FrameShape frame = chooseFrame(sourcePicture, m_options);
     m_picture.width = frame.width;
     m_picture.height = frame.height;
