@@ -102,7 +102,7 @@ Status Transcoder::prepare() {
     m_fitter = std::make_unique<PictureFitter>(video->pix_fmt, video->width, video->height,
                                                video->sample_aspect_ratio, video->color_range);
 
-    return m_sound.init();
+    return m_sound.init(m_picture.frameRate);
 }
 
 Status Transcoder::transcodeAll() {
@@ -127,8 +127,7 @@ Status Transcoder::transcodeAll() {
 Status Transcoder::transcodeInput(InputFile &input) {
     m_current = Current{};
     m_current.firstFrame = m_framesWritten;
-    m_current.firstSample = samplesAt(m_framesWritten);
-    m_current.hasAudio = input.info().hasAudio;
+    m_sound.startInput(input, m_framesWritten);
 
     while (true) {
         int err = 0;
@@ -247,119 +246,39 @@ Status Transcoder::takePicture(InputFile &input, AVFrame *decoded) {
 }
 
 Status Transcoder::takeSound(InputFile &input, AVFrame *decoded) {
-    const AVStream *stream = input.format()->streams[input.audioIndex()];
-    const AVCodecContext *audio = m_output.audioEncoder();
-    const int rate = audio->sample_rate;
-    // An intermediate's sound starts with its encoder's priming, which the decoder gives out as
-    // sound: every sample is that much later than its picture.
-    const double priming = input.info().audioPriming / double(decoded->sample_rate);
-    std::optional<double> stamp;
-    if (decoded->best_effort_timestamp != AV_NOPTS_VALUE)
-        stamp = decoded->best_effort_timestamp * av_q2d(stream->time_base) - input.startSeconds();
-    const double time = soundPieceStart(stamp, priming, input.info().durationSeconds,
-                                        m_current.audioEnd, !m_current.sawAudio);
-    m_current.audioEnd =
-        std::max(m_current.audioEnd, time + decoded->nb_samples / double(decoded->sample_rate));
-    m_current.sawAudio = true;
-    m_current.longestAudioFrame =
-        std::max(m_current.longestAudioFrame, decoded->nb_samples / double(decoded->sample_rate));
-
-    ChannelLayout layout = decoded->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC
-                               ? ChannelLayout::defaultFor(decoded->ch_layout.nb_channels)
-                               : ChannelLayout(decoded->ch_layout);
-    if (!m_current.resampler || m_current.resamplerRate != decoded->sample_rate ||
-        m_current.resamplerFormat != decoded->format || m_current.resamplerLayout != layout) {
-        SwrContext *raw = nullptr;
-        // The 5.x signature takes the layouts without const.
-        ChannelLayout outLayout(audio->ch_layout);
-        int err = swr_alloc_set_opts2(
-            &raw, outLayout.mutableGet(), audio->sample_fmt, rate, layout.mutableGet(),
-            static_cast<AVSampleFormat>(decoded->format), decoded->sample_rate, 0, nullptr);
-        m_current.resampler.reset(raw);
-        if (err >= 0)
-            err = swr_init(raw);
-        if (err < 0)
-            return Failure{"cannot resample the sound of '" + input.info().path +
-                           "': " + err2str(err)};
-        m_current.resamplerLayout = layout;
-        m_current.resamplerRate = decoded->sample_rate;
-        m_current.resamplerFormat = decoded->format;
-    }
-    SwrContext *resampler = m_current.resampler.get();
-
-    // Place the sound at its time.
-    int64_t queued = m_sound.total() - m_current.firstSample + swr_get_delay(resampler, rate);
-    const SoundGap gap = placeSoundPiece(time, queued, !m_current.audioStarted, rate);
-    m_current.audioStarted = true;
-    if (auto status = m_sound.pushSilence(gap.silence, keepBack()); !status)
-        return status;
-    if (gap.skip > 0)
-        m_current.samplesToSkip = gap.skip;
-
-    AVFrameUPtr converted = makeAVFrame();
-    converted->format = audio->sample_fmt;
-    av_channel_layout_copy(&converted->ch_layout, &audio->ch_layout);
-    converted->nb_samples = swr_get_out_samples(resampler, decoded->nb_samples);
-    if (converted->nb_samples <= 0)
+    auto queued = m_sound.take(input, decoded);
+    if (!queued)
+        return Failure{queued.error()};
+    if (!queued.value())
         return {};
-    if (av_frame_get_buffer(converted.get(), 0) < 0)
-        return Failure{"out of memory"};
-    int got =
-        swr_convert(resampler, converted->extended_data, converted->nb_samples,
-                    const_cast<const uint8_t **>(decoded->extended_data), decoded->nb_samples);
-    if (got < 0)
-        return Failure{"cannot resample the sound of '" + input.info().path + "': " + err2str(got)};
-    if (auto status = queueConverted(converted->extended_data, got); !status)
-        return status;
-
     if (!input.info().hasVideo) {
         // Sound only: black pictures follow the sound as it comes.
-        int64_t due =
-            picturesForSound(m_sound.total() - m_current.firstSample, rate, m_picture.frameRate);
+        int64_t due = picturesForSound(m_sound.inputSamples(), m_output.audioEncoder()->sample_rate,
+                                       m_picture.frameRate);
         if (auto status = emitVideoUntil(due, m_black.get()); !status)
             return status;
     }
-    return m_sound.encode(keepBack());
+    return m_sound.encode();
 }
 
 Status Transcoder::endInput(InputFile &input) {
-    const AVCodecContext *audio = m_output.audioEncoder();
-    if (SwrContext *resampler = m_current.resampler.get()) {
-        AVFrameUPtr tail = makeAVFrame();
-        tail->format = audio->sample_fmt;
-        av_channel_layout_copy(&tail->ch_layout, &audio->ch_layout);
-        tail->nb_samples = swr_get_out_samples(resampler, 0);
-        if (tail->nb_samples > 0) {
-            if (av_frame_get_buffer(tail.get(), 0) < 0)
-                return Failure{"out of memory"};
-            int got = swr_convert(resampler, tail->extended_data, tail->nb_samples, nullptr, 0);
-            if (got > 0)
-                if (auto status = queueConverted(tail->extended_data, got); !status)
-                    return status;
-        }
-    }
+    if (auto status = m_sound.drain(); !status)
+        return status;
 
     const double fps = av_q2d(m_picture.frameRate);
     double length = contentLength(m_current.sawVideo ? m_current.videoEnd : -1,
-                                  m_current.sawAudio ? m_current.audioEnd : -1,
-                                  m_current.longestAudioFrame, fps);
+                                  m_sound.sawSound() ? m_sound.soundEnd() : -1,
+                                  m_sound.longestFrameSeconds(), fps);
     int64_t frames = std::llround(length * fps);
     if (std::getenv("ASAPI_DEBUG"))
         std::fprintf(stderr, "input %s: video %.4f audio %.4f frames %lld\n",
-                     input.info().path.c_str(), m_current.videoEnd, m_current.audioEnd,
+                     input.info().path.c_str(), m_current.videoEnd, m_sound.soundEnd(),
                      static_cast<long long>(frames));
     const AVFrame *last = m_current.picture ? m_current.picture.get() : m_black.get();
     if (auto status = emitVideoUntil(frames, last); !status)
         return status;
 
-    // Sound ends exactly with the pictures, so the next input starts in step.
-    int64_t missing =
-        soundToMeetPictures(m_framesWritten, m_sound.total(), m_output.audioEncoder()->sample_rate,
-                            m_picture.frameRate);
-    if (missing > 0)
-        return m_sound.pushSilence(missing, keepBack());
-    m_sound.dropTail(-missing);
-    return {};
+    return m_sound.meetPictures(m_framesWritten);
 }
 
 Status Transcoder::emitVideoUntil(int64_t localFrames, const AVFrame *picture) {
@@ -372,28 +291,12 @@ Status Transcoder::emitVideoUntil(int64_t localFrames, const AVFrame *picture) {
         if (auto status = m_output.writeVideo(std::move(frame)); !status)
             return status;
         ++m_framesWritten;
-        if (!m_current.hasAudio) {
-            // An input without sound: silence keeps pace with the pictures.
-            int64_t behind =
-                silenceBehindPictures(m_framesWritten, m_sound.total(),
-                                      m_output.audioEncoder()->sample_rate, m_picture.frameRate);
-            if (auto status = m_sound.pushSilence(behind, keepBack()); !status)
-                return status;
-        }
+        if (auto status = m_sound.keepPace(m_framesWritten); !status)
+            return status;
         if (auto status = reportProgress(false); !status)
             return status;
     }
     return {};
-}
-
-Status Transcoder::queueConverted(uint8_t *const *data, int samples) {
-    int skip = static_cast<int>(std::min<int64_t>(m_current.samplesToSkip, samples));
-    m_current.samplesToSkip -= skip;
-    return m_sound.push(data, samples, skip);
-}
-
-int64_t Transcoder::keepBack() const {
-    return soundKeptBack(m_output.audioEncoder()->sample_rate, m_picture.frameRate);
 }
 
 Status Transcoder::reportProgress(bool force) {
@@ -415,10 +318,6 @@ Status Transcoder::reportProgress(bool force) {
     figures.audioKbit = kbit(m_output.audioEncoder());
     m_progress.print(figures);
     return {};
-}
-
-int64_t Transcoder::samplesAt(int64_t frames) const {
-    return asapi::samplesAt(frames, m_output.audioEncoder()->sample_rate, m_picture.frameRate);
 }
 
 double Transcoder::seconds(int64_t frames) const {

@@ -15,8 +15,8 @@
 #include "encoder/Picture.h"
 #include "encoder/Placement.h"
 #include "encoder/Progress.h"
+#include "encoder/SoundPath.h"
 #include "encoder/SoundPlacement.h"
-#include "encoder/SoundQueue.h"
 
 namespace asapi {
 
@@ -57,12 +57,9 @@ private:
     Status endInput(InputFile &input);
 
     Status emitVideoUntil(int64_t localFrames, const AVFrame *picture);
-    Status queueConverted(uint8_t *const *data, int samples);
     Status reportProgress(bool force);
 
-    int64_t samplesAt(int64_t frames) const;  // audio samples in step with a frame count
     double seconds(int64_t frames) const;
-    int64_t keepBack() const;
 
     const EncodeOptions &m_options;
     ProgressPrinter &m_progress;
@@ -74,27 +71,16 @@ private:
     OutputFile m_output;
 
     AVFrameUPtr m_black;
-    SoundQueue m_sound{m_output};
+    SoundPath m_sound{m_output};
     int64_t m_framesWritten = 0;
 
     // The input being read.
     struct Current {
         int64_t firstFrame = 0;
-        int64_t firstSample = 0;
         AVFrameUPtr picture;
-        bool hasAudio = false;  // has a sound stream, whether or not it decodes
-        SwrContextUPtr resampler;
-        ChannelLayout resamplerLayout;
-        int resamplerRate = 0;
-        int resamplerFormat = -1;
-        bool audioStarted = false;
-        int64_t samplesToSkip = 0;
         double videoEnd = 0;
-        double audioEnd = 0;
-        double longestAudioFrame = 0;
         double lastVideoTime = -1;
         bool sawVideo = false;
-        bool sawAudio = false;
     };
     Current m_current;
     std::unique_ptr<PictureFitter> m_fitter;
