@@ -17,6 +17,13 @@ bool sameFile(const std::string &a, const std::string &b) {
     return std::filesystem::equivalent(a, b, error);
 }
 
+// The first input with pictures gives what the options leave open.
+const InputInfo *firstWithPictures(const std::vector<InputInfo> &inputs) {
+    auto found = std::find_if(inputs.begin(), inputs.end(),
+                              [](const InputInfo &info) { return info.hasVideo; });
+    return found == inputs.end() ? nullptr : &*found;
+}
+
 }  // namespace
 
 double contentLength(double videoEnd, double audioEnd, double audioFrameSeconds, double fps) {
@@ -25,6 +32,17 @@ double contentLength(double videoEnd, double audioEnd, double audioFrameSeconds,
     if (videoEnd >= 0 && (audioEnd < 0 || audioEnd < videoEnd + 1 / fps + 2 * audioFrameSeconds))
         return videoEnd;
     return std::max({videoEnd, audioEnd, 0.0});
+}
+
+double timelineSeconds(const std::vector<InputInfo> &inputs, AVRational frameRate) {
+    const double fps = av_q2d(frameRate);
+    double total = 0;
+    for (const InputInfo &info : inputs) {
+        double length =
+            contentLength(info.videoSeconds, info.audioSeconds, info.audioFrameSeconds, fps);
+        total += std::llround(length * fps) / fps;
+    }
+    return total;
 }
 
 Transcoder::Transcoder(const EncodeOptions &options, ProgressPrinter &progress, InputOpener opener)
@@ -56,14 +74,7 @@ Status Transcoder::prepare() {
         return Failure{formats.error()};
     m_formats = formats.value();
 
-    // The first input with pictures gives what the options leave open.
-    const InputInfo *source = nullptr;
-    for (const InputInfo &info : m_inputs) {
-        if (info.hasVideo) {
-            source = &info;
-            break;
-        }
-    }
+    const InputInfo *source = firstWithPictures(m_inputs);
     std::optional<AVRational> sourceRate;
     std::optional<StoredPicture> sourcePicture;
     if (source) {
@@ -80,28 +91,10 @@ Status Transcoder::prepare() {
         return status;
     // The frame rate that the video encoder settled on may differ (MPEG-1/2 know a few only).
     m_picture.frameRate = m_output.videoEncoder()->framerate;
-    const double fps = av_q2d(m_picture.frameRate);
-    for (const InputInfo &info : m_inputs) {
-        double length =
-            contentLength(info.videoSeconds, info.audioSeconds, info.audioFrameSeconds, fps);
-        m_totalSeconds += std::llround(length * fps) / fps;
-    }
+    m_totalSeconds = timelineSeconds(m_inputs, m_picture.frameRate);
 
-    const AVCodecContext *video = m_output.videoEncoder();
-    m_black = makeAVFrame();
-    m_black->format = video->pix_fmt;
-    m_black->width = video->width;
-    m_black->height = video->height;
-    if (av_frame_get_buffer(m_black.get(), 0) < 0)
-        return Failure{"out of memory"};
-    ptrdiff_t linesizes[4];
-    for (int i = 0; i < 4; ++i)
-        linesizes[i] = m_black->linesize[i];
-    av_image_fill_black(m_black->data, linesizes, video->pix_fmt, video->color_range, video->width,
-                        video->height);
-    m_fitter = std::make_unique<PictureFitter>(video->pix_fmt, video->width, video->height,
-                                               video->sample_aspect_ratio, video->color_range);
-
+    if (auto status = m_pictures.init(m_output.videoEncoder()); !status)
+        return status;
     return m_sound.init(m_picture.frameRate);
 }
 
@@ -125,8 +118,8 @@ Status Transcoder::transcodeAll() {
 }
 
 Status Transcoder::transcodeInput(InputFile &input) {
-    m_current = Current{};
-    m_current.firstFrame = m_framesWritten;
+    m_firstFrame = m_framesWritten;
+    m_pictures.startInput();
     m_sound.startInput(input, m_framesWritten);
 
     while (true) {
@@ -202,46 +195,14 @@ Status Transcoder::decode(InputFile &input,
 }
 
 Status Transcoder::takePicture(InputFile &input, AVFrame *decoded) {
-    const AVStream *stream = input.format()->streams[input.videoIndex()];
-    double sourceFrame = isUsableRate(input.info().frameRate) ? 1 / av_q2d(input.info().frameRate)
-                                                              : 1 / av_q2d(m_picture.frameRate);
-    bool stamped = decoded->best_effort_timestamp != AV_NOPTS_VALUE;
-    double time = m_current.lastVideoTime < 0 ? 0 : m_current.lastVideoTime + sourceFrame;
-    if (stamped) {
-        double stamp =
-            decoded->best_effort_timestamp * av_q2d(stream->time_base) - input.startSeconds();
-        stamped = isPlausibleTime(stamp, input.info().durationSeconds);
-        if (stamped)
-            time = stamp;
-    }
-    double length =
-        decoded->pkt_duration > 0 ? decoded->pkt_duration * av_q2d(stream->time_base) : sourceFrame;
-    m_current.videoEnd = std::max(m_current.videoEnd, time + length);
-    m_current.lastVideoTime = time;
-    m_current.sawVideo = true;
-
-    auto scaled = m_fitter->fit(decoded, input.info().sampleAspect, input.info().orientation);
-    if (!scaled)
-        return Failure{"cannot scale the pictures of '" + input.info().path +
-                       "': " + scaled.error()};
-
-    // Each output frame shows the latest picture that is due at its time, rounded to the
-    // nearest frame: pictures repeat or drop to hold the output rate.
-    int64_t due = std::llround(time * av_q2d(m_picture.frameRate));
-    if (stamped) {
-        // In whole numbers, so that a picture exactly halfway between two frames goes to the
-        // later one every time, as ffmpeg's fps filter has it.
-        int64_t start =
-            input.format()->start_time == AV_NOPTS_VALUE
-                ? 0
-                : av_rescale_q(input.format()->start_time, AV_TIME_BASE_Q, stream->time_base);
-        due = av_rescale_q_rnd(decoded->best_effort_timestamp - start, stream->time_base,
-                               av_inv_q(m_picture.frameRate), AV_ROUND_NEAR_INF);
-    }
-    const AVFrame *shown = m_current.picture ? m_current.picture.get() : scaled->get();
-    if (auto status = emitVideoUntil(due, shown); !status)
+    auto due = m_pictures.take(input, decoded);
+    if (!due)
+        return Failure{due.error()};
+    // The picture before lasts until this one is due: pictures repeat or drop to hold the output
+    // rate.
+    if (auto status = emitVideoUntil(due.value(), m_pictures.shown()); !status)
         return status;
-    m_current.picture = std::move(scaled.value());
+    m_pictures.advance();
     return {};
 }
 
@@ -255,7 +216,7 @@ Status Transcoder::takeSound(InputFile &input, AVFrame *decoded) {
         // Sound only: black pictures follow the sound as it comes.
         int64_t due = picturesForSound(m_sound.inputSamples(), m_output.audioEncoder()->sample_rate,
                                        m_picture.frameRate);
-        if (auto status = emitVideoUntil(due, m_black.get()); !status)
+        if (auto status = emitVideoUntil(due, m_pictures.black()); !status)
             return status;
     }
     return m_sound.encode();
@@ -266,23 +227,22 @@ Status Transcoder::endInput(InputFile &input) {
         return status;
 
     const double fps = av_q2d(m_picture.frameRate);
-    double length = contentLength(m_current.sawVideo ? m_current.videoEnd : -1,
+    double length = contentLength(m_pictures.sawPictures() ? m_pictures.picturesEnd() : -1,
                                   m_sound.sawSound() ? m_sound.soundEnd() : -1,
                                   m_sound.longestFrameSeconds(), fps);
     int64_t frames = std::llround(length * fps);
     if (std::getenv("ASAPI_DEBUG"))
         std::fprintf(stderr, "input %s: video %.4f audio %.4f frames %lld\n",
-                     input.info().path.c_str(), m_current.videoEnd, m_sound.soundEnd(),
+                     input.info().path.c_str(), m_pictures.picturesEnd(), m_sound.soundEnd(),
                      static_cast<long long>(frames));
-    const AVFrame *last = m_current.picture ? m_current.picture.get() : m_black.get();
-    if (auto status = emitVideoUntil(frames, last); !status)
+    if (auto status = emitVideoUntil(frames, m_pictures.last()); !status)
         return status;
 
     return m_sound.meetPictures(m_framesWritten);
 }
 
 Status Transcoder::emitVideoUntil(int64_t localFrames, const AVFrame *picture) {
-    while (m_framesWritten - m_current.firstFrame < localFrames) {
+    while (m_framesWritten - m_firstFrame < localFrames) {
         AVFrameUPtr frame(av_frame_clone(picture));
         if (!frame)
             return Failure{"out of memory"};

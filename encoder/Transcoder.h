@@ -3,7 +3,6 @@
 
 #include <csignal>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "encoder/Av.h"
@@ -12,7 +11,7 @@
 #include "encoder/Input.h"
 #include "encoder/Options.h"
 #include "encoder/Output.h"
-#include "encoder/Picture.h"
+#include "encoder/PicturePath.h"
 #include "encoder/Placement.h"
 #include "encoder/Progress.h"
 #include "encoder/SoundPath.h"
@@ -26,6 +25,10 @@ extern volatile std::sig_atomic_t g_stopRequested;
 // How long an input is on the output timeline, from where its pictures and its sound end (-1 for
 // a stream that it lacks).
 double contentLength(double videoEnd, double audioEnd, double audioFrameSeconds, double fps);
+
+// The whole output's length in seconds as the inputs' first look tells, each input rounded to
+// whole frames; for the progress shown.
+double timelineSeconds(const std::vector<InputInfo> &inputs, AVRational frameRate);
 
 // Opens an input by its name; the file system's by default.
 using InputOpener = std::function<Expected<InputFile>(const std::string &path)>;
@@ -70,20 +73,10 @@ private:
     PictureFormat m_picture;
     OutputFile m_output;
 
-    AVFrameUPtr m_black;
+    PicturePath m_pictures;
     SoundPath m_sound{m_output};
     int64_t m_framesWritten = 0;
-
-    // The input being read.
-    struct Current {
-        int64_t firstFrame = 0;
-        AVFrameUPtr picture;
-        double videoEnd = 0;
-        double lastVideoTime = -1;
-        bool sawVideo = false;
-    };
-    Current m_current;
-    std::unique_ptr<PictureFitter> m_fitter;
+    int64_t m_firstFrame = 0;  // of the input being read
     AVFrameUPtr m_decoded = makeAVFrame();
     AVPacketUPtr m_packet = makeAVPacket();
 };
