@@ -83,6 +83,19 @@ Placement fitInto(double aspect,
     return place;
 }
 
+bool isUsableRate(AVRational rate) {
+    return rate.num > 0 && rate.den > 0 && av_q2d(rate) >= 1 && av_q2d(rate) <= 240;
+}
+
+AVRational chooseFrameRate(const std::optional<AVRational> &sourceRate,
+                           const EncodeOptions &options) {
+    if (options.framesPerSecond)
+        return av_d2q(*options.framesPerSecond, 100000);
+    if (sourceRate && isUsableRate(*sourceRate))
+        return *sourceRate;
+    return AVRational{25, 1};
+}
+
 FrameShape chooseFrame(const std::optional<StoredPicture> &source, const EncodeOptions &options) {
     FrameShape frame;
     // Sizes that the options leave open follow the first picture as shown, upright.

@@ -68,6 +68,14 @@ struct StoredPicture {
     }
 };
 
+// A frame rate that a file names and that can be believed: some name none, or their time base.
+bool isUsableRate(AVRational rate);
+
+// The output's frame rate: the options', else that of the first input with pictures (none without
+// one) where it is usable, else 25.
+AVRational chooseFrameRate(const std::optional<AVRational> &sourceRate,
+                           const EncodeOptions &options);
+
 // The output frame: its size and the shape of its pixels.
 struct FrameShape {
     int width = 0;

@@ -12,13 +12,16 @@ volatile std::sig_atomic_t g_stopRequested = 0;
 
 namespace {
 
-bool isUsableRate(AVRational rate) {
-    return rate.num > 0 && rate.den > 0 && av_q2d(rate) >= 1 && av_q2d(rate) <= 240;
-}
-
 bool sameFile(const std::string &a, const std::string &b) {
     std::error_code error;
     return std::filesystem::equivalent(a, b, error);
+}
+
+// The first input with pictures gives what the options leave open.
+const InputInfo *firstWithPictures(const std::vector<InputInfo> &inputs) {
+    auto found = std::find_if(inputs.begin(), inputs.end(),
+                              [](const InputInfo &info) { return info.hasVideo; });
+    return found == inputs.end() ? nullptr : &*found;
 }
 
 }  // namespace
@@ -29,6 +32,17 @@ double contentLength(double videoEnd, double audioEnd, double audioFrameSeconds,
     if (videoEnd >= 0 && (audioEnd < 0 || audioEnd < videoEnd + 1 / fps + 2 * audioFrameSeconds))
         return videoEnd;
     return std::max({videoEnd, audioEnd, 0.0});
+}
+
+double timelineSeconds(const std::vector<InputInfo> &inputs, AVRational frameRate) {
+    const double fps = av_q2d(frameRate);
+    double total = 0;
+    for (const InputInfo &info : inputs) {
+        double length =
+            contentLength(info.videoSeconds, info.audioSeconds, info.audioFrameSeconds, fps);
+        total += std::llround(length * fps) / fps;
+    }
+    return total;
 }
 
 Transcoder::Transcoder(const EncodeOptions &options, ProgressPrinter &progress, InputOpener opener)
@@ -60,24 +74,14 @@ Status Transcoder::prepare() {
         return Failure{formats.error()};
     m_formats = formats.value();
 
-    // The first input with pictures gives what the options leave open.
-    const InputInfo *source = nullptr;
-    for (const InputInfo &info : m_inputs) {
-        if (info.hasVideo) {
-            source = &info;
-            break;
-        }
-    }
-    if (m_options.framesPerSecond)
-        m_picture.frameRate = av_d2q(*m_options.framesPerSecond, 100000);
-    else if (source && isUsableRate(source->frameRate))
-        m_picture.frameRate = source->frameRate;
-    else
-        m_picture.frameRate = AVRational{25, 1};
-
+    const InputInfo *source = firstWithPictures(m_inputs);
+    std::optional<AVRational> sourceRate;
     std::optional<StoredPicture> sourcePicture;
-    if (source)
+    if (source) {
+        sourceRate = source->frameRate;
         sourcePicture = source->storedPicture();
+    }
+    m_picture.frameRate = chooseFrameRate(sourceRate, m_options);
     const FrameShape frame = chooseFrame(sourcePicture, m_options);
     m_picture.width = frame.width;
     m_picture.height = frame.height;
@@ -87,29 +91,11 @@ Status Transcoder::prepare() {
         return status;
     // The frame rate that the video encoder settled on may differ (MPEG-1/2 know a few only).
     m_picture.frameRate = m_output.videoEncoder()->framerate;
-    const double fps = av_q2d(m_picture.frameRate);
-    for (const InputInfo &info : m_inputs) {
-        double length =
-            contentLength(info.videoSeconds, info.audioSeconds, info.audioFrameSeconds, fps);
-        m_totalSeconds += std::llround(length * fps) / fps;
-    }
+    m_totalSeconds = timelineSeconds(m_inputs, m_picture.frameRate);
 
-    const AVCodecContext *video = m_output.videoEncoder();
-    m_black = makeAVFrame();
-    m_black->format = video->pix_fmt;
-    m_black->width = video->width;
-    m_black->height = video->height;
-    if (av_frame_get_buffer(m_black.get(), 0) < 0)
-        return Failure{"out of memory"};
-    ptrdiff_t linesizes[4];
-    for (int i = 0; i < 4; ++i)
-        linesizes[i] = m_black->linesize[i];
-    av_image_fill_black(m_black->data, linesizes, video->pix_fmt, video->color_range, video->width,
-                        video->height);
-    m_fitter = std::make_unique<PictureFitter>(video->pix_fmt, video->width, video->height,
-                                               video->sample_aspect_ratio, video->color_range);
-
-    return m_sound.init();
+    if (auto status = m_pictures.init(m_output.videoEncoder()); !status)
+        return status;
+    return m_sound.init(m_picture.frameRate);
 }
 
 Status Transcoder::transcodeAll() {
@@ -132,10 +118,9 @@ Status Transcoder::transcodeAll() {
 }
 
 Status Transcoder::transcodeInput(InputFile &input) {
-    m_current = Current{};
-    m_current.firstFrame = m_framesWritten;
-    m_current.firstSample = samplesAt(m_framesWritten);
-    m_current.hasAudio = input.info().hasAudio;
+    m_firstFrame = m_framesWritten;
+    m_pictures.startInput();
+    m_sound.startInput(input, m_framesWritten);
 
     while (true) {
         int err = 0;
@@ -210,167 +195,54 @@ Status Transcoder::decode(InputFile &input,
 }
 
 Status Transcoder::takePicture(InputFile &input, AVFrame *decoded) {
-    const AVStream *stream = input.format()->streams[input.videoIndex()];
-    double sourceFrame = isUsableRate(input.info().frameRate) ? 1 / av_q2d(input.info().frameRate)
-                                                              : 1 / av_q2d(m_picture.frameRate);
-    bool stamped = decoded->best_effort_timestamp != AV_NOPTS_VALUE;
-    double time = m_current.lastVideoTime < 0 ? 0 : m_current.lastVideoTime + sourceFrame;
-    if (stamped) {
-        double stamp =
-            decoded->best_effort_timestamp * av_q2d(stream->time_base) - input.startSeconds();
-        stamped = isPlausibleTime(stamp, input.info().durationSeconds);
-        if (stamped)
-            time = stamp;
-    }
-    double length =
-        decoded->pkt_duration > 0 ? decoded->pkt_duration * av_q2d(stream->time_base) : sourceFrame;
-    m_current.videoEnd = std::max(m_current.videoEnd, time + length);
-    m_current.lastVideoTime = time;
-    m_current.sawVideo = true;
-
-    auto scaled = m_fitter->fit(decoded, input.info().sampleAspect, input.info().orientation);
-    if (!scaled)
-        return Failure{"cannot scale the pictures of '" + input.info().path +
-                       "': " + scaled.error()};
-
-    // Each output frame shows the latest picture that is due at its time, rounded to the
-    // nearest frame: pictures repeat or drop to hold the output rate.
-    int64_t due = std::llround(time * av_q2d(m_picture.frameRate));
-    if (stamped) {
-        // In whole numbers, so that a picture exactly halfway between two frames goes to the
-        // later one every time, as ffmpeg's fps filter has it.
-        int64_t start =
-            input.format()->start_time == AV_NOPTS_VALUE
-                ? 0
-                : av_rescale_q(input.format()->start_time, AV_TIME_BASE_Q, stream->time_base);
-        due = av_rescale_q_rnd(decoded->best_effort_timestamp - start, stream->time_base,
-                               av_inv_q(m_picture.frameRate), AV_ROUND_NEAR_INF);
-    }
-    const AVFrame *shown = m_current.picture ? m_current.picture.get() : scaled->get();
-    if (auto status = emitVideoUntil(due, shown); !status)
+    auto due = m_pictures.take(input, decoded);
+    if (!due)
+        return Failure{due.error()};
+    // The picture before lasts until this one is due: pictures repeat or drop to hold the output
+    // rate.
+    if (auto status = emitVideoUntil(due.value(), m_pictures.shown()); !status)
         return status;
-    m_current.picture = std::move(scaled.value());
+    m_pictures.advance();
     return {};
 }
 
 Status Transcoder::takeSound(InputFile &input, AVFrame *decoded) {
-    const AVStream *stream = input.format()->streams[input.audioIndex()];
-    const AVCodecContext *audio = m_output.audioEncoder();
-    const int rate = audio->sample_rate;
-    // An intermediate's sound starts with its encoder's priming, which the decoder gives out as
-    // sound: every sample is that much later than its picture.
-    const double priming = input.info().audioPriming / double(decoded->sample_rate);
-    std::optional<double> stamp;
-    if (decoded->best_effort_timestamp != AV_NOPTS_VALUE)
-        stamp = decoded->best_effort_timestamp * av_q2d(stream->time_base) - input.startSeconds();
-    const double time = soundPieceStart(stamp, priming, input.info().durationSeconds,
-                                        m_current.audioEnd, !m_current.sawAudio);
-    m_current.audioEnd =
-        std::max(m_current.audioEnd, time + decoded->nb_samples / double(decoded->sample_rate));
-    m_current.sawAudio = true;
-    m_current.longestAudioFrame =
-        std::max(m_current.longestAudioFrame, decoded->nb_samples / double(decoded->sample_rate));
-
-    ChannelLayout layout = decoded->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC
-                               ? ChannelLayout::defaultFor(decoded->ch_layout.nb_channels)
-                               : ChannelLayout(decoded->ch_layout);
-    if (!m_current.resampler || m_current.resamplerRate != decoded->sample_rate ||
-        m_current.resamplerFormat != decoded->format || m_current.resamplerLayout != layout) {
-        SwrContext *raw = nullptr;
-        // The 5.x signature takes the layouts without const.
-        ChannelLayout outLayout(audio->ch_layout);
-        int err = swr_alloc_set_opts2(
-            &raw, outLayout.mutableGet(), audio->sample_fmt, rate, layout.mutableGet(),
-            static_cast<AVSampleFormat>(decoded->format), decoded->sample_rate, 0, nullptr);
-        m_current.resampler.reset(raw);
-        if (err >= 0)
-            err = swr_init(raw);
-        if (err < 0)
-            return Failure{"cannot resample the sound of '" + input.info().path +
-                           "': " + err2str(err)};
-        m_current.resamplerLayout = layout;
-        m_current.resamplerRate = decoded->sample_rate;
-        m_current.resamplerFormat = decoded->format;
-    }
-    SwrContext *resampler = m_current.resampler.get();
-
-    // Place the sound at its time.
-    int64_t queued = m_sound.total() - m_current.firstSample + swr_get_delay(resampler, rate);
-    const SoundGap gap = placeSoundPiece(time, queued, !m_current.audioStarted, rate);
-    m_current.audioStarted = true;
-    if (auto status = m_sound.pushSilence(gap.silence, keepBack()); !status)
-        return status;
-    if (gap.skip > 0)
-        m_current.samplesToSkip = gap.skip;
-
-    AVFrameUPtr converted = makeAVFrame();
-    converted->format = audio->sample_fmt;
-    av_channel_layout_copy(&converted->ch_layout, &audio->ch_layout);
-    converted->nb_samples = swr_get_out_samples(resampler, decoded->nb_samples);
-    if (converted->nb_samples <= 0)
+    auto queued = m_sound.take(input, decoded);
+    if (!queued)
+        return Failure{queued.error()};
+    if (!queued.value())
         return {};
-    if (av_frame_get_buffer(converted.get(), 0) < 0)
-        return Failure{"out of memory"};
-    int got =
-        swr_convert(resampler, converted->extended_data, converted->nb_samples,
-                    const_cast<const uint8_t **>(decoded->extended_data), decoded->nb_samples);
-    if (got < 0)
-        return Failure{"cannot resample the sound of '" + input.info().path + "': " + err2str(got)};
-    if (auto status = queueConverted(converted->extended_data, got); !status)
-        return status;
-
     if (!input.info().hasVideo) {
         // Sound only: black pictures follow the sound as it comes.
-        int64_t due =
-            picturesForSound(m_sound.total() - m_current.firstSample, rate, m_picture.frameRate);
-        if (auto status = emitVideoUntil(due, m_black.get()); !status)
+        int64_t due = picturesForSound(m_sound.inputSamples(), m_output.audioEncoder()->sample_rate,
+                                       m_picture.frameRate);
+        if (auto status = emitVideoUntil(due, m_pictures.black()); !status)
             return status;
     }
-    return m_sound.encode(keepBack());
+    return m_sound.encode();
 }
 
 Status Transcoder::endInput(InputFile &input) {
-    const AVCodecContext *audio = m_output.audioEncoder();
-    if (SwrContext *resampler = m_current.resampler.get()) {
-        AVFrameUPtr tail = makeAVFrame();
-        tail->format = audio->sample_fmt;
-        av_channel_layout_copy(&tail->ch_layout, &audio->ch_layout);
-        tail->nb_samples = swr_get_out_samples(resampler, 0);
-        if (tail->nb_samples > 0) {
-            if (av_frame_get_buffer(tail.get(), 0) < 0)
-                return Failure{"out of memory"};
-            int got = swr_convert(resampler, tail->extended_data, tail->nb_samples, nullptr, 0);
-            if (got > 0)
-                if (auto status = queueConverted(tail->extended_data, got); !status)
-                    return status;
-        }
-    }
+    if (auto status = m_sound.drain(); !status)
+        return status;
 
     const double fps = av_q2d(m_picture.frameRate);
-    double length = contentLength(m_current.sawVideo ? m_current.videoEnd : -1,
-                                  m_current.sawAudio ? m_current.audioEnd : -1,
-                                  m_current.longestAudioFrame, fps);
+    double length = contentLength(m_pictures.sawPictures() ? m_pictures.picturesEnd() : -1,
+                                  m_sound.sawSound() ? m_sound.soundEnd() : -1,
+                                  m_sound.longestFrameSeconds(), fps);
     int64_t frames = std::llround(length * fps);
     if (std::getenv("ASAPI_DEBUG"))
         std::fprintf(stderr, "input %s: video %.4f audio %.4f frames %lld\n",
-                     input.info().path.c_str(), m_current.videoEnd, m_current.audioEnd,
+                     input.info().path.c_str(), m_pictures.picturesEnd(), m_sound.soundEnd(),
                      static_cast<long long>(frames));
-    const AVFrame *last = m_current.picture ? m_current.picture.get() : m_black.get();
-    if (auto status = emitVideoUntil(frames, last); !status)
+    if (auto status = emitVideoUntil(frames, m_pictures.last()); !status)
         return status;
 
-    // Sound ends exactly with the pictures, so the next input starts in step.
-    int64_t missing =
-        soundToMeetPictures(m_framesWritten, m_sound.total(), m_output.audioEncoder()->sample_rate,
-                            m_picture.frameRate);
-    if (missing > 0)
-        return m_sound.pushSilence(missing, keepBack());
-    m_sound.dropTail(-missing);
-    return {};
+    return m_sound.meetPictures(m_framesWritten);
 }
 
 Status Transcoder::emitVideoUntil(int64_t localFrames, const AVFrame *picture) {
-    while (m_framesWritten - m_current.firstFrame < localFrames) {
+    while (m_framesWritten - m_firstFrame < localFrames) {
         AVFrameUPtr frame(av_frame_clone(picture));
         if (!frame)
             return Failure{"out of memory"};
@@ -379,28 +251,12 @@ Status Transcoder::emitVideoUntil(int64_t localFrames, const AVFrame *picture) {
         if (auto status = m_output.writeVideo(std::move(frame)); !status)
             return status;
         ++m_framesWritten;
-        if (!m_current.hasAudio) {
-            // An input without sound: silence keeps pace with the pictures.
-            int64_t behind =
-                silenceBehindPictures(m_framesWritten, m_sound.total(),
-                                      m_output.audioEncoder()->sample_rate, m_picture.frameRate);
-            if (auto status = m_sound.pushSilence(behind, keepBack()); !status)
-                return status;
-        }
+        if (auto status = m_sound.keepPace(m_framesWritten); !status)
+            return status;
         if (auto status = reportProgress(false); !status)
             return status;
     }
     return {};
-}
-
-Status Transcoder::queueConverted(uint8_t *const *data, int samples) {
-    int skip = static_cast<int>(std::min<int64_t>(m_current.samplesToSkip, samples));
-    m_current.samplesToSkip -= skip;
-    return m_sound.push(data, samples, skip);
-}
-
-int64_t Transcoder::keepBack() const {
-    return soundKeptBack(m_output.audioEncoder()->sample_rate, m_picture.frameRate);
 }
 
 Status Transcoder::reportProgress(bool force) {
@@ -422,10 +278,6 @@ Status Transcoder::reportProgress(bool force) {
     figures.audioKbit = kbit(m_output.audioEncoder());
     m_progress.print(figures);
     return {};
-}
-
-int64_t Transcoder::samplesAt(int64_t frames) const {
-    return asapi::samplesAt(frames, m_output.audioEncoder()->sample_rate, m_picture.frameRate);
 }
 
 double Transcoder::seconds(int64_t frames) const {

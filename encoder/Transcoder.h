@@ -3,7 +3,6 @@
 
 #include <csignal>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "encoder/Av.h"
@@ -12,11 +11,11 @@
 #include "encoder/Input.h"
 #include "encoder/Options.h"
 #include "encoder/Output.h"
-#include "encoder/Picture.h"
+#include "encoder/PicturePath.h"
 #include "encoder/Placement.h"
 #include "encoder/Progress.h"
+#include "encoder/SoundPath.h"
 #include "encoder/SoundPlacement.h"
-#include "encoder/SoundQueue.h"
 
 namespace asapi {
 
@@ -26,6 +25,10 @@ extern volatile std::sig_atomic_t g_stopRequested;
 // How long an input is on the output timeline, from where its pictures and its sound end (-1 for
 // a stream that it lacks).
 double contentLength(double videoEnd, double audioEnd, double audioFrameSeconds, double fps);
+
+// The whole output's length in seconds as the inputs' first look tells, each input rounded to
+// whole frames; for the progress shown.
+double timelineSeconds(const std::vector<InputInfo> &inputs, AVRational frameRate);
 
 // Opens an input by its name; the file system's by default.
 using InputOpener = std::function<Expected<InputFile>(const std::string &path)>;
@@ -57,12 +60,9 @@ private:
     Status endInput(InputFile &input);
 
     Status emitVideoUntil(int64_t localFrames, const AVFrame *picture);
-    Status queueConverted(uint8_t *const *data, int samples);
     Status reportProgress(bool force);
 
-    int64_t samplesAt(int64_t frames) const;  // audio samples in step with a frame count
     double seconds(int64_t frames) const;
-    int64_t keepBack() const;
 
     const EncodeOptions &m_options;
     ProgressPrinter &m_progress;
@@ -73,31 +73,10 @@ private:
     PictureFormat m_picture;
     OutputFile m_output;
 
-    AVFrameUPtr m_black;
-    SoundQueue m_sound{m_output};
+    PicturePath m_pictures;
+    SoundPath m_sound{m_output};
     int64_t m_framesWritten = 0;
-
-    // The input being read.
-    struct Current {
-        int64_t firstFrame = 0;
-        int64_t firstSample = 0;
-        AVFrameUPtr picture;
-        bool hasAudio = false;  // has a sound stream, whether or not it decodes
-        SwrContextUPtr resampler;
-        ChannelLayout resamplerLayout;
-        int resamplerRate = 0;
-        int resamplerFormat = -1;
-        bool audioStarted = false;
-        int64_t samplesToSkip = 0;
-        double videoEnd = 0;
-        double audioEnd = 0;
-        double longestAudioFrame = 0;
-        double lastVideoTime = -1;
-        bool sawVideo = false;
-        bool sawAudio = false;
-    };
-    Current m_current;
-    std::unique_ptr<PictureFitter> m_fitter;
+    int64_t m_firstFrame = 0;  // of the input being read
     AVFrameUPtr m_decoded = makeAVFrame();
     AVPacketUPtr m_packet = makeAVPacket();
 };

@@ -367,5 +367,43 @@ TEST_P(MatrixOrientation, QuarterTurnsAndMirrors) {
 
 INSTANTIATE_TEST_SUITE_P(EncoderPlacement, MatrixOrientation, ::testing::ValuesIn(kMatrices));
 
+struct RateCase {
+    const char *name;
+    std::optional<AVRational> source;  // the first input with pictures
+    std::optional<double> option;      // -ofps
+    AVRational expected;
+};
+
+std::ostream &operator<<(std::ostream &os, const RateCase &c) {
+    return os << c.name;
+}
+
+const RateCase kRates[] = {
+    {"no pictures anywhere", std::nullopt, {}, {25, 1}},
+    {"the source's own", AVRational{30000, 1001}, {}, {30000, 1001}},
+    {"the option over the source's", AVRational{25, 1}, 30.0, {30, 1}},
+    {"the option without a source", std::nullopt, 12.5, {25, 2}},
+    {"a fractional option kept exactly", AVRational{25, 1}, 29.97, {2997, 100}},
+    {"the source names none", AVRational{0, 0}, {}, {25, 1}},
+    {"the source names its time base", AVRational{90000, 1}, {}, {25, 1}},
+    {"below one picture a second", AVRational{1, 2}, {}, {25, 1}},
+    {"one a second is still believed", AVRational{1, 1}, {}, {1, 1}},
+    {"240 is still believed", AVRational{240, 1}, {}, {240, 1}},
+    {"241 is not", AVRational{241, 1}, {}, {25, 1}},
+};
+
+class FrameRateChoice : public ::testing::TestWithParam<RateCase> {};
+
+TEST_P(FrameRateChoice, FollowsTheOptionThenAUsableSourceRate) {
+    const RateCase &c = GetParam();
+    EncodeOptions options;
+    options.framesPerSecond = c.option;
+    const AVRational rate = chooseFrameRate(c.source, options);
+    EXPECT_EQ(rate.num, c.expected.num) << text(rate) << " for " << text(c.expected);
+    EXPECT_EQ(rate.den, c.expected.den) << text(rate) << " for " << text(c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(EncoderPlacement, FrameRateChoice, ::testing::ValuesIn(kRates));
+
 }  // namespace
 }  // namespace asapi

@@ -1,0 +1,152 @@
+#include "encoder/SoundPath.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "encoder/SoundPlacement.h"
+
+namespace asapi {
+
+Status SoundPath::init(AVRational frameRate) {
+    m_frameRate = frameRate;
+    return m_queue.init();
+}
+
+void SoundPath::startInput(const InputFile &input, int64_t framesWritten) {
+    m_input = Input{};
+    m_input.firstSample =
+        samplesAt(framesWritten, m_output.audioEncoder()->sample_rate, m_frameRate);
+    m_input.hasSound = input.info().hasAudio;
+}
+
+Expected<bool> SoundPath::take(const InputFile &input, const AVFrame *decoded) {
+    const AVStream *stream = input.format()->streams[input.audioIndex()];
+    const AVCodecContext *audio = m_output.audioEncoder();
+    const int rate = audio->sample_rate;
+    // An intermediate's sound starts with its encoder's priming, which the decoder gives out as
+    // sound: every sample is that much later than its picture.
+    const double priming = input.info().audioPriming / double(decoded->sample_rate);
+    std::optional<double> stamp;
+    if (decoded->best_effort_timestamp != AV_NOPTS_VALUE)
+        stamp = decoded->best_effort_timestamp * av_q2d(stream->time_base) - input.startSeconds();
+    const double time = soundPieceStart(stamp, priming, input.info().durationSeconds,
+                                        m_input.soundEnd, !m_input.sawSound);
+    m_input.soundEnd =
+        std::max(m_input.soundEnd, time + decoded->nb_samples / double(decoded->sample_rate));
+    m_input.sawSound = true;
+    m_input.longestFrame =
+        std::max(m_input.longestFrame, decoded->nb_samples / double(decoded->sample_rate));
+
+    if (auto status = resampleFor(input, decoded); !status)
+        return Failure{status.error()};
+    SwrContext *resampler = m_input.resampler.get();
+
+    // Place the sound at its time.
+    int64_t queued = inputSamples() + swr_get_delay(resampler, rate);
+    const SoundGap gap = placeSoundPiece(time, queued, !m_input.started, rate);
+    m_input.started = true;
+    if (auto status = m_queue.pushSilence(gap.silence, keepBack()); !status)
+        return Failure{status.error()};
+    if (gap.skip > 0)
+        m_input.samplesToSkip = gap.skip;
+
+    AVFrameUPtr converted = makeAVFrame();
+    converted->format = audio->sample_fmt;
+    av_channel_layout_copy(&converted->ch_layout, &audio->ch_layout);
+    converted->nb_samples = swr_get_out_samples(resampler, decoded->nb_samples);
+    if (converted->nb_samples <= 0)
+        return false;
+    if (av_frame_get_buffer(converted.get(), 0) < 0)
+        return Failure{"out of memory"};
+    int got =
+        swr_convert(resampler, converted->extended_data, converted->nb_samples,
+                    const_cast<const uint8_t **>(decoded->extended_data), decoded->nb_samples);
+    if (got < 0)
+        return Failure{"cannot resample the sound of '" + input.info().path + "': " + err2str(got)};
+    if (auto status = queueConverted(converted->extended_data, got); !status)
+        return Failure{status.error()};
+    return true;
+}
+
+// A new resampler for the input's first piece of sound, and again whenever its rate, sample
+// format or channels change on the way.
+Status SoundPath::resampleFor(const InputFile &input, const AVFrame *decoded) {
+    const AVCodecContext *audio = m_output.audioEncoder();
+    ChannelLayout layout = decoded->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC
+                               ? ChannelLayout::defaultFor(decoded->ch_layout.nb_channels)
+                               : ChannelLayout(decoded->ch_layout);
+    if (m_input.resampler && m_input.resamplerRate == decoded->sample_rate &&
+        m_input.resamplerFormat == decoded->format && m_input.resamplerLayout == layout)
+        return {};
+    SwrContext *raw = nullptr;
+    // The 5.x signature takes the layouts without const.
+    ChannelLayout outLayout(audio->ch_layout);
+    int err = swr_alloc_set_opts2(
+        &raw, outLayout.mutableGet(), audio->sample_fmt, audio->sample_rate, layout.mutableGet(),
+        static_cast<AVSampleFormat>(decoded->format), decoded->sample_rate, 0, nullptr);
+    m_input.resampler.reset(raw);
+    if (err >= 0)
+        err = swr_init(raw);
+    if (err < 0)
+        return Failure{"cannot resample the sound of '" + input.info().path + "': " + err2str(err)};
+    m_input.resamplerLayout = layout;
+    m_input.resamplerRate = decoded->sample_rate;
+    m_input.resamplerFormat = decoded->format;
+    return {};
+}
+
+Status SoundPath::encode() {
+    return m_queue.encode(keepBack());
+}
+
+Status SoundPath::keepPace(int64_t framesWritten) {
+    if (m_input.hasSound)
+        return {};
+    int64_t behind = silenceBehindPictures(framesWritten, m_queue.total(),
+                                           m_output.audioEncoder()->sample_rate, m_frameRate);
+    return m_queue.pushSilence(behind, keepBack());
+}
+
+Status SoundPath::drain() {
+    SwrContext *resampler = m_input.resampler.get();
+    if (!resampler)
+        return {};
+    const AVCodecContext *audio = m_output.audioEncoder();
+    AVFrameUPtr tail = makeAVFrame();
+    tail->format = audio->sample_fmt;
+    av_channel_layout_copy(&tail->ch_layout, &audio->ch_layout);
+    tail->nb_samples = swr_get_out_samples(resampler, 0);
+    if (tail->nb_samples <= 0)
+        return {};
+    if (av_frame_get_buffer(tail.get(), 0) < 0)
+        return Failure{"out of memory"};
+    int got = swr_convert(resampler, tail->extended_data, tail->nb_samples, nullptr, 0);
+    if (got > 0)
+        return queueConverted(tail->extended_data, got);
+    return {};
+}
+
+Status SoundPath::meetPictures(int64_t framesWritten) {
+    int64_t missing = soundToMeetPictures(framesWritten, m_queue.total(),
+                                          m_output.audioEncoder()->sample_rate, m_frameRate);
+    if (missing > 0)
+        return m_queue.pushSilence(missing, keepBack());
+    m_queue.dropTail(-missing);
+    return {};
+}
+
+Status SoundPath::finish() {
+    return m_queue.finish();
+}
+
+Status SoundPath::queueConverted(uint8_t *const *data, int samples) {
+    int skip = static_cast<int>(std::min<int64_t>(m_input.samplesToSkip, samples));
+    m_input.samplesToSkip -= skip;
+    return m_queue.push(data, samples, skip);
+}
+
+int64_t SoundPath::keepBack() const {
+    return soundKeptBack(m_output.audioEncoder()->sample_rate, m_frameRate);
+}
+
+}  // namespace asapi

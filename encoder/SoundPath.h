@@ -1,0 +1,74 @@
+// The output's sound on its way from the decoders: each input's sound resampled to the audio
+// encoder's format and placed on the timeline in step with the pictures, silence where an input
+// has none or leaves a gap. Where each piece goes, SoundPlacement decides.
+#pragma once
+
+#include <cstdint>
+
+#include "encoder/Av.h"
+#include "encoder/Expected.h"
+#include "encoder/Input.h"
+#include "encoder/Output.h"
+#include "encoder/SoundQueue.h"
+
+namespace asapi {
+
+class SoundPath {
+public:
+    explicit SoundPath(OutputFile &output) : m_output(output), m_queue(output) {}
+
+    // After the output's encoders are set up, with the frame rate that the video encoder settled
+    // on.
+    Status init(AVRational frameRate);
+
+    // Before an input is read, when the output holds `framesWritten` pictures.
+    void startInput(const InputFile &input, int64_t framesWritten);
+    // Resamples a decoded piece of the input's sound and queues it at its time. False when the
+    // resampler gave nothing out yet; then there is nothing to encode either.
+    Expected<bool> take(const InputFile &input, const AVFrame *decoded);
+    // Encodes the whole frames that need not wait.
+    Status encode();
+    // For an input without sound: silence keeps pace with the output's `framesWritten` pictures.
+    Status keepPace(int64_t framesWritten);
+    // At the input's end: what the resampler still holds.
+    Status drain();
+    // At the input's end: its sound ends exactly with the output's `framesWritten` pictures, so
+    // that the next input starts in step.
+    Status meetPictures(int64_t framesWritten);
+    // At the output's end: encodes what is left.
+    Status finish();
+
+    // The input's sound so far, in samples at the output rate.
+    int64_t inputSamples() const { return m_queue.total() - m_input.firstSample; }
+    bool sawSound() const { return m_input.sawSound; }
+    // Where the input's sound ends, in seconds from its start (0 before any).
+    double soundEnd() const { return m_input.soundEnd; }
+    double longestFrameSeconds() const { return m_input.longestFrame; }
+
+private:
+    Status queueConverted(uint8_t *const *data, int samples);
+    Status resampleFor(const InputFile &input, const AVFrame *decoded);
+    int64_t keepBack() const;
+
+    OutputFile &m_output;
+    SoundQueue m_queue;
+    AVRational m_frameRate{25, 1};
+
+    // The input being read.
+    struct Input {
+        int64_t firstSample = 0;
+        bool hasSound = false;  // has a sound stream, whether or not it decodes
+        SwrContextUPtr resampler;
+        ChannelLayout resamplerLayout;
+        int resamplerRate = 0;
+        int resamplerFormat = -1;
+        bool started = false;
+        int64_t samplesToSkip = 0;
+        double soundEnd = 0;
+        double longestFrame = 0;
+        bool sawSound = false;
+    };
+    Input m_input;
+};
+
+}  // namespace asapi
