@@ -27,7 +27,6 @@ RunOutcome RunEncoder(EncoderProcess &process,
         outcome.end = RunEnd::NotStarted;
         return outcome;
     }
-    reader.beginRun();
     QString output;
     char buffer[kChunkSize + 2];
     for (;;) {
@@ -44,9 +43,9 @@ RunOutcome RunEncoder(EncoderProcess &process,
         output += chunk;
         if (output.size() > 2 * kKeptOutput)
             output = output.right(kKeptOutput);
-        if (const std::optional<QString> positionText = reader.take(chunk);
-            positionText && hooks.parse)
-            hooks.parse(*positionText);
+        const QString positionText = reader.take(chunk);
+        if (hooks.parse)
+            hooks.parse(positionText);
     }
     process.kill();
     const Result<int> status = process.wait();

@@ -9,7 +9,6 @@
 #include "platform/Paths.h"
 #include "platform/Platform.h"
 
-#include <QLocale>
 #include <QtGlobal>
 
 namespace engine {
@@ -131,7 +130,6 @@ Result<QString, Job::StepEnd> Job::ConvertFiles(const QString &frameSize) {
     const QString &T = m_tempFolder;
 
     PositionReader reader;
-    const QLocale locale = QLocale::system();
     for (int row = 0; row < rows; ++row) {
         pump();
         // A Stop pressed while no encoder ran starts no further run.
@@ -147,7 +145,7 @@ Result<QString, Job::StepEnd> Job::ConvertFiles(const QString &frameSize) {
             ConversionCommand(input, IntermediateFile(T, row), frameSize);
         const RunOutcome run = RunEncoder(command, reader, [&](const QString &positionText) {
             pump();
-            if (const std::optional<double> seconds = PositionSeconds(positionText, locale))
+            if (const std::optional<double> seconds = PositionSeconds(positionText))
                 current = *seconds;
             apply(ConversionBars(current, length, done, total));
         });
@@ -195,10 +193,9 @@ Result<void, Job::StepEnd> Job::JoinFiles(const QStringList &options, const QStr
 
     double current = 0;
     PositionReader reader;
-    const QLocale locale = QLocale::system();
     const RunOutcome run = RunEncoder(
         JoiningCommand(inputs, target, options), reader, [&](const QString &positionText) {
-            current = JoiningPosition(current, PositionSeconds(positionText, locale));
+            current = JoiningPosition(current, PositionSeconds(positionText));
             apply(JoiningBars(current, total));
         });
     RunEnd end = run.end;
@@ -335,7 +332,9 @@ void Job::setTotalBar(int position) {
 void Job::apply(const BarUpdate &update) {
     if (update.current)
         setCurrentBar(*update.current);
-    if (update.total)
+    // The total bar never goes back: a run that reports more than its row's length, or a joining
+    // that starts below where the conversions ended, would otherwise pull it back.
+    if (update.total && *update.total >= m_totalBar)
         setTotalBar(*update.total);
 }
 

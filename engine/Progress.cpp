@@ -2,6 +2,7 @@
 
 #include "tasks/TimeText.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -16,10 +17,7 @@ QString ChunkText(const char *bytes, std::size_t count) {
     return QString::fromLocal8Bit(bytes, static_cast<qsizetype>(length));
 }
 
-std::optional<QString> PositionReader::take(const QString &chunk) {
-    const int index = m_chunks++;
-    if (index < kUnparsedChunks)
-        return std::nullopt;
+QString PositionReader::take(const QString &chunk) {
     const qsizetype pos = chunk.indexOf(QLatin1String("Pos:"));
     if (pos >= 0) {
         const QString after = chunk.mid(pos + 4);
@@ -29,16 +27,13 @@ std::optional<QString> PositionReader::take(const QString &chunk) {
     return m_positionText;
 }
 
-std::optional<double> PositionSeconds(const QString &positionText, const QLocale &locale) {
-    // Digits with at most one decimal separator: group separators and exponents are no part of
-    // what the encoder prints.
-    const QString separator = QRegularExpression::escape(locale.decimalPoint());
-    const QRegularExpression number(
-        QStringLiteral("^[+-]?([0-9]+(%1[0-9]*)?|%1[0-9]+)$").arg(separator));
-    QString text = positionText.trimmed();
+std::optional<double> PositionSeconds(const QString &positionText) {
+    // Digits with at most one dot: group separators and exponents are no part of what the
+    // encoder prints.
+    static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)$"));
+    const QString text = positionText.trimmed();
     if (!number.match(text).hasMatch())
         return std::nullopt;
-    text.replace(locale.decimalPoint(), QStringLiteral("."));
     bool ok = false;
     const double value = QLocale::c().toDouble(text, &ok);
     if (!ok || !std::isfinite(value))

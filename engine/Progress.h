@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QLocale>
 #include <QString>
 
 #include <cstddef>
@@ -11,33 +10,29 @@ namespace engine {
 
 // The most one read takes from the encoder's output.
 inline constexpr std::size_t kChunkSize = 4095;
-// The chunks at the start of every run that are never parsed: the encoder's banner.
-inline constexpr int kUnparsedChunks = 20;
 
 // The text of one chunk: the bytes read, cut at the first zero byte.
 QString ChunkText(const char *bytes, std::size_t count);
 
 // Follows the chunks of a step. The position text lives for the whole step (a conversion step
-// carries it from one row to the next); the chunk count starts again with every run.
+// carries it from one row to the next). Our encoder prints no banner, so every chunk counts,
+// from a run's first.
 class PositionReader {
 public:
-    void beginRun() { m_chunks = 0; }
-
-    // Takes one chunk. From the 21st chunk of a run on, returns the position text to evaluate:
-    // the text after the chunk's first "Pos:" up to the next "s" (empty when none follows), or,
-    // when the chunk holds no "Pos:", the text an earlier chunk left.
-    std::optional<QString> take(const QString &chunk);
+    // Takes one chunk and returns the position text to evaluate: the text after the chunk's
+    // first "Pos:" up to the next "s" (empty when none follows), or, when the chunk holds no
+    // "Pos:", the text an earlier chunk left.
+    QString take(const QString &chunk);
 
     const QString &positionText() const { return m_positionText; }
 
 private:
     QString m_positionText;
-    int m_chunks = 0;
 };
 
 // The position text as a number of seconds, when the whole text (blanks around it allowed) is a
-// decimal number in the given locale's notation.
-std::optional<double> PositionSeconds(const QString &positionText, const QLocale &locale);
+// decimal number with a dot, as the encoder prints it in every locale.
+std::optional<double> PositionSeconds(const QString &positionText);
 
 // A bar position from a value: rounded half to even and clamped to 0..100. Nothing when the
 // value cannot be rounded (not finite, or far too large), and the bar keeps its place.

@@ -8,9 +8,9 @@ QStringList OutputExtensions() {
 
 QStringList InputExtensions() {
     // The first eight are the classic types; the rest are what cameras, phones and the web
-    // hand people today, all of which the encoder reads.
+    // hand people today, and FLV, which the program also writes; the encoder reads them all.
     return {".avi", ".mpg",  ".mpeg", ".mp4", ".wmv", ".mov",  ".vob", ".asf",
-            ".mkv", ".webm", ".m4v",  ".3gp", ".mts", ".m2ts", ".ts"};
+            ".mkv", ".webm", ".m4v",  ".3gp", ".mts", ".m2ts", ".ts",  ".flv"};
 }
 
 QString InputMask(const QStringList &inputExts) {

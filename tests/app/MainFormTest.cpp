@@ -212,16 +212,17 @@ INSTANTIATE_TEST_SUITE_P(Table,
 TEST_F(MainFormTest, PlainArgumentsAddSupportedFilesAndSkipTheRest) {
     const QString video = mediaCopy(media::withSound(), "a.avi");
     const QString flv = mediaCopy(media::withSound(), "b.flv");
+    const QString other = mediaCopy(media::withSound(), "b.avi.txt");
     const QString silent = mediaCopy(media::withoutSound(), "c.MP4");
-    auto form = makeForm({video, flv, m_media.filePath("missing.avi"), silent});
+    auto form = makeForm({video, flv, other, m_media.filePath("missing.avi"), silent});
 
-    EXPECT_EQ(captions(*form), (QStringList{video, silent}));
+    EXPECT_EQ(captions(*form), (QStringList{video, flv, silent}));
     ltvItemData row;
     GetItemData(form->ltvTask, 0, fldAll, row);
     EXPECT_NEAR(row.LengthSeconds, 2.5, 0.2);
     EXPECT_EQ(row.SizeText, QStringLiteral("160x120"));
     EXPECT_EQ(row.Status, QStringLiteral("OK"));
-    GetItemData(form->ltvTask, 1, fldAll, row);
+    GetItemData(form->ltvTask, 2, fldAll, row);
     EXPECT_EQ(row.LengthText, QStringLiteral("00:00:01.2"));
     EXPECT_EQ(row.SizeText, QStringLiteral("176x144"));
     EXPECT_TRUE(listButtonsEnabled(*form));
@@ -454,7 +455,7 @@ TEST_F(MainFormTest, FolderAddsTodaysVideoTypesToo) {
     ASSERT_TRUE(form->AddDirectory(dir));
     QStringList expected;
     for (const char *name :
-         {"a.MKV", "b.webm", "c.m4v", "d.3gp", "e.MTS", "f.m2ts", "g.ts", "h.mp4"})
+         {"a.MKV", "b.webm", "c.m4v", "d.3gp", "e.MTS", "f.m2ts", "g.ts", "h.mp4", "i.flv"})
         expected.append(dir + u'/' + QLatin1String(name));
     EXPECT_EQ(captions(*form), expected);
     EXPECT_TRUE(m_fakes.dialogs->messages.empty());
@@ -544,7 +545,7 @@ TEST_F(MainFormTest, DropAddsFolderVideosAndSupportedFilesOnly) {
     QCoreApplication::sendEvent(form.get(), &drop);
 
     const QString folder = m_media.filePath("drop");
-    EXPECT_EQ(captions(*form), (QStringList{folder + "/a.avi", folder + "/b.wmv", mov}));
+    EXPECT_EQ(captions(*form), (QStringList{folder + "/a.avi", folder + "/b.wmv", flv, mov}));
     EXPECT_TRUE(listButtonsEnabled(*form));
     EXPECT_TRUE(form->panltvTask->isHidden());
 }

@@ -38,9 +38,9 @@ using scripted::silence;
 
 struct RunCase {
     const char *name;
-    std::vector<scripted::Step> steps;  // after the banner
+    std::vector<scripted::Step> steps;
     bool cannotStart = false;
-    bool stopAfterBanner = false;  // Stop is pressed once the banner has been read
+    bool stopFirst = false;  // Stop is pressed before the first chunk
     RunEnd end;
     QString lastLine;
     QStringList positions;  // what the reader handed on, in order
@@ -50,12 +50,6 @@ std::ostream &operator<<(std::ostream &os, const RunCase &c) {
     return os << c.name;
 }
 
-std::vector<scripted::Step> withBanner(std::vector<scripted::Step> steps) {
-    std::vector<scripted::Step> all = scripted::banner();
-    all.insert(all.end(), steps.begin(), steps.end());
-    return all;
-}
-
 class EncoderRunTest : public testing::TestWithParam<RunCase> {};
 
 TEST_P(EncoderRunTest, EndsAsTheEncoderDid) {
@@ -63,9 +57,9 @@ TEST_P(EncoderRunTest, EndsAsTheEncoderDid) {
     scripted::Log log;
     bool stop = false;
     int chunks = 0;
-    std::vector<scripted::Step> steps = withBanner(c.steps);
-    if (c.stopAfterBanner)
-        steps.insert(steps.begin() + 20, scripted::action([&stop] { stop = true; }));
+    std::vector<scripted::Step> steps = c.steps;
+    if (c.stopFirst)
+        steps.insert(steps.begin(), scripted::action([&stop] { stop = true; }));
     scripted::Process process({steps, c.cannotStart, false}, log);
     engine::PositionReader reader;
     QStringList positions;
@@ -124,13 +118,13 @@ const RunCase kRunCases[] = {
      RunEnd::Stopped,
      "Pos:   1.0s",
      {"   1.0"}},
-    {"the banner is never parsed",
-     {exitWith(0)},
+    {"the first chunk counts",
+     {chunk("Pos:   0.2s    6f (  1%)\r"), exitWith(0)},
      false,
      false,
      RunEnd::Completed,
-     "Pos: 999.0s banner line",
-     {}},
+     "Pos:   0.2s    6f (  1%)",
+     {"   0.2"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, EncoderRunTest, testing::ValuesIn(kRunCases));

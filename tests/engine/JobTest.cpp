@@ -170,25 +170,37 @@ TEST_F(JobTest, ProgressFollowsThePositionsThatAreParsed) {
     EXPECT_EQ(m_view.currentBars, current);
 }
 
-// Runs under the environment's locale and again under a German one (see CMakeLists.txt).
-TEST_F(JobTest, PositionsAreReadWithTheSystemsDecimalSeparator) {
-    const QString separator = QLocale::system().decimalPoint();
-    const QString other = separator == "," ? "." : ",";
+// Runs under the environment's locale and again under a German one (see CMakeLists.txt): the
+// encoder prints a dot in every locale, and a comma is no number.
+TEST_F(JobTest, PositionsAreReadWithADotInEveryLocale) {
     EncoderRun first = runThrough({});
-    first.steps.insert(first.steps.end() - 1, chunk(("Pos: 2" + other + "5s\r").toUtf8()));
+    first.steps.insert(first.steps.end() - 1, chunk("Pos: 2,5s\r"));
     EncoderRun second = runThrough({});
-    second.steps.insert(second.steps.end() - 1, chunk(("Pos: 2" + separator + "5s\r").toUtf8()));
+    second.steps.insert(second.steps.end() - 1, chunk("Pos: 2.5s\r"));
     m_encoder.runs = {first, second};
     ASSERT_TRUE(m_job.Start(m_inputs));
     // Row 0's position is no number, so its bar is set from 0; row 1 (20 s) goes to
     // 2.5 / 20 = 12.5 %, an exact half, so 12.
     EXPECT_EQ(m_view.currentBars, (std::vector<int>{0, 0, 0, 12, 0, 100}))
-        << "separator " << separator.toStdString();
+        << "system decimal point " << QLocale::system().decimalPoint().toStdString();
+}
+
+// A row whose encoder reports more than the row's length takes the total bar further than the
+// next row starts from; the bar stays where it got to.
+TEST_F(JobTest, TheTotalBarNeverGoesBack) {
+    // Row lengths 10, 20, 10; total 40. Row 0 reports 16 s: (16 / 40) * 50 = 20; row 1 then
+    // starts from (10 + 0) / 40 * 50 = 12.5.
+    m_encoder.runs = {runThrough({16}), runThrough({0, 12}), runThrough({}), runThrough({})};
+    ASSERT_TRUE(m_job.Start(m_inputs));
+    const std::vector<int> &bars = m_view.totalBars;
+    ASSERT_GE(bars.size(), 3u);
+    EXPECT_EQ(bars.at(1), 20);
+    EXPECT_TRUE(std::is_sorted(bars.begin(), bars.end())) << ::testing::PrintToString(bars);
+    EXPECT_EQ(bars.back(), 100);
 }
 
 TEST_F(JobTest, APositionLeftByOneRowMovesTheNextWhenItPrintsNone) {
     EncoderRun second;
-    second.steps = banner();
     second.steps.push_back(chunk("no position in this line\r"));
     second.steps.push_back(exitWith(0));
     m_encoder.runs = {runThrough({10}), second};
@@ -219,17 +231,18 @@ TEST_F(JobTest, TheConversionPreparesTheWindowBeforeTheFirstRun) {
     EXPECT_EQ(m_view.statuses(), QStringList(3, "Complete"));
 }
 
-TEST_F(JobTest, TheFirstTwentyChunksOfEveryRunAreNotParsedAndSilenceIsNoChunk) {
+// Our encoder prints no banner: its first chunk moves the bars. A silence is no chunk.
+TEST_F(JobTest, TheFirstChunkOfARunCountsAndSilenceIsNoChunk) {
     EncoderRun silent;
-    silent.steps = banner(19);
     for (int i = 0; i < 50; ++i)
         silent.steps.push_back(silence());
-    silent.steps.push_back(chunk("Pos: 5.0s\r"));  // the 20th chunk: not parsed
+    silent.steps.push_back(chunk("Pos: 5.0s\r"));  // the first chunk: row 0 is 10 s long
     silent.steps.push_back(exitWith(0));
     m_encoder.runs = {silent, runThrough({}), runThrough({})};
     ASSERT_TRUE(m_job.Start(m_inputs));
+    EXPECT_EQ(m_view.currentBars.at(1), 50);
     EXPECT_EQ(m_view.totalBars.front(), 0);
-    EXPECT_EQ(m_view.totalBars.at(1), 100) << "nothing but the end moved the bar";
+    EXPECT_EQ(m_view.totalBars.at(1), 6) << "(5 / 40) * 50 = 6.25";
     EXPECT_GE(m_pumps, 50) << "the window's events are handled while the encoder is silent";
     EXPECT_EQ(m_view.statuses(), QStringList(3, "Complete"));
 }
@@ -537,7 +550,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Completion, testing::ValuesIn(kCompletions));
 TEST_F(JobTest, ClosingTheWindowDuringAJobStopsItThenCloses) {
     EXPECT_TRUE(m_job.RequestClose()) << "no job: the window may close";
     EncoderRun second = runThrough({2});
-    second.steps.insert(second.steps.begin() + 5, action([this] {
+    second.steps.insert(second.steps.begin() + 1, action([this] {
                             EXPECT_FALSE(m_job.RequestClose());
                             EXPECT_EQ(m_view.closes, 0);
                         }));

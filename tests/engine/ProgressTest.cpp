@@ -20,36 +20,11 @@ TEST(ChunkText, IsCutAtTheFirstZeroByte) {
     EXPECT_EQ(ChunkText("abcdef", 3), "abc");
 }
 
-// Feeds chunks to a reader and lists what it gives to evaluate for each.
-std::vector<std::optional<QString>> feed(PositionReader &reader, const QStringList &chunks) {
-    std::vector<std::optional<QString>> taken;
-    for (const QString &chunk : chunks)
-        taken.push_back(reader.take(chunk));
-    return taken;
-}
-
-QStringList banner(int count) {
-    QStringList chunks;
-    for (int i = 0; i < count; ++i)
-        chunks.append(QStringLiteral("Pos: %1.0s").arg(i));
-    return chunks;
-}
-
-TEST(PositionReader, TheFirstTwentyChunksOfARunAreNeverParsed) {
+// Our encoder prints no banner: the first chunk of a run is a position like any other.
+TEST(PositionReader, TheFirstChunkCounts) {
     PositionReader reader;
-    reader.beginRun();
-    for (const auto &taken : feed(reader, banner(20)))
-        EXPECT_FALSE(taken.has_value());
-    EXPECT_EQ(reader.positionText(), "");
-    EXPECT_EQ(reader.take("Pos: 21.0s"), " 21.0");
-}
-
-TEST(PositionReader, EveryRunStartsCountingAgain) {
-    PositionReader reader;
-    reader.beginRun();
-    feed(reader, banner(25));
-    reader.beginRun();
-    EXPECT_FALSE(reader.take("Pos: 3.0s").has_value());
+    EXPECT_EQ(reader.take("Pos:   0.5s   15f (  2%)\r"), "   0.5");
+    EXPECT_EQ(reader.positionText(), "   0.5");
 }
 
 struct ChunkCase {
@@ -68,8 +43,6 @@ class ParsedChunk : public testing::TestWithParam<ChunkCase> {};
 TEST_P(ParsedChunk, SetsThePositionText) {
     const ChunkCase &c = GetParam();
     PositionReader reader;
-    reader.beginRun();
-    feed(reader, banner(20));
     if (!c.before.isNull())
         reader.take("Pos:" + c.before + "s");
     EXPECT_EQ(reader.take(c.chunk), c.after);
@@ -89,17 +62,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParsedChunk, testing::ValuesIn(kChunkCases));
 
 TEST(PositionReader, APositionTextIsCarriedIntoTheNextRun) {
     PositionReader reader;
-    reader.beginRun();
-    feed(reader, banner(20));
     reader.take("Pos: 8.5s");
-    reader.beginRun();
-    feed(reader, QStringList(20, "banner"));
     EXPECT_EQ(reader.take("no position here"), " 8.5");
 }
 
 struct NumberCase {
     const char *name;
-    QLocale locale;
     QString text;
     std::optional<double> seconds;
 };
@@ -110,26 +78,26 @@ std::ostream &operator<<(std::ostream &os, const NumberCase &c) {
 
 class PositionNumber : public testing::TestWithParam<NumberCase> {};
 
-TEST_P(PositionNumber, IsReadInTheUsersNotation) {
+// The encoder prints a dot in every locale; the test program runs again under a comma locale.
+TEST_P(PositionNumber, IsReadWithADot) {
     const NumberCase &c = GetParam();
-    EXPECT_EQ(PositionSeconds(c.text, c.locale), c.seconds);
+    EXPECT_EQ(PositionSeconds(c.text), c.seconds);
 }
 
-const QLocale kPoint(QLocale::English, QLocale::UnitedStates);
-const QLocale kComma(QLocale::German, QLocale::Germany);
-
 const NumberCase kNumberCases[] = {
-    {"point", kPoint, "  12.3", 12.3},
-    {"blanks on both sides", kPoint, " 7.5 ", 7.5},
-    {"whole", kPoint, "42", 42.0},
-    {"comma where the point is the separator", kPoint, "12,5", std::nullopt},
-    {"comma as the separator", kComma, " 12,5", 12.5},
-    {"point where the comma is the separator", kComma, "12.5", std::nullopt},
-    {"empty", kPoint, "", std::nullopt},
-    {"blanks only", kPoint, "   ", std::nullopt},
-    {"text", kPoint, " 7 frame", std::nullopt},
-    {"two separators", kPoint, "1.2.3", std::nullopt},
-    {"negative", kPoint, "-1.5", -1.5},
+    {"point", "  12.3", 12.3},
+    {"blanks on both sides", " 7.5 ", 7.5},
+    {"whole", "42", 42.0},
+    {"point first", ".5", 0.5},
+    {"point last", "3.", 3.0},
+    {"comma", "12,5", std::nullopt},
+    {"group separator", "1,234.5", std::nullopt},
+    {"exponent", "1e3", std::nullopt},
+    {"empty", "", std::nullopt},
+    {"blanks only", "   ", std::nullopt},
+    {"text", " 7 frame", std::nullopt},
+    {"two separators", "1.2.3", std::nullopt},
+    {"negative", "-1.5", -1.5},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, PositionNumber, testing::ValuesIn(kNumberCases));

@@ -48,18 +48,9 @@ struct EncoderRun {
     bool writesOutput = true;
 };
 
-// The banner: chunks that the job must not parse.
-inline std::vector<Step> banner(int count = 20) {
-    std::vector<Step> steps;
-    for (int i = 0; i < count; ++i)
-        steps.push_back(chunk("Pos: 999.0s banner line\r"));
-    return steps;
-}
-
-// A run that prints its banner, the given positions, and ends with status.
+// A run that prints the given positions and ends with status.
 inline EncoderRun runThrough(const std::vector<double> &positions, int status = 0) {
     EncoderRun run;
-    run.steps = banner();
     for (double p : positions)
         run.steps.push_back(chunk("Pos: " + QByteArray::number(p, 'f', 1) + "s  30f ( 9%)\r"));
     run.steps.push_back(exitWith(status));

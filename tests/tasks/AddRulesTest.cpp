@@ -88,7 +88,7 @@ TEST_F(AddKindTest, CommandLineEntriesAndDropsAreSortedApart) {
     const KindCase cases[] = {
         {"clip.AVI", AddKind::File, AddKind::File},
         {"notes.txt", AddKind::Skip, AddKind::Skip},
-        {"clip.flv", AddKind::Skip, AddKind::Skip},  // an output type, not an input type
+        {"clip.flv", AddKind::File, AddKind::File},  // an output type is an input type too
         {"videos", AddKind::Folder, AddKind::Folder},
         {"folder.mp4", AddKind::Folder, AddKind::Folder},
         // A missing file is no entry at all, but a dropped name of a video type goes to the

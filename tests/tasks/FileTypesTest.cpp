@@ -8,15 +8,15 @@
 
 namespace {
 
-TEST(FileTypes, ExtensionListsDifferInMpegFlvAndTheNewerInputTypes) {
+TEST(FileTypes, ExtensionListsDifferInMpegAndTheNewerInputTypes) {
     EXPECT_EQ(OutputExtensions(),
               (QStringList{".avi", ".mpg", ".mp4", ".wmv", ".mov", ".vob", ".asf", ".flv"}));
     EXPECT_EQ(InputExtensions(),
               (QStringList{".avi", ".mpg", ".mpeg", ".mp4", ".wmv", ".mov", ".vob", ".asf", ".mkv",
-                           ".webm", ".m4v", ".3gp", ".mts", ".m2ts", ".ts"}));
+                           ".webm", ".m4v", ".3gp", ".mts", ".m2ts", ".ts", ".flv"}));
     EXPECT_EQ(InputMask(InputExtensions()),
               QStringLiteral("*.avi;*.mpg;*.mpeg;*.mp4;*.wmv;*.mov;*.vob;*.asf;*.mkv;*.webm;*.m4v;*"
-                             ".3gp;*.mts;*.m2ts;*.ts;"));
+                             ".3gp;*.mts;*.m2ts;*.ts;*.flv;"));
 }
 
 TEST(FileTypes, OutputFilterHasOnePairPerTypeThenAllFiles) {
@@ -37,31 +37,32 @@ TEST(FileTypes, OutputFilterHasOnePairPerTypeThenAllFiles) {
 
 TEST(FileTypes, InputFilterStartsWithAllSupportFiles) {
     const QList<FilterPair> pairs = InputFilter(InputExtensions());
-    ASSERT_EQ(pairs.size(), 17);
+    ASSERT_EQ(pairs.size(), 18);
     // No blank before the parenthesis in the first description.
     EXPECT_EQ(pairs.at(0), (FilterPair{"All Support "
                                        "Files(*.avi;*.mpg;*.mpeg;*.mp4;*.wmv;*.mov;*.vob;*.asf;*."
-                                       "mkv;*.webm;*.m4v;*.3gp;*.mts;*.m2ts;*.ts;)",
+                                       "mkv;*.webm;*.m4v;*.3gp;*.mts;*.m2ts;*.ts;*.flv;)",
                                        "*.avi;*.mpg;*.mpeg;*.mp4;*.wmv;*.mov;*.vob;*.asf;*.mkv;*."
-                                       "webm;*.m4v;*.3gp;*.mts;*.m2ts;*.ts;"}));
+                                       "webm;*.m4v;*.3gp;*.mts;*.m2ts;*.ts;*.flv;"}));
     EXPECT_EQ(pairs.at(3), (FilterPair{"MPEG Files (*.mpeg)", "*.mpeg"}));
     EXPECT_EQ(pairs.at(8), (FilterPair{"ASF Files (*.asf)", "*.asf"}));
     EXPECT_EQ(pairs.at(9), (FilterPair{"MKV Files (*.mkv)", "*.mkv"}));
     EXPECT_EQ(pairs.at(12), (FilterPair{"3GP Files (*.3gp)", "*.3gp"}));
     EXPECT_EQ(pairs.at(14), (FilterPair{"M2TS Files (*.m2ts)", "*.m2ts"}));
     EXPECT_EQ(pairs.at(15), (FilterPair{"TS Files (*.ts)", "*.ts"}));
-    EXPECT_EQ(pairs.at(16), (FilterPair{"All Files (*.*)", "*.*"}));
+    EXPECT_EQ(pairs.at(16), (FilterPair{"FLV Files (*.flv)", "*.flv"}));
+    EXPECT_EQ(pairs.at(17), (FilterPair{"All Files (*.*)", "*.*"}));
 }
 
 TEST(FileTypes, QtFilterListsPatternsSeparatedByBlanks) {
     const QStringList filters = QtFilter(InputFilter(InputExtensions()));
-    ASSERT_EQ(filters.size(), 17);
+    ASSERT_EQ(filters.size(), 18);
     EXPECT_EQ(filters.at(0),
               QStringLiteral("All Support Files(*.avi *.mpg *.mpeg *.mp4 *.wmv *.mov "
                              "*.vob *.asf *.mkv *.webm *.m4v *.3gp *.mts *.m2ts "
-                             "*.ts)"));
+                             "*.ts *.flv)"));
     EXPECT_EQ(filters.at(1), QStringLiteral("AVI Files (*.avi)"));
-    EXPECT_EQ(filters.at(16), QStringLiteral("All Files (*.*)"));
+    EXPECT_EQ(filters.at(17), QStringLiteral("All Files (*.*)"));
 }
 
 struct SupportedCase {
@@ -82,7 +83,7 @@ TEST_P(IsSupportedFileTest, ComparesTheLowerCaseExtension) {
 const SupportedCase kSupportedCases[] = {
     {"/v/a.avi", true},      {"/v/A.AVI", true},
     {"/v/b.MPEG", true},     {"/v/c.Mp4", true},
-    {"/v/d.flv", false},  // an output type, not an input type
+    {"/v/d.flv", true},      {"/v/d.FLV", true},
     {"/v/list.tmp", false},  {"/v/noext", false},
     {"/v.avi/noext", false},  // the point belongs to a folder
     {"/v/a.avi.txt", false}, {"/v/.avi", true},
