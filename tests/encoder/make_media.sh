@@ -62,6 +62,11 @@ done
 ff -f lavfi -i "color=c=black:size=160x120:rate=30:duration=2,drawbox=w=iw:h=ih:color=white:t=fill:enable='gte(t,1)'" \
    -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=2,volume=volume=0:enable='lt(t,1)'" \
    -c:v mpeg4 -q:v 2 -c:a pcm_s16le -shortest flash.mov
+# A minute at a tiny size: a conversion long enough for the encoder to print several
+# positions before it ends.
+ff -f lavfi -i testsrc=size=64x48:rate=30:duration=60 \
+   -f lavfi -i sine=frequency=440:sample_rate=22050:duration=60 \
+   -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -b:a 32k -shortest one_minute.mp4
 # Not a video at all.
 echo "this is not a video" > not_a_video.avi
 touch done.stamp

@@ -86,6 +86,20 @@ TEST_F(EncoderJob, ThreeFormatsJoinIntoOneFileOfTheSumOfTheirLengths) {
     EXPECT_EQ(m_view.totalBar, 100);
 }
 
+// The bars move while a run goes on, in every locale: the test program runs again under a comma
+// locale (see CMakeLists.txt). A bar strictly between 0 and 100 can only come from a position
+// read during a run; the ends of the runs set 0 and 100.
+TEST_F(EncoderJob, TheBarsMoveDuringARun) {
+    m_view.rows = {{media("one_minute.mp4"), 60}, {media("h264_aac.mp4"), 3}};
+    ASSERT_TRUE(m_job.Start(m_inputs));
+    EXPECT_EQ(m_view.statuses(), QStringList(2, "Complete"));
+    const auto between = [](int bar) { return bar > 0 && bar < 100; };
+    EXPECT_TRUE(std::any_of(m_view.currentBars.begin(), m_view.currentBars.end(), between))
+        << testing::PrintToString(m_view.currentBars);
+    EXPECT_TRUE(std::any_of(m_view.totalBars.begin(), m_view.totalBars.end(), between))
+        << testing::PrintToString(m_view.totalBars);
+}
+
 TEST_F(EncoderJob, AnInputTheEncoderCannotReadIsAnError) {
     m_view.rows[1] = {media("not_a_video.avi"), -1};
     ASSERT_TRUE(m_job.Start(m_inputs));
