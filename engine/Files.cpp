@@ -3,15 +3,71 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QObject>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <functional>
+#include <optional>
 
 #include <utility>
 
 namespace engine {
 
-QString IntermediateFile(const QString &tempFolder, int row) {
-    return tempFolder + QString::number(row) + QStringLiteral(".avi");
+namespace {
+
+const QString kLockFile = QStringLiteral("lock");
+
+// What NewJobId gives, and nothing a person would name a file by chance.
+const QString kJobIdPattern = QStringLiteral("splicora-[0-9]+-[0-9a-f]{8}");
+
+bool isWorkFolderName(const QString &name) {
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(kJobIdPattern));
+    return pattern.match(name).hasMatch();
+}
+
+bool isPartialName(const QString &name) {
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+        QStringLiteral("\\..+\\.") + kJobIdPattern + QStringLiteral("\\.partial(\\.[^.]+)?")));
+    return pattern.match(name).hasMatch();
+}
+
+// Deletes each leftover in folder that isLeftover accepts and whose lock (in lockFileOf) can be
+// taken, while holding that lock.
+Result<void> removeLeftovers(const QString &folder,
+                             const std::function<bool(const QString &)> &isLeftover,
+                             const std::function<QString(const QString &)> &lockFileOf,
+                             const std::function<Result<void>(const QString &)> &remove) {
+    QStringList reasons;
+    for (const QString &name : platform::files::folderEntries(folder)) {
+        if (!isLeftover(name))
+            continue;
+        const QString path = platform::IncludeBackslash(folder) + name;
+        const Result<std::optional<platform::FileLock>> lock =
+            platform::FileLock::tryExisting(lockFileOf(path));
+        if (!lock) {
+            reasons.append(lock.error());
+            continue;
+        }
+        if (!lock->has_value())
+            continue;  // its program runs, or it is being made or removed right now
+        if (const Result<void> removed = remove(path); !removed)
+            reasons.append(removed.error());
+    }
+    if (reasons.isEmpty())
+        return {};
+    return Failure{reasons.join(QLatin1Char('\n'))};
+}
+
+}  // namespace
+
+QString NewJobId() {
+    return QStringLiteral("splicora-%1-%2")
+        .arg(QCoreApplication::applicationPid())
+        .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
 }
 
 Result<QString> PrepareTempFolder(const QString &tempSetting, const QString &applicationFolder) {
@@ -43,50 +99,82 @@ QString OutputTarget(const QString &outputFile,
     }
 }
 
-Result<void> EarlierOutput::moveAside(const QString &path) {
-    m_path.clear();
-    m_aside.clear();
-    if (!platform::files::fileExists(path))
-        return {};
-    const QString folder = platform::IncludeBackslash(platform::ExtractFileDir(path));
-    const QString name = platform::ExtractFileName(path);
-    for (int n = 0;; ++n) {
-        const QString aside = folder + QStringLiteral(".") + name + QStringLiteral(".earlier") +
-                              (n ? QString::number(n) : QString());
-        if (platform::files::fileExists(aside) || platform::files::folderExists(aside))
-            continue;
-        if (const Result<void> moved = platform::files::renameFile(path, aside); !moved)
-            return moved;
-        m_path = path;
-        m_aside = aside;
-        return {};
+WorkFolder::WorkFolder(QString path, platform::FileLock lock)
+    : m_path(std::move(path)), m_lock(std::move(lock)) {}
+
+Result<WorkFolder> WorkFolder::create(const QString &tempFolder, const QString &jobId) {
+    const QString path = platform::IncludeBackslash(tempFolder) + jobId + QLatin1Char('/');
+    if (const Result<void> created = platform::files::createFolder(path); !created)
+        return Failure{created.error()};
+    Result<platform::FileLock> lock = platform::FileLock::create(path + kLockFile);
+    if (!lock) {
+        QString reason = lock.error();
+        if (const Result<void> removed = platform::files::removeFolder(path); !removed)
+            reason += QLatin1Char('\n') + removed.error();
+        return Failure{reason};
     }
+    return WorkFolder(path, std::move(lock).value());
 }
 
-Result<void> EarlierOutput::discard() {
-    const QString aside = std::exchange(m_aside, QString());
-    m_path.clear();
-    if (aside.isEmpty())
-        return {};
-    return platform::files::deleteFile(aside);
+QString WorkFolder::intermediateFile(int row) const {
+    return m_path + QString::number(row) + QStringLiteral(".avi");
 }
 
-Result<void> EarlierOutput::restore() {
-    const QString aside = std::exchange(m_aside, QString());
-    const QString path = std::exchange(m_path, QString());
-    if (aside.isEmpty())
+Result<void> WorkFolder::remove() {
+    if (m_path.isEmpty() || !platform::files::folderExists(m_path))
         return {};
-    Result<void> restored;
-    if (platform::files::fileExists(path))
-        restored = platform::files::deleteFile(path);
-    if (restored)
-        restored = platform::files::renameFile(aside, path);
-    if (restored)
+    // Deleted while still locked, so that no other program takes it for a leftover halfway.
+    const Result<void> removed = platform::files::removeFolder(m_path);
+    if (removed)
+        m_lock.release();
+    return removed;
+}
+
+PartialOutput::PartialOutput(QString path, QString target, platform::FileLock lock)
+    : m_path(std::move(path)), m_target(std::move(target)), m_lock(std::move(lock)) {}
+
+Result<PartialOutput> PartialOutput::create(const QString &target, const QString &jobId) {
+    const QString name = platform::ExtractFileName(target);
+    const QString suffix = QFileInfo(name).suffix();
+    const QString path = platform::IncludeBackslash(platform::ExtractFileDir(target)) +
+                         QLatin1Char('.') + name + QLatin1Char('.') + jobId +
+                         QStringLiteral(".partial") +
+                         (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+    Result<platform::FileLock> lock = platform::FileLock::create(path);
+    if (!lock)
+        return Failure{lock.error()};
+    return PartialOutput(path, target, std::move(lock).value());
+}
+
+Result<void> PartialOutput::commit() {
+    return platform::files::replaceFile(m_path, m_target);
+}
+
+Result<void> PartialOutput::discard() {
+    if (!platform::files::fileExists(m_path))
         return {};
-    return Failure{
-        QObject::tr("Unable to give %1 its name back (%2); the earlier file is kept as %3")
-            .arg(QDir::toNativeSeparators(path), restored.error(),
-                 QDir::toNativeSeparators(aside))};
+    return platform::files::deleteFile(m_path);
+}
+
+Result<void> RemoveLeftoverWorkFolders(const QString &tempFolder) {
+    return removeLeftovers(
+        tempFolder,
+        [&tempFolder](const QString &name) {
+            return isWorkFolderName(name) &&
+                   platform::files::folderExists(platform::IncludeBackslash(tempFolder) + name);
+        },
+        [](const QString &folder) { return folder + QLatin1Char('/') + kLockFile; },
+        &platform::files::removeFolder);
+}
+
+Result<void> RemoveLeftoverPartials(const QString &outputFolder) {
+    return removeLeftovers(
+        outputFolder,
+        [&outputFolder](const QString &name) {
+            return isPartialName(name) &&
+                   platform::files::isRegularFile(platform::IncludeBackslash(outputFolder) + name);
+        },
+        [](const QString &file) { return file; }, &platform::files::deleteFile);
 }
 
 }  // namespace engine

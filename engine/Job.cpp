@@ -72,15 +72,19 @@ bool Job::Start(const JobInputs &inputs) {
     } inactive{m_active};
 
     m_view.DisableTaskControls();
-    m_tempFolder.clear();
-    if (const Result<QString, StepEnd> converted = ConvertFiles(m_inputs.frameSize); !converted) {
+    m_jobId = NewJobId();
+    m_work.reset();
+    if (const Result<void, StepEnd> converted = ConvertFiles(m_inputs.frameSize); !converted) {
         endEarly(Phase::Converting, converted.error());
     } else {
         const QStringList options =
             m_inputs.outputOptions ? m_inputs.outputOptions() : QStringList();
-        if (const Result<void, StepEnd> joined = JoinFiles(options, *converted); !joined)
+        if (const Result<void, StepEnd> joined = JoinFiles(options); !joined)
             endEarly(Phase::Joining, joined.error());
     }
+    // However the job ended, its work folder goes with it.
+    removeWorkFolder();
+    m_work.reset();
     m_view.EnableTaskControls();
 
     m_active = false;
@@ -106,7 +110,7 @@ bool Job::RequestClose() {
     return false;
 }
 
-Result<QString, Job::StepEnd> Job::ConvertFiles(const QString &frameSize) {
+Result<void, Job::StepEnd> Job::ConvertFiles(const QString &frameSize) {
     m_view.setProcessTitle(QStringLiteral("Prepare (Converting):"));
     m_view.setConvertingFileVisible(true);
     m_view.setConvertingFile(QString());
@@ -126,8 +130,11 @@ Result<QString, Job::StepEnd> Job::ConvertFiles(const QString &frameSize) {
     const Result<QString> temp = PrepareTempFolder(m_inputs.tempFolder, m_inputs.applicationFolder);
     if (!temp)
         return Failure{StepEnd{EndCause::NoTempFolder, -1, temp.error(), {}}};
-    m_tempFolder = *temp;
-    const QString &T = m_tempFolder;
+    removeLeftovers(*temp);
+    Result<WorkFolder> work = WorkFolder::create(*temp, m_jobId);
+    if (!work)
+        return Failure{StepEnd{EndCause::NoTempFolder, -1, work.error(), {}}};
+    m_work.emplace(std::move(work).value());
 
     PositionReader reader;
     for (int row = 0; row < rows; ++row) {
@@ -142,7 +149,7 @@ Result<QString, Job::StepEnd> Job::ConvertFiles(const QString &frameSize) {
         m_view.setConvertingFile(platform::ExtractFileName(input));
 
         const EncoderCommand command =
-            ConversionCommand(input, IntermediateFile(T, row), frameSize);
+            ConversionCommand(input, m_work->intermediateFile(row), frameSize);
         const RunOutcome run = RunEncoder(command, reader, [&](const QString &positionText) {
             pump();
             if (const std::optional<double> seconds = PositionSeconds(positionText))
@@ -164,10 +171,10 @@ Result<QString, Job::StepEnd> Job::ConvertFiles(const QString &frameSize) {
         if (row != rows - 1)
             setCurrentBar(0);
     }
-    return T;
+    return {};
 }
 
-Result<void, Job::StepEnd> Job::JoinFiles(const QStringList &options, const QString &tempFolder) {
+Result<void, Job::StepEnd> Job::JoinFiles(const QStringList &options) {
     m_view.setProcessTitle(QStringLiteral("Final Step: Joining all files..."));
     m_view.setConvertingFileVisible(false);
     m_view.showProgressArea(true);
@@ -182,52 +189,49 @@ Result<void, Job::StepEnd> Job::JoinFiles(const QStringList &options, const QStr
             return Failure{StepEnd{EndCause::Stopped, -1, {}, {}}};
         m_view.setRowStatus(row, status::Joining);
         total += m_view.rowLengthSeconds(row);
-        inputs.append(IntermediateFile(tempFolder, row));
+        inputs.append(m_work->intermediateFile(row));
     }
 
     const QString target =
         OutputTarget(m_inputs.outputFile, m_inputs.outputExt, m_inputs.overwrite);
-    EarlierOutput earlier;
-    if (const Result<void> aside = earlier.moveAside(target); !aside)
-        return Failure{StepEnd{EndCause::Failed, -1, aside.error(), {}}};
+    // An earlier file keeps its name, untouched, until a complete result takes it over.
+    Result<PartialOutput> partial = PartialOutput::create(target, m_jobId);
+    if (!partial)
+        return Failure{StepEnd{EndCause::Failed, -1, partial.error(), {}}};
 
     double current = 0;
     PositionReader reader;
     const RunOutcome run = RunEncoder(
-        JoiningCommand(inputs, target, options), reader, [&](const QString &positionText) {
+        JoiningCommand(inputs, partial->path(), options), reader, [&](const QString &positionText) {
             current = JoiningPosition(current, PositionSeconds(positionText));
             apply(JoiningBars(current, total));
         });
     RunEnd end = run.end;
-    if (end == RunEnd::Completed && !platform::files::fileExists(target))
+    QString reason = run.lastLine;
+    // The partial file was made empty: a run that wrote nothing into it has no output.
+    if (end == RunEnd::Completed && !platform::files::hasContent(partial->path())) {
         end = RunEnd::Failed;
-
-    // What the user keeps under the output's name when the run did not complete: the earlier
-    // file when there was one; without one, the incomplete output of a stopped run.
-    auto restoreEarlier = [&earlier] {
-        const Result<void> restored = earlier.restore();
-        return restored ? QString() : restored.error();
-    };
-    switch (end) {
-        case RunEnd::NotStarted:
-            return Failure{StepEnd{EndCause::NotStarted, -1, {}, restoreEarlier()}};
-        case RunEnd::Stopped:
-            return Failure{StepEnd{EndCause::Stopped, -1, {}, restoreEarlier()}};
-        case RunEnd::Failed: {
-            QString note;
-            if (!earlier.asideName().isEmpty())
-                note = restoreEarlier();
-            else if (platform::files::fileExists(target)) {
-                if (const Result<void> removed = platform::files::deleteFile(target); !removed)
-                    note = removed.error();
-            }
-            return Failure{StepEnd{EndCause::Failed, -1, run.lastLine, note}};
+    } else if (end == RunEnd::Completed) {
+        if (const Result<void> committed = partial->commit(); !committed) {
+            end = RunEnd::Failed;
+            reason = committed.error();
         }
-        case RunEnd::Completed:
-            break;
     }
-    if (const Result<void> discarded = earlier.discard(); !discarded)
-        message(kProgramName, discarded.error(), Icon::Warning);
+
+    if (end != RunEnd::Completed) {
+        const Result<void> discarded = partial->discard();
+        const QString note = discarded ? QString() : discarded.error();
+        switch (end) {
+            case RunEnd::NotStarted:
+                return Failure{StepEnd{EndCause::NotStarted, -1, {}, note}};
+            case RunEnd::Stopped:
+                return Failure{StepEnd{EndCause::Stopped, -1, {}, note}};
+            case RunEnd::Failed:
+            case RunEnd::Completed:
+                break;
+        }
+        return Failure{StepEnd{EndCause::Failed, -1, reason, note}};
+    }
 
     setCurrentBar(100);
     setTotalBar(100);
@@ -235,8 +239,8 @@ Result<void, Job::StepEnd> Job::JoinFiles(const QStringList &options, const QStr
     for (int row = 0; row < rows; ++row) {
         pump();
         m_view.setRowStatus(row, status::Complete);
-        deleteIntermediate(IntermediateFile(tempFolder, row));
     }
+    removeWorkFolder();
     CompletionActions();
     return {};
 }
@@ -293,7 +297,7 @@ void Job::endEarly(Phase phase, const StepEnd &end) {
             break;
     }
     if (ending.deleteIntermediates)
-        deleteIntermediates(m_tempFolder);
+        removeWorkFolder();
     message(ending.caption,
             end.note.isEmpty() ? ending.text : ending.text + QLatin1Char('\n') + end.note,
             ending.icon);
@@ -302,22 +306,23 @@ void Job::endEarly(Phase phase, const StepEnd &end) {
         FJobState = jsIdle;
 }
 
-void Job::deleteIntermediates(const QString &tempFolder) {
-    if (tempFolder.isEmpty())
+void Job::removeWorkFolder() {
+    // A leftover in the temp folder harms nobody and nothing the user could do would change it:
+    // it is logged rather than shown. The next job in that folder tries again.
+    if (!m_work)
         return;
-    const int rows = m_view.rowCount();
-    for (int row = 0; row < rows; ++row) {
-        const QString file = IntermediateFile(tempFolder, row);
-        if (platform::files::fileExists(file))
-            deleteIntermediate(file);
-    }
+    if (const Result<void> removed = m_work->remove(); !removed)
+        qWarning("%s", qUtf8Printable(removed.error()));
 }
 
-void Job::deleteIntermediate(const QString &file) {
-    // A leftover in the temp folder harms nobody and nothing the user could do would change it:
-    // it is logged rather than shown.
-    if (const Result<void> deleted = platform::files::deleteFile(file); !deleted)
-        qWarning("%s", qUtf8Printable(deleted.error()));
+void Job::removeLeftovers(const QString &tempFolder) {
+    // What a program that is gone left behind; logged like a work folder that cannot be deleted.
+    for (const Result<void> &removed :
+         {RemoveLeftoverWorkFolders(tempFolder),
+          RemoveLeftoverPartials(platform::ExtractFileDir(m_inputs.outputFile))}) {
+        if (!removed)
+            qWarning("%s", qUtf8Printable(removed.error()));
+    }
 }
 
 void Job::setCurrentBar(int position) {

@@ -4,6 +4,7 @@
 #include "engine/CommandLines.h"
 #include "engine/EncoderProcess.h"
 #include "engine/EncoderRun.h"
+#include "engine/Files.h"
 #include "engine/JobClock.h"
 #include "engine/JobEnding.h"
 #include "engine/JobView.h"
@@ -14,6 +15,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace engine {
 
@@ -70,9 +72,9 @@ private:
         QString note;    // what the user must know besides, such as where an earlier output is
     };
 
-    // Each gives the temp folder or nothing on success, or why it ended early.
-    Result<QString, StepEnd> ConvertFiles(const QString &frameSize);
-    Result<void, StepEnd> JoinFiles(const QStringList &options, const QString &tempFolder);
+    // Each gives nothing on success, or why it ended early.
+    Result<void, StepEnd> ConvertFiles(const QString &frameSize);
+    Result<void, StepEnd> JoinFiles(const QStringList &options);
     RunOutcome RunEncoder(const EncoderCommand &command,
                           PositionReader &reader,
                           const std::function<void(const QString &)> &parse);
@@ -81,8 +83,8 @@ private:
 
     // The one way out of a job that ends before its output is complete.
     void endEarly(Phase phase, const StepEnd &end);
-    void deleteIntermediates(const QString &tempFolder);
-    void deleteIntermediate(const QString &file);
+    void removeWorkFolder();
+    void removeLeftovers(const QString &tempFolder);
     void setCurrentBar(int position);
     void setTotalBar(int position);
     void apply(const BarUpdate &update);
@@ -95,7 +97,8 @@ private:
     TJobState FJobState = jsIdle;
     EncoderProcess *m_running = nullptr;
     JobInputs m_inputs;
-    QString m_tempFolder;  // where this job's intermediates go; empty until it is known
+    QString m_jobId;
+    std::optional<WorkFolder> m_work;  // where this job's intermediates go; none until made
     bool m_active = false;
     bool m_closeAfter = false;
     int m_totalBar = 0;

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +24,12 @@ bool folderExists(const QString &path) {
 bool isRegularFile(const QString &path) {
     struct stat info;
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool hasContent(const QString &path) {
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+           info.st_size > 0;
 }
 
 namespace {
@@ -56,6 +63,36 @@ Result<void> renameFile(const QString &from, const QString &to) {
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
         return {};
     return Failure{systemReason(errno)};
+}
+
+Result<void> replaceFile(const QString &from, const QString &to) {
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return {};
+    const int error = errno;
+    return Failure{QObject::tr("Unable to rename %1 to %2: %3")
+                       .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to),
+                            systemReason(error))};
+}
+
+Result<void> removeFolder(const QString &path) {
+    for (const QString &name : folderEntries(path)) {
+        const QString entry = path + QLatin1Char('/') + name;
+        const QFileInfo info(entry);
+        const Result<void> removed =
+            info.isDir() && !info.isSymLink() ? removeFolder(entry) : deleteFile(entry);
+        if (!removed)
+            return removed;
+    }
+    if (::rmdir(QFile::encodeName(path).constData()) == 0)
+        return {};
+    const int error = errno;
+    return Failure{QObject::tr("Unable to delete the folder %1: %2")
+                       .arg(QDir::toNativeSeparators(path), systemReason(error))};
+}
+
+QStringList folderEntries(const QString &path) {
+    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                QDir::NoDotAndDotDot);
 }
 
 Result<QByteArray> readAll(const QString &path) {

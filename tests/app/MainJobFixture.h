@@ -108,10 +108,21 @@ protected:
 
     QString path(const QString &name) const { return m_dir.path() + '/' + name; }
     QString encoderPath() const { return m_app.path() + "asapi.dll"; }
-    QStringList tempFiles() const {
-        return QDir(path("temp")).entryList(QDir::Files | QDir::Hidden);
+    // Everything in the folder, folders and hidden files too.
+    QStringList entries(const QString &folder) const {
+        return QDir(path(folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     }
-    QStringList outFiles() const { return QDir(path("out")).entryList(QDir::Files | QDir::Hidden); }
+    QStringList tempFiles() const { return entries("temp"); }
+    QStringList outFiles() const { return entries("out"); }
+    // The joining's run is under way: its hidden partial file beside the output holds bytes.
+    bool joiningWrites() const {
+        for (const QString &name : outFiles()) {
+            if (name.startsWith('.') && name.contains(".partial.") &&
+                QFileInfo(path("out/" + name)).size() > 0)
+                return true;
+        }
+        return false;
+    }
 
     // The preferences file the window starts with: the temp folder inside the test's folder.
     void writePreferences(const Settings &s) {

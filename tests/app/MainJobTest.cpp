@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QRegularExpression>
 
+#include <map>
 #include <ostream>
 
 namespace {
@@ -259,7 +261,6 @@ struct StopCase {
     bool duringJoining;  // otherwise during the second row's conversion
     bool closeWindow;    // the window's close button instead of Stop
     QStringList statuses;
-    bool outputKept;  // the incomplete output stays when no earlier file was there
 };
 
 std::ostream &operator<<(std::ostream &os, const StopCase &c) {
@@ -280,8 +281,7 @@ TEST_P(MainJobStopTest, EndsTheJobWithItsStatusesFilesAndMessage) {
     Watcher stopper([&] {
         const bool now =
             c.duringJoining
-                // The encoder has begun writing the output: its run is under way.
-                ? form->labProcessTitle->text() == kJoiningTitle && QFile::exists(output)
+                ? form->labProcessTitle->text() == kJoiningTitle && joiningWrites()
                 : form->ltvTask->topLevelItem(1)->text(kStatusColumn) == status::Converting;
         if (!now)
             return false;
@@ -298,7 +298,8 @@ TEST_P(MainJobStopTest, EndsTheJobWithItsStatusesFilesAndMessage) {
     EXPECT_EQ(shownMessages(), QStringList{"Cancel (Information)"})
         << messageTexts().join('\n').toStdString();
     EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
-    EXPECT_EQ(outFiles(), c.outputKept ? QStringList{"joined.avi"} : QStringList());
+    // Nothing at the target, nothing hidden beside it.
+    EXPECT_TRUE(outFiles().isEmpty()) << outFiles().join(' ').toStdString();
     EXPECT_TRUE(m_fakes.shell->opened.isEmpty());
     EXPECT_TRUE(childProcesses().isEmpty()) << childProcesses().join(' ').toStdString();
     if (c.closeWindow) {
@@ -312,10 +313,10 @@ TEST_P(MainJobStopTest, EndsTheJobWithItsStatusesFilesAndMessage) {
 const QStringList kStoppedInSecondRow = {status::WaitingForJoining, status::Stop, status::OK};
 
 const StopCase kStopCases[] = {
-    {"StopInTheSecondRow", false, false, kStoppedInSecondRow, false},
-    {"StopInTheJoining", true, false, QStringList(3, status::Stop), true},
-    {"CloseInTheSecondRow", false, true, kStoppedInSecondRow, false},
-    {"CloseInTheJoining", true, true, QStringList(3, status::Stop), true},
+    {"StopInTheSecondRow", false, false, kStoppedInSecondRow},
+    {"StopInTheJoining", true, false, QStringList(3, status::Stop)},
+    {"CloseInTheSecondRow", false, true, kStoppedInSecondRow},
+    {"CloseInTheJoining", true, true, QStringList(3, status::Stop)},
 };
 INSTANTIATE_TEST_SUITE_P(Table,
                          MainJobStopTest,
@@ -424,10 +425,15 @@ TEST_P(MainJobFullDiskTest, IsAnErrorThatLeavesNoPartialFile) {
     const fake::Message &m = m_fakes.dialogs->messages[0];
     EXPECT_EQ(m.caption, "Error");
     EXPECT_EQ(m.icon, Icon::Critical);
-    // The file that could not be written: in the temp folder from the preferences, or the
-    // output file from the window's field.
-    const QString written = conversion ? path("temp/0.avi") : output;
-    EXPECT_TRUE(m.text.contains("'" + written + "'")) << m.text.toStdString();
+    // The file that could not be written: in the job's own folder inside the temp folder from
+    // the preferences, or hidden beside the output file from the window's field.
+    const QString jobId = QStringLiteral("splicora-[0-9]+-[0-9a-f]{8}");
+    const QString written =
+        conversion
+            ? QRegularExpression::escape(path("temp/")) + jobId + "/0\\.avi"
+            : QRegularExpression::escape(path("out/.joined.avi.")) + jobId + "\\.partial\\.avi";
+    EXPECT_TRUE(QRegularExpression("'" + written + "'").match(m.text).hasMatch())
+        << m.text.toStdString();
     EXPECT_EQ(statuses(*form), c.statuses);
     EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
     EXPECT_TRUE(outFiles().isEmpty()) << outFiles().join(' ').toStdString();
@@ -443,5 +449,104 @@ INSTANTIATE_TEST_SUITE_P(Phases,
                          MainJobFullDiskTest,
                          ::testing::ValuesIn(kFullDisks),
                          [](const auto &info) { return std::string(info.param.phase); });
+
+// --- The user's files ----------------------------------------------------------------------------
+
+enum class Ending { Complete, StopInTheConversion, StopInTheJoining, FailureInTheJoining };
+
+struct UserFilesCase {
+    const char *name;
+    Ending ending;
+};
+
+std::ostream &operator<<(std::ostream &os, const UserFilesCase &c) {
+    return os << c.name;
+}
+
+QByteArray readBytes(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+class MainJobUserFilesTest : public MainJobTest,
+                             public ::testing::WithParamInterface<UserFilesCase> {};
+
+// The temp folder is the user's too: files named as the job's intermediates once were, hidden
+// files and folders stay byte for byte however the job ends. So does an earlier output until a
+// complete result replaces it.
+TEST_P(MainJobUserFilesTest, SurviveByteForByte) {
+    const UserFilesCase &c = GetParam();
+    ASSERT_TRUE(QDir().mkpath(path("temp/folder")));
+    const std::map<QString, QByteArray> mine = {
+        {"0.avi", QByteArray("mine \0 zero", 11)},
+        {"1.avi", "also mine"},
+        {"2.avi", "and this"},
+        {".hidden", "hidden"},
+        {"folder/0.avi", "deeper"},
+        {"lock", "not a lock"},
+    };
+    for (const auto &[name, bytes] : mine) {
+        QFile file(path("temp/" + name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    const QByteArray earlier("the earlier output");
+    {
+        QFile file(path("out/joined.avi"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(earlier);
+    }
+    if (c.ending == Ending::FailureInTheJoining) {
+        ASSERT_TRUE(QFile::remove(encoderPath()));
+        ASSERT_TRUE(writeFullDiskEncoder(encoderPath(), kEncoder, "joining", 20));
+    }
+    const bool joiningLast = c.ending == Ending::StopInTheJoining;
+    auto form =
+        startWindow("AVI (MPEG-4 and MP3)", {clip("h264_aac.mp4"), clip("mpeg4_pcm.mov"),
+                                             clip(joiningLast ? "long.mp4" : "mpeg2_mp2.mpg")});
+    smallFrames(*form);
+    form->edtOutputFile->setText(path("out/joined.avi"));
+    Watcher stopper([&] {
+        const bool now =
+            c.ending == Ending::StopInTheConversion
+                ? form->ltvTask->topLevelItem(1)->text(kStatusColumn) == status::Converting
+                : c.ending == Ending::StopInTheJoining &&
+                      form->labProcessTitle->text() == kJoiningTitle && joiningWrites();
+        if (now)
+            QTest::mouseClick(form->tbtnStop, Qt::LeftButton);
+        return now;
+    });
+    ASSERT_NO_FATAL_FAILURE(pressStart(*form));
+    const bool stops =
+        c.ending == Ending::StopInTheConversion || c.ending == Ending::StopInTheJoining;
+    EXPECT_EQ(stopper.fired(), stops);
+    EXPECT_EQ(shownMessages().size(), 1) << messageTexts().join('\n').toStdString();
+
+    QStringList names;
+    for (const auto &entry : mine)
+        if (!entry.first.contains('/'))
+            names.append(entry.first);
+    names.append("folder");
+    names.sort();
+    EXPECT_EQ(tempFiles(), names);
+    for (const auto &[name, bytes] : mine)
+        EXPECT_EQ(readBytes(path("temp/" + name)), bytes) << name.toStdString();
+    EXPECT_EQ(outFiles(), QStringList{"joined.avi"});
+    if (c.ending == Ending::Complete)
+        EXPECT_NEAR(probeOutput(path("out/joined.avi")).duration, 1.5 + 1 + 1, 0.3);
+    else
+        EXPECT_EQ(readBytes(path("out/joined.avi")), earlier);
+}
+
+const UserFilesCase kUserFilesCases[] = {
+    {"Complete", Ending::Complete},
+    {"StopInTheConversion", Ending::StopInTheConversion},
+    {"StopInTheJoining", Ending::StopInTheJoining},
+    {"FailureInTheJoining", Ending::FailureInTheJoining},
+};
+INSTANTIATE_TEST_SUITE_P(Table,
+                         MainJobUserFilesTest,
+                         ::testing::ValuesIn(kUserFilesCases),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

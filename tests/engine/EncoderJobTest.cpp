@@ -13,11 +13,18 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+
+#include <signal.h>
 
 namespace {
 
@@ -28,6 +35,7 @@ QString media(const char *name) {
 }
 
 const QString kEncoder = QStringLiteral(SPLICORA_APP_DIR "/asapi.dll");
+const QString kJobId = QStringLiteral("splicora-[0-9]+-[0-9a-f]{8}");
 
 class EncoderJob : public testing::Test {
 protected:
@@ -61,8 +69,12 @@ protected:
     }
 
     QString path(const QString &name) const { return m_dir.path() + "/" + name; }
-    QStringList tempFiles() const { return QDir(path("temp")).entryList(QDir::Files); }
-    QStringList outFiles() const { return QDir(path("out")).entryList(QDir::Files | QDir::Hidden); }
+    // Everything in the folder, folders and hidden files too.
+    QStringList entries(const QString &folder) const {
+        return QDir(path(folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+    QStringList tempFiles() const { return entries("temp"); }
+    QStringList outFiles() const { return entries("out"); }
     QStringList messageTexts() const { return m_platform.dialogs->messageTexts(); }
     QTemporaryDir m_dir;
     fake::Platform m_platform;
@@ -188,12 +200,22 @@ TEST_P(FullDisk, IsAFailureThatLeavesNoPartialFile) {
     EXPECT_EQ(m.caption, "Error");
     const QString head = conversion ? "The conversion of '" + media("h264_aac.mp4") + "' failed:\n"
                                     : QString("The joining failed:\n");
-    const QString written = conversion ? path("temp/0.avi") : path("out/joined.avi");
+    // The file it was writing: in the job's work folder, or hidden beside the output.
+    const QString written =
+        conversion
+            ? QRegularExpression::escape(path("temp/")) + kJobId + "/0\\.avi"
+            : QRegularExpression::escape(path("out/.joined.avi.")) + kJobId + "\\.partial\\.avi";
     if (c.signal) {
         // Killed in the middle: its last words are a progress line.
         EXPECT_TRUE(m.text.startsWith(head + "Pos:")) << m.text.toStdString();
     } else {
-        EXPECT_EQ(m.text, head + "asapi: error: cannot write '" + written + "': File too large");
+        EXPECT_TRUE(QRegularExpression(
+                        QRegularExpression::anchoredPattern(QRegularExpression::escape(head) +
+                                                            "asapi: error: cannot write '" +
+                                                            written + "': File too large"))
+                        .match(m.text)
+                        .hasMatch())
+            << m.text.toStdString();
     }
     EXPECT_EQ(m_view.statuses(),
               conversion ? QStringList({"Error", "OK", "OK"}) : QStringList(3, "Error"));
@@ -210,5 +232,111 @@ const FullDiskCase kFullDisks[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Phases, FullDisk, testing::ValuesIn(kFullDisks));
+
+// --- Programs that share folders ----------------------------------------------------------------
+
+QByteArray readFile(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Another program running one job (tests/engine/JobRunner.cpp) with this test's temp folder.
+class OtherProgram {
+public:
+    OtherProgram(const QString &temp, const QString &output, const QStringList &clips) {
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(QStringLiteral(SPLICORA_JOB_RUNNER),
+                        QStringList{kEncoder, temp, output} + clips);
+    }
+    ~OtherProgram() {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+    bool started() { return m_process.waitForStarted(); }
+    // Waits until ready() says so (checked every few milliseconds) while the program runs.
+    bool waitUntil(const std::function<bool()> &ready) {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 30000 && m_process.state() == QProcess::Running) {
+            if (ready())
+                return true;
+            QThread::msleep(3);
+        }
+        return false;
+    }
+    void killHard() {
+        ::kill(static_cast<pid_t>(m_process.processId()), SIGKILL);
+        m_process.waitForFinished();
+    }
+    // Its exit status and messages, once it has ended.
+    QString finish() {
+        m_process.waitForFinished(60000);
+        return QString::number(m_process.exitCode()) + ' ' +
+               QString::fromUtf8(m_process.readAll()).trimmed();
+    }
+
+private:
+    QProcess m_process;
+};
+
+// A second program is killed in the middle of its joining: the earlier output keeps its name and
+// bytes, and the next job anywhere in those folders removes what the killed one left.
+TEST_F(EncoderJob, AKilledProgramsLeftoversGoWithTheNextJob) {
+    const QByteArray earlier("the earlier output \0 byte for byte", 34);
+    {
+        QFile file(path("out/joined.avi"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(earlier);
+    }
+    const QString longClip = media("long_25fps.mp4");
+    OtherProgram other(path("temp"), path("out/joined.avi"), {longClip, longClip});
+    ASSERT_TRUE(other.started());
+    // The joining has begun when its hidden partial file beside the output holds bytes.
+    QString partial;
+    ASSERT_TRUE(other.waitUntil([&] {
+        for (const QString &name : outFiles()) {
+            if (name.endsWith(".partial.avi") && QFileInfo(path("out/" + name)).size() > 0)
+                partial = name;
+        }
+        return !partial.isEmpty();
+    })) << other.finish().toStdString();
+    other.killHard();
+
+    EXPECT_EQ(readFile(path("out/joined.avi")), earlier);
+    EXPECT_EQ(outFiles(), QStringList({partial, "joined.avi"}));
+    ASSERT_EQ(tempFiles().size(), 1) << "the killed program's work folder";
+    EXPECT_TRUE(partial.contains(tempFiles()[0])) << "both carry the job's name";
+
+    m_inputs.outputFile = path("out/next.avi");
+    ASSERT_TRUE(m_job.Start(m_inputs));
+    EXPECT_EQ(messageTexts(), QStringList{"The joining is completed successfully."});
+    EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
+    EXPECT_EQ(outFiles(), QStringList({"joined.avi", "next.avi"}));
+    EXPECT_EQ(readFile(path("out/joined.avi")), earlier);
+}
+
+// Two programs at once with one temp folder and one output folder: the job that starts second
+// leaves the running one's files alone, and both complete.
+TEST_F(EncoderJob, TwoProgramsWithOneTempFolderBothComplete) {
+    const QString longClip = media("long_25fps.mp4");
+    OtherProgram other(path("temp"), path("out/other.avi"), {longClip, media("h264_aac.mp4")});
+    ASSERT_TRUE(other.started());
+    // Its work folder holds its first intermediate: its job is under way.
+    ASSERT_TRUE(other.waitUntil([&] {
+        const QStringList folders = tempFiles();
+        return folders.size() == 1 && QFile::exists(path("temp/" + folders[0] + "/0.avi"));
+    })) << other.finish().toStdString();
+
+    ASSERT_TRUE(m_job.Start(m_inputs));
+    EXPECT_EQ(messageTexts(), QStringList{"The joining is completed successfully."});
+    EXPECT_EQ(other.finish(), "0 The joining is completed successfully.");
+
+    EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
+    EXPECT_EQ(outFiles(), QStringList({"joined.avi", "other.avi"}));
+    EXPECT_NEAR(probeOutput(path("out/joined.avi")).duration, 7.5, 0.3);
+    EXPECT_NEAR(probeOutput(path("out/other.avi")).duration, 23, 0.3);
+}
 
 }  // namespace

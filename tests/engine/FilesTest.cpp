@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 using engine::OverwritePolicy;
@@ -32,9 +34,46 @@ protected:
     QTemporaryDir m_dir;
 };
 
-TEST(IntermediateFile, IsNamedByTheRowPosition) {
-    EXPECT_EQ(engine::IntermediateFile("/t/", 0), "/t/0.avi");
-    EXPECT_EQ(engine::IntermediateFile("/t/", 12), "/t/12.avi");
+TEST(JobId, NamesTheProcessAndIsNewEachTime) {
+    const QString first = engine::NewJobId();
+    EXPECT_TRUE(first.startsWith(QStringLiteral("splicora-%1-").arg(getpid())))
+        << first.toStdString();
+    EXPECT_EQ(first.size(), QStringLiteral("splicora-%1-").arg(getpid()).size() + 8);
+    EXPECT_NE(engine::NewJobId(), first);
+}
+
+TEST_F(JobFiles, AWorkFolderHoldsTheIntermediatesAndGoesWithAllItHolds) {
+    ASSERT_NO_FATAL_FAILURE(writeFile(path("0.avi"), "the user's own"));
+    Result<engine::WorkFolder> work =
+        engine::WorkFolder::create(m_dir.path() + "/", "splicora-1-0000abcd");
+    ASSERT_TRUE(work) << work.error().toStdString();
+    EXPECT_EQ(work->path(), path("splicora-1-0000abcd/"));
+    EXPECT_EQ(work->intermediateFile(0), path("splicora-1-0000abcd/0.avi"));
+    EXPECT_EQ(work->intermediateFile(12), path("splicora-1-0000abcd/12.avi"));
+    ASSERT_NO_FATAL_FAILURE(writeFile(work->intermediateFile(0), "intermediate"));
+    ASSERT_TRUE(QDir(work->path()).mkdir("sub"));
+    ASSERT_NO_FATAL_FAILURE(writeFile(work->path() + "sub/x", "x"));
+    // Another program's look finds it locked.
+    const Result<void> leftovers = engine::RemoveLeftoverWorkFolders(m_dir.path());
+    EXPECT_TRUE(leftovers) << leftovers.error().toStdString();
+    EXPECT_TRUE(QFileInfo(work->intermediateFile(0)).isFile());
+
+    const Result<void> removed = work->remove();
+    EXPECT_TRUE(removed) << removed.error().toStdString();
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"0.avi"});
+    EXPECT_EQ(readFile(path("0.avi")), "the user's own");
+    EXPECT_TRUE(work->remove()) << "nothing is left to remove";
+}
+
+TEST_F(JobFiles, AWorkFolderIsNeverAnExistingOne) {
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("splicora-1-0000abcd"));
+    ASSERT_NO_FATAL_FAILURE(writeFile(path("splicora-1-0000abcd/0.avi"), "someone's"));
+    const Result<engine::WorkFolder> work =
+        engine::WorkFolder::create(m_dir.path() + "/", "splicora-1-0000abcd");
+    ASSERT_FALSE(work);
+    EXPECT_TRUE(work.error().contains(path("splicora-1-0000abcd"))) << work.error().toStdString();
+    EXPECT_EQ(readFile(path("splicora-1-0000abcd/0.avi")), "someone's");
 }
 
 TEST_F(JobFiles, TempFolderRules) {
@@ -121,80 +160,120 @@ TEST_F(JobFiles, OutputTargetUnderEachPolicy) {
     }
 }
 
-TEST_F(JobFiles, AnEarlierOutputIsRestoredByteForByte) {
+struct PartialCase {
+    const char *name;
+    QString target;
+    QString partial;
+};
+
+TEST_F(JobFiles, APartialOutputIsHiddenBesideItsTargetWithItsExtension) {
+    const PartialCase cases[] = {
+        {"an extension", "movie.avi", ".movie.avi.splicora-7-0000abcd.partial.avi"},
+        {"two dots", "my.movie.mp4", ".my.movie.mp4.splicora-7-0000abcd.partial.mp4"},
+        {"no extension", "movie", ".movie.splicora-7-0000abcd.partial"},
+    };
+    for (const PartialCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        Result<engine::PartialOutput> partial =
+            engine::PartialOutput::create(path(c.target), "splicora-7-0000abcd");
+        ASSERT_TRUE(partial) << partial.error().toStdString();
+        EXPECT_EQ(partial->path(), path(c.partial));
+        EXPECT_EQ(readFile(partial->path()), "");
+        EXPECT_TRUE(partial->discard());
+        EXPECT_EQ(readFile(path(c.partial)), "<missing>");
+    }
+}
+
+TEST_F(JobFiles, OnlyACommittedPartialReplacesTheEarlierFileByteForByte) {
     const QByteArray earlier("earlier output \0 with a zero byte", 33);
-    ASSERT_NO_FATAL_FAILURE(writeFile(path("movie.avi"), earlier));
-    engine::EarlierOutput aside;
-    const Result<void> moved = aside.moveAside(path("movie.avi"));
-    ASSERT_TRUE(moved) << moved.error().toStdString();
-    EXPECT_FALSE(QFileInfo::exists(path("movie.avi")));
-    EXPECT_EQ(QFileInfo(aside.asideName()).path(), m_dir.path());
-    ASSERT_NO_FATAL_FAILURE(writeFile(path("movie.avi"), "incomplete"));
-    EXPECT_TRUE(aside.restore());
-    EXPECT_EQ(readFile(path("movie.avi")), earlier);
-    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"movie.avi"});
+    for (bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "committed" : "discarded");
+        ASSERT_NO_FATAL_FAILURE(writeFile(path("movie.avi"), earlier));
+        Result<engine::PartialOutput> partial =
+            engine::PartialOutput::create(path("movie.avi"), "splicora-7-0000abcd");
+        ASSERT_TRUE(partial) << partial.error().toStdString();
+        ASSERT_NO_FATAL_FAILURE(writeFile(partial->path(), "new"));
+        EXPECT_EQ(readFile(path("movie.avi")), earlier) << "untouched while the run goes on";
+        const Result<void> ended = commit ? partial->commit() : partial->discard();
+        ASSERT_TRUE(ended) << ended.error().toStdString();
+        EXPECT_EQ(readFile(path("movie.avi")), commit ? QByteArray("new") : earlier);
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"movie.avi"});
+    }
 }
 
-TEST_F(JobFiles, AnEarlierOutputGoesOnlyAfterSuccess) {
-    ASSERT_NO_FATAL_FAILURE(writeFile(path("movie.avi"), "earlier"));
-    engine::EarlierOutput aside;
-    ASSERT_TRUE(aside.moveAside(path("movie.avi")));
-    ASSERT_NO_FATAL_FAILURE(writeFile(path("movie.avi"), "new"));
-    EXPECT_TRUE(aside.discard());
-    EXPECT_EQ(readFile(path("movie.avi")), "new");
-    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"movie.avi"});
+TEST_F(JobFiles, APartialNeverReplacesAnotherFileAndARefusedCommitIsReported) {
+    ASSERT_NO_FATAL_FAILURE(
+        writeFile(path(".movie.avi.splicora-7-0000abcd.partial.avi"), "someone else's"));
+    const Result<engine::PartialOutput> taken =
+        engine::PartialOutput::create(path("movie.avi"), "splicora-7-0000abcd");
+    ASSERT_FALSE(taken);
+    EXPECT_EQ(readFile(path(".movie.avi.splicora-7-0000abcd.partial.avi")), "someone else's");
+
+    // A folder under the target's name: no rename of a file replaces it, for root neither.
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("folder.avi"));
+    Result<engine::PartialOutput> partial =
+        engine::PartialOutput::create(path("folder.avi"), "splicora-7-0000abcd");
+    ASSERT_TRUE(partial) << partial.error().toStdString();
+    const Result<void> committed = partial->commit();
+    ASSERT_FALSE(committed);
+    EXPECT_TRUE(committed.error().startsWith("Unable to rename " + partial->path() + " to " +
+                                             path("folder.avi") + ": "))
+        << committed.error().toStdString();
+    EXPECT_TRUE(QFileInfo(path("folder.avi")).isDir());
 }
 
-TEST_F(JobFiles, NoEarlierOutputMovesNothing) {
-    engine::EarlierOutput aside;
-    EXPECT_TRUE(aside.moveAside(path("movie.avi")));
-    EXPECT_TRUE(aside.asideName().isEmpty());
-    ASSERT_NO_FATAL_FAILURE(writeFile(path("movie.avi"), "incomplete"));
-    EXPECT_TRUE(aside.restore());
-    EXPECT_EQ(readFile(path("movie.avi")), "incomplete");
-}
+// What a program that is gone left behind, beside what must stay: the user's files, look-alikes,
+// and what a running program holds.
+TEST_F(JobFiles, LeftoversOfProgramsThatAreGoneAreRemovedAndNothingElse) {
+    QDir dir(m_dir.path());
+    const QStringList dead = {"splicora-11-0000abcd", "splicora-12-deadbeef"};
+    for (const QString &name : dead) {
+        ASSERT_TRUE(dir.mkdir(name));
+        ASSERT_NO_FATAL_FAILURE(writeFile(path(name + "/lock"), ""));
+        ASSERT_NO_FATAL_FAILURE(writeFile(path(name + "/0.avi"), "intermediate"));
+        ASSERT_NO_FATAL_FAILURE(writeFile(path(".out.avi." + name + ".partial.avi"), "partial"));
+    }
+    // A running program's: made by this process, locked by it.
+    Result<engine::WorkFolder> live =
+        engine::WorkFolder::create(m_dir.path() + "/", "splicora-13-00001234");
+    ASSERT_TRUE(live);
+    ASSERT_NO_FATAL_FAILURE(writeFile(live->intermediateFile(0), "live"));
+    Result<engine::PartialOutput> livePartial =
+        engine::PartialOutput::create(path("out.avi"), "splicora-13-00001234");
+    ASSERT_TRUE(livePartial);
+    ASSERT_NO_FATAL_FAILURE(writeFile(livePartial->path(), "live"));
+    // Whatever else is there stays.
+    const QStringList kept = {"0.avi",
+                              "1.avi",
+                              "lock",
+                              "splicora-x-0000abcd",
+                              ".out.avi.partial.avi",
+                              "splicora-14-0000abcd.partial.avi",
+                              ".out.avi.splicora-15-0000ABCD.partial.avi"};
+    for (const QString &name : kept)
+        ASSERT_NO_FATAL_FAILURE(writeFile(path(name), "the user's"));
+    // A folder of the right name still without its lock file: its job is making it.
+    ASSERT_TRUE(dir.mkdir("splicora-16-0000abcd"));
+    ASSERT_TRUE(dir.mkdir("user folder"));
 
-TEST_F(JobFiles, TheAsideNameNeverReplacesAnotherFile) {
-    ASSERT_NO_FATAL_FAILURE(writeFile(path("movie.avi"), "earlier"));
-    ASSERT_NO_FATAL_FAILURE(writeFile(path(".movie.avi.earlier"), "someone else's"));
-    engine::EarlierOutput aside;
-    ASSERT_TRUE(aside.moveAside(path("movie.avi")));
-    EXPECT_EQ(readFile(path(".movie.avi.earlier")), "someone else's");
-    EXPECT_TRUE(aside.restore());
-    EXPECT_EQ(readFile(path("movie.avi")), "earlier");
-}
+    const Result<void> folders = engine::RemoveLeftoverWorkFolders(m_dir.path());
+    EXPECT_TRUE(folders) << folders.error().toStdString();
+    const Result<void> partials = engine::RemoveLeftoverPartials(m_dir.path());
+    EXPECT_TRUE(partials) << partials.error().toStdString();
 
-// When the earlier file cannot get its name back, the reason says where it is kept. The refusal
-// meets root too: a folder in the way is no file that deleting or renaming could replace.
-TEST_F(JobFiles, ARefusedRestoreSaysWhereTheEarlierFileIs) {
-    ASSERT_NO_FATAL_FAILURE(writeFile(path("movie.avi"), "earlier"));
-    engine::EarlierOutput aside;
-    ASSERT_TRUE(aside.moveAside(path("movie.avi")));
-    const QString kept = aside.asideName();
-    ASSERT_TRUE(QDir(m_dir.path()).mkdir("movie.avi"));
-    const Result<void> restored = aside.restore();
-    ASSERT_FALSE(restored);
-    EXPECT_TRUE(
-        restored.error().startsWith("Unable to give " + path("movie.avi") + " its name back ("))
-        << restored.error().toStdString();
-    EXPECT_TRUE(restored.error().endsWith("; the earlier file is kept as " + kept))
-        << restored.error().toStdString();
-    EXPECT_EQ(readFile(kept), "earlier");
-    EXPECT_TRUE(aside.restore()) << "nothing is left to restore";
-}
-
-TEST_F(JobFiles, ARefusedDiscardIsReported) {
-    ASSERT_NO_FATAL_FAILURE(writeFile(path("movie.avi"), "earlier"));
-    engine::EarlierOutput aside;
-    ASSERT_TRUE(aside.moveAside(path("movie.avi")));
-    // A folder under the aside name: no file delete removes it, for root neither.
-    const QString kept = aside.asideName();
-    ASSERT_TRUE(QFile::remove(kept));
-    ASSERT_TRUE(QDir().mkdir(kept));
-    const Result<void> discarded = aside.discard();
-    ASSERT_FALSE(discarded);
-    EXPECT_TRUE(discarded.error().startsWith("Unable to delete " + kept + ": "))
-        << discarded.error().toStdString();
+    QStringList expected = kept;
+    expected << "splicora-13-00001234" << QFileInfo(livePartial->path()).fileName()
+             << "splicora-16-0000abcd"
+             << "user folder";
+    expected.sort();
+    QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    entries.sort();
+    EXPECT_EQ(entries, expected);
+    for (const QString &name : kept)
+        EXPECT_EQ(readFile(path(name)), "the user's") << name.toStdString();
+    EXPECT_EQ(readFile(live->intermediateFile(0)), "live");
+    EXPECT_EQ(readFile(livePartial->path()), "live");
 }
 
 }  // namespace

@@ -8,9 +8,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -60,12 +64,20 @@ protected:
     }
 
     QString path(const QString &name) const { return m_dir.path() + "/" + name; }
-    QString temp(int row) const { return path("temp/%1.avi").arg(row); }
-    QString output() const { return path("out/movie.avi"); }
-    QStringList tempFiles() const {
-        return QDir(path("temp")).entryList(QDir::Files | QDir::Hidden);
+    // The job's work folder, as its first run was told to write in it.
+    QString workFolder() const {
+        return m_encoder.log.starts.empty()
+                   ? QString()
+                   : QFileInfo(outputOf(m_encoder.log.starts[0].arguments)).path();
     }
-    QStringList outFiles() const { return QDir(path("out")).entryList(QDir::Files | QDir::Hidden); }
+    QString temp(int row) const { return workFolder() + QStringLiteral("/%1.avi").arg(row); }
+    QString output() const { return path("out/movie.avi"); }
+    // Everything in the folder, folders and hidden files too.
+    QStringList entries(const QString &folder) const {
+        return QDir(path(folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+    QStringList tempFiles() const { return entries("temp"); }
+    QStringList outFiles() const { return entries("out"); }
     QStringList messageTexts() const { return m_platform.dialogs->messageTexts(); }
     // Every row converted, then the joining run: the usual scripted job.
     void scriptWholeJob() {
@@ -105,6 +117,14 @@ TEST_F(JobTest, AWholeJobConvertsEveryRowThenJoinsThemInListOrder) {
     ASSERT_TRUE(m_job.Start(m_inputs));
 
     ASSERT_EQ(m_encoder.log.starts.size(), 4u);
+    // A folder of the job's own in the temp folder, named by this process and a random part.
+    const QFileInfo work(workFolder());
+    EXPECT_EQ(work.path(), path("temp"));
+    const QString jobId = work.fileName();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^splicora-%1-[0-9a-f]{8}$").arg(getpid()))
+                    .match(jobId)
+                    .hasMatch())
+        << jobId.toStdString();
     for (int row = 0; row < 3; ++row) {
         SCOPED_TRACE(row);
         EXPECT_EQ(m_encoder.log.starts[row].program, m_inputs.encoderPath);
@@ -112,7 +132,8 @@ TEST_F(JobTest, AWholeJobConvertsEveryRowThenJoinsThemInListOrder) {
                   engine::ConversionCommand(m_view.rows[row].file, temp(row), "320:240").arguments);
     }
     EXPECT_EQ(m_encoder.log.starts[3].arguments,
-              engine::JoiningCommand({temp(0), temp(1), temp(2)}, output(),
+              engine::JoiningCommand({temp(0), temp(1), temp(2)},
+                                     path("out/.movie.avi." + jobId + ".partial.avi"),
                                      {"-ovc", "lavc", "-oac", "pcm", "", "-vf", "scale=320:240"})
                   .arguments);
     EXPECT_EQ(m_optionsAsked, 1);
@@ -297,14 +318,20 @@ TEST_F(JobTest, StopBeforeTheJoiningRunStartsNoJoining) {
     expectEndedWithoutSuccess();
 }
 
-TEST_F(JobTest, StopDuringTheJoiningKeepsTheIncompleteOutputWhenNothingEarlierWasThere) {
+TEST_F(JobTest, StopDuringTheJoiningLeavesNothingAtTheTargetNorHiddenBesideIt) {
     scriptWholeJob();
+    QStringList whileRunning;
     m_encoder.runs.back().steps.insert(m_encoder.runs.back().steps.end() - 1,
-                                       action([this] { m_job.Stop(); }));
+                                       action([this, &whileRunning] {
+                                           whileRunning = outFiles();
+                                           m_job.Stop();
+                                       }));
     ASSERT_TRUE(m_job.Start(m_inputs));
     EXPECT_EQ(m_view.statuses(), QStringList(3, "Stop"));
+    ASSERT_EQ(whileRunning.size(), 1);
+    EXPECT_TRUE(whileRunning[0].endsWith(".partial.avi")) << whileRunning[0].toStdString();
     EXPECT_TRUE(tempFiles().isEmpty());
-    EXPECT_EQ(readFile(output()), "partial");
+    EXPECT_TRUE(outFiles().isEmpty()) << outFiles().join(' ').toStdString();
     EXPECT_EQ(messageTexts(), QStringList{"The Joining is canceled."});
     EXPECT_EQ(m_platform.dialogs->messages[0].caption, "Cancel");
     EXPECT_EQ(m_job.state(), engine::jsIdle);
@@ -409,6 +436,7 @@ struct EarlierCase {
     bool stop;   // Stop during the joining run
     int status;  // its exit status otherwise
     QByteArray result;
+    bool cannotStart = false;  // the joining's encoder cannot be started
 };
 
 std::ostream &operator<<(std::ostream &os, const EarlierCase &c) {
@@ -424,17 +452,26 @@ TEST_P(EarlierOutputFile, IsReplacedOnlyByACompleteResult) {
     scriptWholeJob();
     EncoderRun &joining = m_encoder.runs[3];
     joining.steps.back() = exitWith(c.status);
+    joining.cannotStart = c.cannotStart;
+    QByteArray duringTheRun;
+    joining.steps.insert(joining.steps.end() - 1,
+                         action([this, &duringTheRun] { duringTheRun = readFile(output()); }));
     if (c.stop)
         joining.steps.insert(joining.steps.end() - 1, action([this] { m_job.Stop(); }));
     ASSERT_TRUE(m_job.Start(m_inputs));
+    if (!c.cannotStart) {
+        EXPECT_EQ(duringTheRun, earlier) << "the earlier file keeps its name while the run goes on";
+    }
     EXPECT_EQ(readFile(output()), c.result.isNull() ? earlier : c.result);
-    EXPECT_EQ(outFiles(), QStringList{"movie.avi"}) << "nothing set aside is left";
+    EXPECT_EQ(outFiles(), QStringList{"movie.avi"}) << "nothing hidden is left";
+    EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
 }
 
 const EarlierCase kEarlierCases[] = {
     {"failed joining", false, 1, {}},
     {"stopped joining", true, 0, {}},
     {"completed joining", false, 0, "partial+complete"},
+    {"joining not started", false, 0, {}, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, EarlierOutputFile, testing::ValuesIn(kEarlierCases));
@@ -448,7 +485,10 @@ TEST_F(JobTest, RenameNeverDestroysAnEarlierOutput) {
         m_encoder.log.starts.clear();
         ASSERT_TRUE(m_job.Start(m_inputs));
         ASSERT_EQ(m_encoder.log.starts.size(), 4u);
-        EXPECT_EQ(outputOf(m_encoder.log.starts[3].arguments), path("out/") + expected);
+        const QFileInfo partial(outputOf(m_encoder.log.starts[3].arguments));
+        EXPECT_EQ(partial.path(), path("out"));
+        EXPECT_TRUE(partial.fileName().startsWith("." + QString(expected) + ".splicora-"))
+            << partial.fileName().toStdString();
         EXPECT_EQ(readFile(path("out/") + expected), "partial+complete");
     }
     EXPECT_EQ(readFile(output()), "first");
@@ -470,6 +510,8 @@ TEST_F(JobTest, AnEncoderThatCannotStartAsksForAReinstall) {
         EXPECT_EQ(m.icon, Icon::None);
         EXPECT_EQ(m_job.state(), engine::jsIdle);
         EXPECT_EQ(m_view.statuses()[0], failing == 0 ? "Converting" : "Joining");
+        EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
+        EXPECT_TRUE(outFiles().isEmpty()) << outFiles().join(' ').toStdString();
         expectEndedWithoutSuccess();
     }
 }
@@ -491,8 +533,36 @@ TEST_F(JobTest, TheApplicationsTempFolderStandsInForOneThatCannotBeMade) {
     scriptWholeJob();
     m_inputs.tempFolder = path("no/such/folder");
     ASSERT_TRUE(m_job.Start(m_inputs));
-    EXPECT_EQ(outputOf(m_encoder.log.starts[0].arguments), path("app/temp/0.avi"));
+    const QFileInfo first(outputOf(m_encoder.log.starts[0].arguments));
+    EXPECT_EQ(first.fileName(), "0.avi");
+    EXPECT_EQ(QFileInfo(first.path()).path(), path("app/temp"));
     EXPECT_EQ(m_view.statuses(), QStringList(3, "Complete"));
+}
+
+// What earlier programs left: those that are gone lose their work folders and partial files when
+// the next job starts; a running program's (locked here, in this process) keep theirs.
+TEST_F(JobTest, AJobRemovesOnlyTheLeftoversOfProgramsThatAreGone) {
+    ASSERT_TRUE(QDir().mkpath(path("temp/splicora-1-0000dead")));
+    ASSERT_NO_FATAL_FAILURE(writeFile(path("temp/splicora-1-0000dead/lock"), ""));
+    ASSERT_NO_FATAL_FAILURE(writeFile(path("temp/splicora-1-0000dead/0.avi"), "dead"));
+    ASSERT_NO_FATAL_FAILURE(
+        writeFile(path("out/.movie.avi.splicora-1-0000dead.partial.avi"), "dead"));
+    Result<engine::WorkFolder> live =
+        engine::WorkFolder::create(path("temp/"), "splicora-2-0000a11e");
+    ASSERT_TRUE(live) << live.error().toStdString();
+    ASSERT_NO_FATAL_FAILURE(writeFile(live->intermediateFile(0), "live"));
+    Result<engine::PartialOutput> livePartial =
+        engine::PartialOutput::create(output(), "splicora-2-0000a11e");
+    ASSERT_TRUE(livePartial) << livePartial.error().toStdString();
+    ASSERT_NO_FATAL_FAILURE(writeFile(livePartial->path(), "live"));
+
+    scriptWholeJob();
+    ASSERT_TRUE(m_job.Start(m_inputs));
+    EXPECT_EQ(m_view.statuses(), QStringList(3, "Complete"));
+    EXPECT_EQ(tempFiles(), QStringList{"splicora-2-0000a11e"});
+    EXPECT_EQ(readFile(live->intermediateFile(0)), "live");
+    EXPECT_EQ(outFiles(), QStringList({".movie.avi.splicora-2-0000a11e.partial.avi", "movie.avi"}));
+    EXPECT_EQ(readFile(livePartial->path()), "live");
 }
 
 struct CompletionCase {
@@ -619,7 +689,11 @@ TEST_F(JobTest, AnExistingOutputIsOverwrittenOnlyWhenTheAnswerIsYes) {
     scriptWholeJob();
     m_platform.dialogs->answers = {Button::Yes};
     EXPECT_TRUE(m_job.Start(m_inputs));
-    EXPECT_EQ(outputOf(m_encoder.log.starts.at(3).arguments), output());
+    // Written hidden beside the output, then given its name.
+    const QFileInfo partial(outputOf(m_encoder.log.starts.at(3).arguments));
+    EXPECT_EQ(partial.path(), path("out"));
+    EXPECT_TRUE(partial.fileName().startsWith(".movie.avi.splicora-"))
+        << partial.fileName().toStdString();
     EXPECT_EQ(readFile(output()), "partial+complete");
 }
 

@@ -2,7 +2,9 @@
 
 #include "../common/QtPrinters.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -69,6 +71,48 @@ TEST(FileOperations, ARefusalComesBackWithItsReason) {
     const Result<QByteArray> bytes = platform::files::readAll(file);
     ASSERT_TRUE(bytes) << bytes.error().toStdString();
     EXPECT_EQ(*bytes, "back");
+}
+
+TEST(ReplaceFile, ReplacesAFileInOneRenameButNeverAFolder) {
+    QTemporaryDir dir;
+    const QString a = dir.filePath("a"), b = dir.filePath("b"), folder = dir.filePath("folder");
+    ASSERT_NO_FATAL_FAILURE(writeFile(a, "new"));
+    ASSERT_NO_FATAL_FAILURE(writeFile(b, "earlier"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+
+    const Result<void> ontoFolder = platform::files::replaceFile(a, folder);
+    ASSERT_FALSE(ontoFolder);
+    EXPECT_TRUE(ontoFolder.error().startsWith("Unable to rename " + a + " to " + folder + ": "))
+        << ontoFolder.error().toStdString();
+    EXPECT_EQ(readFile(a), "new");
+
+    const Result<void> replaced = platform::files::replaceFile(a, b);
+    ASSERT_TRUE(replaced) << replaced.error().toStdString();
+    EXPECT_EQ(readFile(a), "<missing>");
+    EXPECT_EQ(readFile(b), "new");
+    EXPECT_FALSE(platform::files::replaceFile(a, b)) << "nothing left to rename";
+}
+
+TEST(RemoveFolder, DeletesEverythingInsideButNeverFollowsALink) {
+    QTemporaryDir dir;
+    QDir root(dir.path());
+    ASSERT_TRUE(root.mkpath("gone/sub/deeper"));
+    ASSERT_TRUE(root.mkdir("elsewhere"));
+    ASSERT_NO_FATAL_FAILURE(writeFile(dir.filePath("elsewhere/kept"), "kept"));
+    ASSERT_NO_FATAL_FAILURE(writeFile(dir.filePath("gone/.hidden"), "x"));
+    ASSERT_NO_FATAL_FAILURE(writeFile(dir.filePath("gone/sub/deeper/file"), "x"));
+    ASSERT_TRUE(QFile::link(dir.filePath("elsewhere"), dir.filePath("gone/link")));
+    ASSERT_TRUE(QFile::link(dir.filePath("nowhere"), dir.filePath("gone/dangling")));
+
+    const Result<void> removed = platform::files::removeFolder(dir.filePath("gone"));
+    ASSERT_TRUE(removed) << removed.error().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("gone")));
+    EXPECT_EQ(readFile(dir.filePath("elsewhere/kept")), "kept");
+
+    const Result<void> missing = platform::files::removeFolder(dir.filePath("gone"));
+    ASSERT_FALSE(missing);
+    EXPECT_TRUE(missing.error().startsWith("Unable to delete the folder " + dir.filePath("gone")))
+        << missing.error().toStdString();
 }
 
 }  // namespace
