@@ -89,9 +89,11 @@ namespace {
 // The conversions' fixed rate (-ofps 30 in ConversionCommand).
 constexpr double kIntermediateFps = 30;
 // The encoder codes intermediates with MPEG-4 at the fixed quantiser 2 (encoder/Output.cpp):
-// no bitrate of its own, so the size follows the picture. 0.6 bit per pixel is above what that
-// quantiser spends on camera pictures.
-constexpr double kIntermediateBitsPerPixel = 0.6;
+// no bitrate of its own, so the size follows the picture and its detail. Measured on made
+// 640x480 clips: 0.57 bit per pixel for smooth pictures, 1.22 for fine detail, 6 to 8 for noise.
+// 1.5 covers detailed camera pictures; heavy grain can take more, and then the encoder's own
+// failure reports the full disk.
+constexpr double kIntermediateBitsPerPixel = 1.5;
 // Where the frame size is no "W:H" of positive numbers: the largest size the profiles offer.
 constexpr qint64 kFallbackPixels = 1280 * 720;
 // LAME's VBR (the intermediates' sound, and "vbr" in a profile): about 245 kbit/s at its best

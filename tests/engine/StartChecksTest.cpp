@@ -139,7 +139,7 @@ TEST(OutputExtension, IsComparedWithOnlyAToZFolded) {
 
 // --- The room a job needs ------------------------------------------------------------------------
 
-// What the encoder spends on an intermediate second: 0.6 bit for each pixel of 30 frames, and
+// What the encoder spends on an intermediate second: 1.5 bit for each pixel of 30 frames, and
 // LAME's VBR sound at 256 kbit/s.
 TEST(SpaceEstimate, IntermediatesFollowTheFrameSize) {
     struct Case {
@@ -148,16 +148,16 @@ TEST(SpaceEstimate, IntermediatesFollowTheFrameSize) {
     };
     const qint64 sound = 256000;
     const Case cases[] = {
-        {"320:240", 320 * 240 * 18 + sound},
-        {"640:480", 640 * 480 * 18 + sound},
-        {"1280:720", 1280 * 720 * 18 + sound},
-        {" 160 : 120 ", 160 * 120 * 18 + sound},
+        {"320:240", 320 * 240 * 45 + sound},
+        {"640:480", 640 * 480 * 45 + sound},
+        {"1280:720", 1280 * 720 * 45 + sound},
+        {" 160 : 120 ", 160 * 120 * 45 + sound},
         // No usable size: the largest the profiles offer.
-        {"224", 1280 * 720 * 18 + sound},
-        {"-1:480", 1280 * 720 * 18 + sound},
-        {"0:0", 1280 * 720 * 18 + sound},
-        {"wide:tall", 1280 * 720 * 18 + sound},
-        {"", 1280 * 720 * 18 + sound},
+        {"224", 1280 * 720 * 45 + sound},
+        {"-1:480", 1280 * 720 * 45 + sound},
+        {"0:0", 1280 * 720 * 45 + sound},
+        {"wide:tall", 1280 * 720 * 45 + sound},
+        {"", 1280 * 720 * 45 + sound},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.frameSize.toStdString());
@@ -231,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, OutputRate, testing::ValuesIn(kOutputRates));
 TEST(SpaceEstimate, AddsTheKnownPlayTimesAndTheMargin) {
     const QStringList options = joining(kMpeg4, {"mp3lame", "-lameopts", "cbr:br=224"});
     const qint64 margin = 16 * 1024 * 1024;
-    const double tempBits = 320 * 240 * 18 + 256000;
+    const double tempBits = 320 * 240 * 45 + 256000;
     const double outputBits = 1200000 + 224000;
     struct Case {
         const char *name;
