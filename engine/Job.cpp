@@ -11,6 +11,8 @@
 
 #include <QtGlobal>
 
+#include <vector>
+
 namespace engine {
 
 namespace {
@@ -60,6 +62,21 @@ bool Job::Start(const JobInputs &inputs) {
             focus(question->focusAfter);
             return false;
         }
+    }
+    // Whether the folders can take the job's files is known before anything is converted; after
+    // the question, so that a No leaves even the temp folder as it was. The output options are read
+    // here for their bitrates only; the joining reads them again when it begins.
+    std::vector<double> lengths;
+    for (int row = 0; row < m_view.rowCount(); ++row)
+        lengths.push_back(m_view.rowLengthSeconds(row));
+    const QStringList options = inputs.outputOptions ? inputs.outputOptions() : QStringList();
+    if (const Result<void, StartMessage> folders =
+            CheckFolders({state.outputFile, inputs.tempFolder, inputs.applicationFolder,
+                          EstimateSpace(lengths, inputs.frameSize, options)});
+        !folders) {
+        message(folders.error().caption, folders.error().text, folders.error().icon);
+        focus(folders.error().focusAfter);
+        return false;
     }
 
     m_inputs = inputs;

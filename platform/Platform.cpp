@@ -1,6 +1,7 @@
 #include "platform/Platform.h"
 
 #include "platform/Dialogs.h"
+#include "platform/Storage.h"
 
 #include <QCoreApplication>
 
@@ -34,6 +35,11 @@ Shell &shell() {
 Power &power() {
     assert(installed().power);
     return *installed().power;
+}
+
+Storage &storage() {
+    assert(installed().storage);
+    return *installed().storage;
 }
 
 void pumpMessages() {

@@ -7,6 +7,7 @@
 namespace platform {
 
 class Dialogs;
+class Storage;
 
 // Opening files, folders and web addresses with the desktop's associated program. The result is
 // never examined: a target that cannot be opened is the desktop's business.
@@ -29,14 +30,17 @@ struct Services {
     std::shared_ptr<Dialogs> dialogs;
     std::shared_ptr<Shell> shell;
     std::shared_ptr<Power> power;
+    std::shared_ptr<Storage> storage;
 };
 
 void install(Services services);
 Dialogs &dialogs();
 Shell &shell();
 Power &power();
+Storage &storage();
 
-// The real services: Qt's dialogs and desktop services, and systemd-logind for power-off.
+// The real services: Qt's dialogs and desktop services, systemd-logind for power-off, and the
+// file systems' own free space.
 Services realServices();
 
 // Lets the window system handle the events that are waiting, from inside a long handler.

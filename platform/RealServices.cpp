@@ -1,7 +1,8 @@
 // The real OS services: Qt's message boxes and file dialogs, the desktop's "open", and
-// systemd-logind's power-off.
+// systemd-logind's power-off; the free space comes from platform/Storage.cpp.
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
+#include "platform/Storage.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -136,7 +137,7 @@ public:
 
 Services realServices() {
     return Services{std::make_shared<QtDialogs>(), std::make_shared<DesktopShell>(),
-                    std::make_shared<LogindPower>()};
+                    std::make_shared<LogindPower>(), realStorage()};
 }
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <map>
 #include <ostream>
 
@@ -548,5 +549,83 @@ INSTANTIATE_TEST_SUITE_P(Table,
                          MainJobUserFilesTest,
                          ::testing::ValuesIn(kUserFilesCases),
                          [](const auto &info) { return std::string(info.param.name); });
+// --- Start's folder checks
+// -------------------------------------------------------------------------
+
+struct FolderRefusalCase {
+    const char *name;
+    QString outputFolder;  // "@" stands for the test's folder
+    qint64 freeMegabytes;  // the output folder's free space; below 0 the disk's own
+    QString caption;
+};
+
+std::ostream &operator<<(std::ostream &os, const FolderRefusalCase &c) {
+    return os << c.name;
+}
+
+class MainJobFolderRefusalTest : public MainJobTest,
+                                 public ::testing::WithParamInterface<FolderRefusalCase> {};
+
+// An output folder that cannot take the joined file is refused when Start is pressed, before the
+// encoder runs even once: the encoder here is a stand-in that notes each start and runs the real
+// one.
+TEST_P(MainJobFolderRefusalTest, IsRefusedBeforeAnyConversion) {
+    const FolderRefusalCase &c = GetParam();
+    const QString started = path("encoder started");
+    ASSERT_TRUE(QFile::remove(encoderPath()));
+    {
+        QFile script(encoderPath());
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\necho >> '%1'\nexec '%2' \"$@\"\n")
+                         .arg(started, kEncoder)
+                         .toUtf8());
+        ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    auto form = startWindow("AVI (MPEG-4 and MP3)", {clip("mpeg4_pcm.mov"), clip("mpeg2_mp2.mpg")});
+    smallFrames(*form);
+    const QString folder = QString(c.outputFolder).replace("@", m_dir.path());
+    if (c.freeMegabytes >= 0)
+        m_fakes.storage->setFree(folder, c.freeMegabytes * 1024 * 1024);
+    const QString output = folder + "/joined.avi";
+    form->edtOutputFile->setText(output);
+    form->ltvTask->setFocus();
+    ASSERT_NO_FATAL_FAILURE(pressStart(*form));
+
+    EXPECT_EQ(shownMessages(), QStringList{c.caption + " (Warning)"})
+        << messageTexts().join('\n').toStdString();
+    if (!m_fakes.dialogs->messages.empty()) {
+        EXPECT_TRUE(m_fakes.dialogs->messages[0].text.contains(folder + "/"));
+    }
+    EXPECT_EQ(form->focusWidget(), form->edtOutputFile) << "to choose another folder";
+    EXPECT_FALSE(QFile::exists(started)) << "no encoder ran";
+    EXPECT_EQ(statuses(*form), QStringList(2, status::OK));
+    EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
+    EXPECT_FALSE(QFile::exists(output));
+    expectIdleWindow(*form);
+
+    // With a folder that takes the file the same window joins: the stand-in notes its runs.
+    m_fakes.dialogs->messages.clear();
+    m_fakes.storage->volumes.clear();
+    form->edtOutputFile->setText(path("out/joined.avi"));
+    ASSERT_NO_FATAL_FAILURE(pressStart(*form));
+    EXPECT_EQ(shownMessages(), QStringList{"Complete (Information)"})
+        << messageTexts().join('\n').toStdString();
+    EXPECT_TRUE(QFile::exists(started));
+    EXPECT_TRUE(QFile::exists(path("out/joined.avi")));
+}
+
+const FolderRefusalCase kFolderRefusals[] = {
+    // Root may create a file in any folder of a disk, but not in the kernel's /proc.
+    {"no file can be made", "/proc", -1, "Output folder cannot be written"},
+    {"too little free space", "@/out", 1, "Not enough free space"},
+};
+INSTANTIATE_TEST_SUITE_P(Table,
+                         MainJobFolderRefusalTest,
+                         ::testing::ValuesIn(kFolderRefusals),
+                         [](const auto &info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
+#include "platform/Storage.h"
+
+#include <QDir>
 
 #include <QStringList>
 
@@ -11,7 +14,8 @@
 #include <vector>
 
 // Stand-ins for what a test must not do for real: wait for a person at a dialog, open files on
-// the desktop, power the machine off. Each records what it was asked and answers as scripted.
+// the desktop, power the machine off, fill a disk. Each records what it was asked and answers as
+// scripted.
 namespace fake {
 
 struct Message {
@@ -103,13 +107,47 @@ public:
     void powerOff() override { ++powerOffs; }
 };
 
+// The file systems' real free space, except under the folders a test gives an amount of its own:
+// how a test fills a disk without filling it.
+class Storage final : public platform::Storage {
+public:
+    struct Volume {
+        QString root;  // the volume holds this folder and every folder under it
+        qint64 bytes;
+    };
+    std::vector<Volume> volumes;
+    QStringList asked;  // the folders asked about, in order
+
+    // Gives root and everything under it a file system of its own with bytes free.
+    void setFree(const QString &root, qint64 bytes) { volumes.push_back({clean(root), bytes}); }
+
+    Result<platform::FreeSpace> freeSpace(const QString &folder) override {
+        asked.append(folder);
+        const QString path = clean(folder);
+        const Volume *best = nullptr;
+        for (const Volume &v : volumes) {
+            const bool under = path == v.root || path.startsWith(v.root + u'/') || v.root == "/";
+            if (under && (!best || v.root.size() > best->root.size()))
+                best = &v;
+        }
+        if (best)
+            return platform::FreeSpace{QStringLiteral("fake:") + best->root, best->bytes};
+        return m_real->freeSpace(folder);
+    }
+
+private:
+    static QString clean(const QString &path) { return QDir::cleanPath(QDir(path).absolutePath()); }
+    std::shared_ptr<platform::Storage> m_real = platform::realStorage();
+};
+
 // Installs fresh fakes for one test and keeps them reachable.
 struct Platform {
     std::shared_ptr<Dialogs> dialogs = std::make_shared<Dialogs>();
     std::shared_ptr<Shell> shell = std::make_shared<Shell>();
     std::shared_ptr<Power> power = std::make_shared<Power>();
+    std::shared_ptr<Storage> storage = std::make_shared<Storage>();
 
-    Platform() { platform::install({dialogs, shell, power}); }
+    Platform() { platform::install({dialogs, shell, power, storage}); }
     ~Platform() { platform::install({}); }
 };
 

@@ -53,7 +53,7 @@ protected:
         m_inputs.outputExt = ".avi";
         m_inputs.overwrite = OverwritePolicy::Overwrite;
         m_inputs.outputOptions = [this] {
-            ++m_optionsAsked;
+            m_optionsAsked.push_back(m_encoder.log.starts.size());
             return QStringList{"-ovc", "lavc", "-oac", "pcm", "", "-vf", "scale=320:240"};
         };
         m_job.setPump([this] {
@@ -107,7 +107,8 @@ protected:
     engine::Job m_job{m_view, m_encoder.factory()};
     engine::JobInputs m_inputs;
     int m_pumps = 0;
-    int m_optionsAsked = 0;
+    // When the output options were asked for: the encoder runs started by then.
+    std::vector<std::size_t> m_optionsAsked;
     std::function<void()> m_onPump;
 };
 
@@ -136,7 +137,8 @@ TEST_F(JobTest, AWholeJobConvertsEveryRowThenJoinsThemInListOrder) {
                                      path("out/.movie.avi." + jobId + ".partial.avi"),
                                      {"-ovc", "lavc", "-oac", "pcm", "", "-vf", "scale=320:240"})
                   .arguments);
-    EXPECT_EQ(m_optionsAsked, 1);
+    EXPECT_EQ(m_optionsAsked, std::vector<std::size_t>({0, 3}))
+        << "at Start for the room the output needs, and again when the joining begins";
 
     EXPECT_EQ(m_view.statuses(), QStringList(3, "Complete"));
     const std::vector<std::pair<int, QString>> rowZero{
@@ -283,7 +285,7 @@ TEST_F(JobTest, StopBetweenTwoChunksCancelsTheConversion) {
     EXPECT_EQ(m_platform.dialogs->messages[0].text, "The Coversion is canceled.");
     EXPECT_EQ(m_platform.dialogs->messages[0].icon, Icon::Information);
     EXPECT_EQ(m_job.state(), engine::jsStopRequested);
-    EXPECT_EQ(m_optionsAsked, 0);
+    EXPECT_EQ(m_optionsAsked, std::vector<std::size_t>{0}) << "only at Start: no joining began";
     EXPECT_FALSE(outFiles().contains("movie.avi"));
     expectEndedWithoutSuccess();
 }
@@ -516,16 +518,17 @@ TEST_F(JobTest, AnEncoderThatCannotStartAsksForAReinstall) {
     }
 }
 
-TEST_F(JobTest, NoTempFolderEndsTheJobWithTheReason) {
+TEST_F(JobTest, ATempFolderThatCannotBeMadeIsRefusedAtStart) {
     ASSERT_NO_FATAL_FAILURE(writeFile(path("blocked"), "a file, not a folder"));
     m_inputs.tempFolder = path("blocked/temp");
     m_inputs.applicationFolder = path("blocked/");
-    ASSERT_TRUE(m_job.Start(m_inputs));
+    EXPECT_FALSE(m_job.Start(m_inputs));
     EXPECT_TRUE(m_encoder.log.starts.empty());
     ASSERT_EQ(m_platform.dialogs->messages.size(), 1u);
-    EXPECT_EQ(m_platform.dialogs->messages[0].caption, "Error");
+    EXPECT_EQ(m_platform.dialogs->messages[0].caption, "Temp folder cannot be written");
     EXPECT_TRUE(m_platform.dialogs->messages[0].text.contains(path("blocked/temp")));
     EXPECT_EQ(m_view.statuses(), QStringList(3, "OK"));
+    EXPECT_EQ(m_view.disables, 0);
     expectEndedWithoutSuccess();
 }
 
@@ -696,5 +699,89 @@ TEST_F(JobTest, AnExistingOutputIsOverwrittenOnlyWhenTheAnswerIsYes) {
         << partial.fileName().toStdString();
     EXPECT_EQ(readFile(output()), "partial+complete");
 }
+
+constexpr qint64 kMegabyte = 1024 * 1024;
+
+struct FolderRefusal {
+    const char *name;
+    // What makes a folder refuse, given the inputs, the storage and the test's folder.
+    std::function<void(engine::JobInputs &, fake::Storage &, const QString &)> setUp;
+    QString caption;
+    QString folder;  // named in the text; "@" stands for the test's folder
+    QStringList focus;
+};
+
+std::ostream &operator<<(std::ostream &os, const FolderRefusal &c) {
+    return os << c.name;
+}
+
+class StartFolderRefusal : public JobTest, public testing::WithParamInterface<FolderRefusal> {};
+
+// A folder that cannot take the job's files refuses at Start: one message that names it, the
+// focus where the folder can be changed, no encoder run and no file written.
+TEST_P(StartFolderRefusal, ComesBeforeAnyConversion) {
+    const FolderRefusal &c = GetParam();
+    scriptWholeJob();
+    c.setUp(m_inputs, *m_platform.storage, m_dir.path());
+    EXPECT_FALSE(m_job.Start(m_inputs));
+
+    ASSERT_EQ(m_platform.dialogs->messages.size(), 1u) << messageTexts().join('\n').toStdString();
+    const fake::Message &m = m_platform.dialogs->messages[0];
+    EXPECT_EQ(m.caption, c.caption);
+    EXPECT_EQ(m.icon, Icon::Warning);
+    EXPECT_EQ(m.buttons, platform::Dialogs::Buttons::Ok);
+    const QString folder = QString(c.folder).replace("@", m_dir.path());
+    EXPECT_TRUE(m.text.contains(folder)) << m.text.toStdString();
+    EXPECT_EQ(m_view.focus, c.focus);
+    EXPECT_TRUE(m_encoder.log.starts.empty());
+    EXPECT_EQ(m_view.disables, 0);
+    EXPECT_EQ(m_view.progressShows, 0);
+    EXPECT_EQ(m_view.statuses(), QStringList(3, "OK"));
+    EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
+    EXPECT_TRUE(outFiles().isEmpty()) << outFiles().join(' ').toStdString();
+    expectEndedWithoutSuccess();
+
+    // Once the folder can take the files, the same Start runs the job.
+    m_platform.dialogs->messages.clear();
+    m_platform.storage->volumes.clear();
+    m_inputs.outputFile = output();
+    m_inputs.tempFolder = path("temp");
+    EXPECT_TRUE(m_job.Start(m_inputs));
+    EXPECT_EQ(m_view.statuses(), QStringList(3, "Complete"));
+}
+
+const FolderRefusal kFolderRefusals[] = {
+    // Root may write anywhere on a disk, but not where the kernel keeps its own files.
+    {"output folder that takes no file",
+     [](engine::JobInputs &inputs, fake::Storage &, const QString &) {
+         inputs.outputFile = "/proc/movie.avi";
+     },
+     "Output folder cannot be written",
+     "/proc/",
+     {"list", "output"}},
+    {"output disk too small",
+     [](engine::JobInputs &, fake::Storage &storage, const QString &dir) {
+         storage.setFree(dir + "/out", kMegabyte);
+     },
+     "Not enough free space",
+     "@/out/",
+     {"list", "output"}},
+    {"temp folder that takes no file",
+     [](engine::JobInputs &inputs, fake::Storage &, const QString &) {
+         inputs.tempFolder = "/proc";
+     },
+     "Temp folder cannot be written",
+     "/proc/",
+     {"list"}},
+    {"temp disk too small",
+     [](engine::JobInputs &, fake::Storage &storage, const QString &dir) {
+         storage.setFree(dir + "/temp", kMegabyte);
+     },
+     "Not enough free space",
+     "@/temp/",
+     {"list"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, StartFolderRefusal, testing::ValuesIn(kFolderRefusals));
 
 }  // namespace

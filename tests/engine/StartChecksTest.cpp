@@ -1,12 +1,16 @@
 #include "engine/StartChecks.h"
 
+#include "../common/FakePlatform.h"
 #include "../common/QtPrinters.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -132,5 +136,313 @@ TEST(OutputExtension, IsComparedWithOnlyAToZFolded) {
         EXPECT_EQ(engine::WithOutputExt(c.text, c.ext), c.result);
     }
 }
+
+// --- The room a job needs ------------------------------------------------------------------------
+
+// What the encoder spends on an intermediate second: 1.5 bit for each pixel of 30 frames, and
+// LAME's VBR sound at 256 kbit/s.
+TEST(SpaceEstimate, IntermediatesFollowTheFrameSize) {
+    struct Case {
+        QString frameSize;
+        qint64 bits;
+    };
+    const qint64 sound = 256000;
+    const Case cases[] = {
+        {"320:240", 320 * 240 * 45 + sound},
+        {"640:480", 640 * 480 * 45 + sound},
+        {"1280:720", 1280 * 720 * 45 + sound},
+        {" 160 : 120 ", 160 * 120 * 45 + sound},
+        // No usable size: the largest the profiles offer.
+        {"224", 1280 * 720 * 45 + sound},
+        {"-1:480", 1280 * 720 * 45 + sound},
+        {"0:0", 1280 * 720 * 45 + sound},
+        {"wide:tall", 1280 * 720 * 45 + sound},
+        {"", 1280 * 720 * 45 + sound},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.frameSize.toStdString());
+        EXPECT_EQ(engine::IntermediateBitsPerSecond(c.frameSize), c.bits);
+    }
+}
+
+struct OutputRateCase {
+    const char *name;
+    QStringList options;
+    qint64 videoBits;
+    qint64 audioBits;
+};
+
+std::ostream &operator<<(std::ostream &os, const OutputRateCase &c) {
+    return os << c.name;
+}
+
+// The joining options as the profiles build them, with the picture and the sound varied.
+QStringList joining(const QString &video,
+                    const QStringList &audio,
+                    const QString &srate = "44100") {
+    return QStringList{"-ovc", "lavc", "-lavcopts", video, "-oac"} + audio +
+           QStringList{"-channels", "2", "-vf", "scale=640:480", "-srate", srate};
+}
+
+const QString kMpeg4 = "vcodec=mpeg4:vbitrate=1200:mbd=2:autoaspect";
+
+const OutputRateCase kOutputRates[] = {
+    {"MP3 VBR", joining(kMpeg4, {"mp3lame", "-lameopts", "vbr=2:q=6"}), 1200000, 256000},
+    {"MP3 CBR", joining(kMpeg4, {"mp3lame", "-lameopts", "cbr:br=224"}), 1200000, 224000},
+    {"MP3 ABR", joining(kMpeg4, {"mp3lame", "-lameopts", "abr:br=160"}), 1200000, 160000},
+    {"MP3 mode in capitals", joining(kMpeg4, {"mp3lame", "-lameopts", "CBR:br=192"}), 1200000,
+     192000},
+    {"MP3 without options", joining(kMpeg4, {"mp3lame", "", ""}), 1200000, 256000},
+    {"lavc sound", joining(kMpeg4, {"lavc", "-lavcopts", "acodec=ac3:abitrate=192"}), 1200000,
+     192000},
+    {"lavc sound without bitrate", joining(kMpeg4, {"lavc", "-lavcopts", "acodec=ac3:abitrate="}),
+     1200000, 320000},
+    {"PCM at 44.1 kHz", joining(kMpeg4, {"pcm", "", ""}), 1200000, 44100 * 2 * 16},
+    {"PCM at 48 kHz", joining(kMpeg4, {"pcm", "", ""}, "48000"), 1200000, 48000 * 2 * 16},
+    {"PCM without a rate", joining(kMpeg4, {"pcm", "", ""}, ""), 1200000, 44100 * 2 * 16},
+    {"video bitrate above 16000 is in bit/s",
+     joining("vcodec=mpeg4:vbitrate=20000:mbd=2:autoaspect", {"pcm", "", ""}), 20000,
+     44100 * 2 * 16},
+    {"video bitrate of 16000 is in kbit/s",
+     joining("vcodec=mpeg4:vbitrate=16000:mbd=2:autoaspect", {"pcm", "", ""}), 16000000,
+     44100 * 2 * 16},
+    {"no video bitrate: the encoder's default",
+     joining("vcodec=mpeg4:vbitrate=:mbd=2:autoaspect", {"mp3lame", "-lameopts", "cbr:br=128"}),
+     800000, 128000},
+    {"H.264 without a bitrate",
+     joining("vcodec=h264:vbitrate=:mbd=2:autoaspect", {"mp3lame", "-lameopts", "cbr:br=128"}),
+     4000000, 128000},
+    {"H.264 with a bitrate",
+     joining("vcodec=h264:vbitrate=900:mbd=2:autoaspect", {"mp3lame", "-lameopts", "cbr:br=128"}),
+     900000, 128000},
+    {"no options at all", {}, 800000, 320000},
+};
+
+class OutputRate : public testing::TestWithParam<OutputRateCase> {};
+
+TEST_P(OutputRate, ComesFromTheJoiningOptions) {
+    const OutputRateCase &c = GetParam();
+    EXPECT_EQ(engine::OutputBitsPerSecond(c.options), c.videoBits + c.audioBits)
+        << c.options.join(' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OutputRate, testing::ValuesIn(kOutputRates));
+
+TEST(SpaceEstimate, AddsTheKnownPlayTimesAndTheMargin) {
+    const QStringList options = joining(kMpeg4, {"mp3lame", "-lameopts", "cbr:br=224"});
+    const qint64 margin = 16 * 1024 * 1024;
+    const double tempBits = 320 * 240 * 45 + 256000;
+    const double outputBits = 1200000 + 224000;
+    struct Case {
+        const char *name;
+        std::vector<double> lengths;
+        double seconds;
+    };
+    const Case cases[] = {
+        {"no rows", {}, 0},
+        {"two rows", {10, 20}, 30},
+        {"an unknown length counts as none", {10, -1, 20}, 30},
+        {"two hours", {3600, 3600}, 7200},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const engine::SpaceNeeds needs = engine::EstimateSpace(c.lengths, "320:240", options);
+        EXPECT_EQ(needs.temp, qint64(c.seconds * tempBits / 8 * 1.1) + margin);
+        EXPECT_EQ(needs.output, qint64(c.seconds * outputBits / 8 * 1.1) + margin);
+    }
+}
+
+// --- The folders at Start
+// -------------------------------------------------------------------------
+
+constexpr qint64 kMB = 1024 * 1024;
+
+// "@" stands for a fresh folder that holds the folders "out" and "temp", the application folder
+// "app/" and the regular file "file".
+struct FolderCase {
+    const char *name;
+    QString output;
+    QString tempSetting;
+    engine::SpaceNeeds needs;  // temp, output
+    // Free space given by the platform's storage: root, megabytes.
+    std::vector<std::pair<QString, qint64>> free;
+    bool refused;
+    QString caption;
+    QString text;  // the refusal's text, or its start when it ends in "*"
+    Focus focusAfter;
+    QStringList stays = {};  // what the checks leave: a temp folder made as the job makes it
+    QString appFolder = "@/app/";
+};
+
+std::ostream &operator<<(std::ostream &os, const FolderCase &c) {
+    return os << c.name;
+}
+
+const QString kNoSpace = "Not enough free space";
+const QString kNoOutput = "Output folder cannot be written";
+const QString kNoTemp = "Temp folder cannot be written";
+
+class FolderChecks : public testing::TestWithParam<FolderCase> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        for (const char *folder : {"out", "temp", "app"})
+            ASSERT_TRUE(QDir(m_dir.path()).mkdir(folder));
+        QFile file(m_dir.filePath("file"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QString resolve(const QString &text) const {
+        QString resolved = text;
+        return resolved.replace("@", m_dir.path());
+    }
+    // Every file and folder under the test's folder besides the ones it began with.
+    QStringList leftBehind() const {
+        QStringList found;
+        QDirIterator it(m_dir.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString entry = it.next().mid(m_dir.path().size() + 1);
+            if (!QStringList{"out", "temp", "app", "file"}.contains(entry))
+                found.append(entry);
+        }
+        return found;
+    }
+    QTemporaryDir m_dir;
+    fake::Platform m_platform;
+};
+
+TEST_P(FolderChecks, RefuseWhatTheJobCouldNotWrite) {
+    const FolderCase &c = GetParam();
+    for (const auto &[root, megabytes] : c.free)
+        m_platform.storage->setFree(resolve(root), megabytes * kMB);
+    const auto result = engine::CheckFolders(
+        {resolve(c.output), resolve(c.tempSetting), resolve(c.appFolder), c.needs});
+    EXPECT_EQ(!result, c.refused);
+    if (!result) {
+        const engine::StartMessage &m = result.error();
+        EXPECT_EQ(m.caption, c.caption);
+        const QString text = resolve(c.text);
+        if (text.endsWith('*'))
+            EXPECT_TRUE(m.text.startsWith(text.chopped(1))) << m.text.toStdString();
+        else
+            EXPECT_EQ(m.text, text);
+        EXPECT_EQ(m.icon, Icon::Warning);
+        EXPECT_EQ(m.focusAfter, c.focusAfter);
+    }
+    EXPECT_EQ(leftBehind(), c.stays) << "the checks write nothing else that stays";
+}
+
+const engine::SpaceNeeds kSmall{1 * kMB, 1 * kMB};
+
+const FolderCase kFolderCases[] = {
+    {"all well", "@/out/movie.avi", "@/temp", kSmall, {}, false, "", "", Focus::None},
+    {"the output folder takes no file: /proc",
+     "/proc/movie.avi",
+     "@/temp",
+     kSmall,
+     {},
+     true,
+     kNoOutput,
+     "Unable to create a file in /proc/: *",
+     Focus::OutputFile},
+    {"the temp folder takes no file: /proc",
+     "@/out/movie.avi",
+     "/proc",
+     kSmall,
+     {},
+     true,
+     kNoTemp,
+     "Unable to create a file in /proc/: *",
+     Focus::None},
+    {"the temp folder cannot be made",
+     "@/out/movie.avi",
+     "@/file/temp",
+     kSmall,
+     {},
+     true,
+     kNoTemp,
+     "Unable to create the folder @/file/temp/: Not a directory\nPlease choose another temp "
+     "folder in the Settings.",
+     Focus::None,
+     {},
+     "@/file/"},
+    {"the output folder is too small",
+     "@/out/movie.avi",
+     "@/temp",
+     {10 * kMB, 300 * kMB},
+     {{"@/out", 120}, {"@/temp", 1000}},
+     true,
+     kNoSpace,
+     "The output folder @/out/ has 120 MB free; the job needs about 300 MB.",
+     Focus::OutputFile},
+    {"the temp folder is too small",
+     "@/out/movie.avi",
+     "@/temp",
+     {480 * kMB, 10 * kMB},
+     {{"@/out", 1000}, {"@/temp", 120}},
+     true,
+     kNoSpace,
+     "The temp folder @/temp/ has 120 MB free; the job needs about 480 MB.",
+     Focus::None},
+    {"each fits alone, not both on one disk",
+     "@/out/movie.avi",
+     "@/temp",
+     {200 * kMB, 200 * kMB},
+     {{"@", 300}},
+     true,
+     kNoSpace,
+     "The output folder @/out/ and the temp folder @/temp/ share one disk, which has 300 MB free; "
+     "the job needs about 400 MB.",
+     Focus::OutputFile},
+    {"both fit on one disk",
+     "@/out/movie.avi",
+     "@/temp",
+     {200 * kMB, 200 * kMB},
+     {{"@", 400}},
+     false,
+     "",
+     "",
+     Focus::None},
+    {"exactly enough on two disks",
+     "@/out/movie.avi",
+     "@/temp",
+     {200 * kMB, 100 * kMB},
+     {{"@/out", 100}, {"@/temp", 200}},
+     false,
+     "",
+     "",
+     Focus::None},
+    {"needs are shown rounded up, free space down",
+     "@/out/movie.avi",
+     "@/temp",
+     {10 * kMB, 100 * kMB + 1},
+     {{"@/out", 100}, {"@/temp", 100}},
+     true,
+     kNoSpace,
+     "The output folder @/out/ has 100 MB free; the job needs about 101 MB.",
+     Focus::OutputFile},
+    {"a missing temp folder is made, as the job makes it",
+     "@/out/movie.avi",
+     "@/temp/job",
+     kSmall,
+     {},
+     false,
+     "",
+     "",
+     Focus::None,
+     {"temp/job"}},
+    {"the fallback temp folder is measured",
+     "@/out/movie.avi",
+     "",
+     {300 * kMB, 10 * kMB},
+     {{"@/out", 1000}, {"@/temp", 1000}, {"@/app", 120}},
+     true,
+     kNoSpace,
+     "The temp folder @/app/temp/ has 120 MB free; the job needs about 300 MB.",
+     Focus::None,
+     {"app/temp"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, FolderChecks, testing::ValuesIn(kFolderCases));
 
 }  // namespace
