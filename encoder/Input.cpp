@@ -100,7 +100,9 @@ Expected<InputFile> InputFile::open(const std::string &path,
         AVStream *stream = raw->streams[input.m_videoIndex];
         info.width = stream->codecpar->width;
         info.height = stream->codecpar->height;
-        info.sampleAspect = av_guess_sample_aspect_ratio(raw, stream, nullptr);
+        // Before any picture is decoded; the decoded ones may still say otherwise.
+        info.sampleAspect = pictureSampleAspect(
+            AVRational{0, 1}, stream->codecpar->sample_aspect_ratio, stream->sample_aspect_ratio);
         info.frameRate = av_guess_frame_rate(raw, stream, nullptr);
         info.orientation = orientationOf(stream);
     }

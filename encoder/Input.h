@@ -21,7 +21,7 @@ struct InputInfo {
     bool hasAudio = false;
     int width = 0;
     int height = 0;
-    AVRational sampleAspect{0, 1};
+    AVRational sampleAspect{0, 1};  // the codec's, else the container's
     AVRational frameRate{0, 1};
     Orientation orientation;  // how the pictures are shown
     // Samples of encoder priming at the start of the sound that an intermediate names; the

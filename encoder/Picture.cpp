@@ -79,9 +79,8 @@ void PictureFitter::blacken(AVFrame *frame,
 Expected<AVFrameUPtr> PictureFitter::fit(const AVFrame *decoded,
                                          AVRational streamSampleAspect,
                                          Orientation orientation) {
-    AVRational sar = decoded->sample_aspect_ratio;
-    if (sar.num <= 0 || sar.den <= 0)
-        sar = streamSampleAspect;
+    const AVRational sar =
+        pictureSampleAspect(decoded->sample_aspect_ratio, streamSampleAspect, AVRational{0, 1});
     const PicturePlacement placement =
         placePicture(StoredPicture{decoded->width, decoded->height, sar, orientation},
                      FrameShape{m_width, m_height, m_sampleAspect}, m_stepX, m_stepY);

@@ -24,7 +24,8 @@ public:
                   AVRational sampleAspect,
                   AVColorRange range);
 
-    // `streamSampleAspect` stands in where the picture carries none.
+    // `streamSampleAspect` (the codec's, else the container's) stands in where the picture
+    // carries none.
     Expected<AVFrameUPtr> fit(const AVFrame *decoded,
                               AVRational streamSampleAspect,
                               Orientation orientation);

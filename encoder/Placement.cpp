@@ -1,6 +1,7 @@
 #include "encoder/Placement.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <utility>
 
@@ -51,6 +52,16 @@ double displayAspect(int width, int height, AVRational sampleAspect, Orientation
     const double sar = sampleAspect.num > 0 && sampleAspect.den > 0 ? av_q2d(sampleAspect) : 1.0;
     const double aspect = width * sar / height;
     return orientation.transpose ? 1 / aspect : aspect;
+}
+
+AVRational pictureSampleAspect(AVRational decoded, AVRational codec, AVRational container) {
+    for (AVRational sar : {decoded, codec, container}) {
+        if (sar.num > 0 && sar.den > 0) {
+            av_reduce(&sar.num, &sar.den, sar.num, sar.den, INT_MAX);
+            return sar;
+        }
+    }
+    return AVRational{0, 1};
 }
 
 AVRational sampleAspectFor(double aspect, int width, int height) {

@@ -31,6 +31,12 @@ Orientation orientationFromMatrix(const int32_t *matrix);
 // Width over height as shown: the stored size with its sample aspect, turned as shown.
 double displayAspect(int width, int height, AVRational sampleAspect, Orientation orientation);
 
+// The one sample aspect that a picture is shown with, for the frame's shape and for its place in
+// it alike: the decoded picture's own, else the codec's (from the stream's headers), else the
+// container's. Containers that write 1:1 over pictures whose headers say otherwise (3GP over
+// H.263's 12:11) are believed last. {0, 1} when none says.
+AVRational pictureSampleAspect(AVRational decoded, AVRational codec, AVRational container);
+
 // The sample aspect that makes a frame of this size show `aspect`, small enough for every codec's
 // header (MPEG-4 keeps at most 255 in either part).
 AVRational sampleAspectFor(double aspect, int width, int height);

@@ -405,5 +405,70 @@ TEST_P(FrameRateChoice, FollowsTheOptionThenAUsableSourceRate) {
 
 INSTANTIATE_TEST_SUITE_P(EncoderPlacement, FrameRateChoice, ::testing::ValuesIn(kRates));
 
+struct SampleAspectCase {
+    const char *name;
+    int width;
+    int height;
+    AVRational decoded;
+    AVRational codec;
+    AVRational container;
+    AVRational expected;
+};
+
+std::ostream &operator<<(std::ostream &os, const SampleAspectCase &c) {
+    return os << c.name;
+}
+
+const SampleAspectCase kSampleAspects[] = {
+    {"3GP over H.263 QCIF: the codec's 12:11, not the container's 1:1",
+     176,
+     144,
+     {0, 1},
+     {12, 11},
+     {1, 1},
+     {12, 11}},
+    {"3GP over H.263 CIF", 352, 288, {0, 1}, {12, 11}, {1, 1}, {12, 11}},
+    {"the decoded picture's own before the codec's and the container's",
+     176,
+     144,
+     {12, 11},
+     {1, 1},
+     {1, 1},
+     {12, 11}},
+    {"MP4 saying 1:1 over MPEG-4 headers saying 16:11",
+     320,
+     240,
+     {16, 11},
+     {16, 11},
+     {1, 1},
+     {16, 11}},
+    {"the container's where the codec says nothing", 720, 576, {0, 1}, {0, 1}, {64, 45}, {64, 45}},
+    {"an unusable codec value counts as none", 720, 576, {0, 0}, {-4, 3}, {16, 15}, {16, 15}},
+    {"given unreduced, taken reduced", 720, 576, {0, 1}, {128, 90}, {0, 1}, {64, 45}},
+    {"none says: square, as unknown", 320, 240, {0, 1}, {0, 1}, {0, 0}, {0, 1}},
+};
+
+class SampleAspectChoice : public ::testing::TestWithParam<SampleAspectCase> {};
+
+// The frame of an intermediate is shaped with the picture's sample aspect, and the picture is
+// placed in it with the same one: it fills the frame, without bars.
+TEST_P(SampleAspectChoice, OneValueShapesTheFrameAndPlacesThePicture) {
+    const SampleAspectCase &c = GetParam();
+    const AVRational chosen = pictureSampleAspect(c.decoded, c.codec, c.container);
+    EXPECT_EQ(chosen.num, c.expected.num) << text(chosen) << " for " << text(c.expected);
+    EXPECT_EQ(chosen.den, c.expected.den) << text(chosen) << " for " << text(c.expected);
+
+    const StoredPicture picture{c.width, c.height, chosen, kUpright};
+    EncodeOptions options;
+    options.width = 640;
+    options.height = 480;
+    options.intermediate = true;
+    const FrameShape frame = chooseFrame(picture, options);
+    const PicturePlacement placement = placePicture(picture, frame, 2, 2);
+    EXPECT_TRUE(placement.fillsFrame) << placement << " in " << text(frame.sampleAspect);
+}
+
+INSTANTIATE_TEST_SUITE_P(EncoderPlacement, SampleAspectChoice, ::testing::ValuesIn(kSampleAspects));
+
 }  // namespace
 }  // namespace asapi
