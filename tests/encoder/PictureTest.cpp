@@ -3,8 +3,11 @@
 // the profile's frame size, then the join.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
+#include <regex>
 
 #include "CommandLines.h"
 #include "Harness.h"
@@ -231,6 +234,57 @@ TEST_P(Fitted, EveryPictureKeepsItsProportionsWithBarsAround) {
 INSTANTIATE_TEST_SUITE_P(Encoder, Fitted, ::testing::ValuesIn(kFits), [](const auto &info) {
     return std::string(info.param.name);
 });
+
+// Clips whose container and codec disagree on the pixels' shape: the sample aspect that shapes
+// the intermediate's frame is the one that places the picture in it, so the picture fills it.
+struct DisagreeingCase {
+    const char *name;
+    const char *clip;
+};
+
+std::ostream &operator<<(std::ostream &os, const DisagreeingCase &c) {
+    return os << c.name;
+}
+
+const DisagreeingCase kDisagreeing[] = {
+    {"h263_qcif_in_3gp", "h263_qcif.3gp"},
+    {"h263_cif_in_3gp", "h263_cif.3gp"},
+    {"mpeg4_16_11_in_square_mp4", "mpeg4_sar_square_box.mp4"},
+};
+
+// The last crop=W:H:X:Y that cropdetect gives over the file.
+std::optional<Area> detectedCrop(const std::filesystem::path &file) {
+    const std::string report = filterReport(file, "-vf", "cropdetect");
+    const std::regex crop("crop=([0-9]+):([0-9]+):([0-9]+):([0-9]+)");
+    std::optional<Area> last;
+    for (auto it = std::sregex_iterator(report.begin(), report.end(), crop);
+         it != std::sregex_iterator(); ++it)
+        last = Area{std::stoi((*it)[3]), std::stoi((*it)[4]), std::stoi((*it)[1]),
+                    std::stoi((*it)[2])};
+    return last;
+}
+
+class Disagreeing : public ::testing::TestWithParam<DisagreeingCase> {};
+
+TEST_P(Disagreeing, IntermediatePictureFillsItsFrame) {
+    TempDir dir;
+    const auto intermediate = dir / "clip.avi";
+    RunResult run = runEncoder(
+        conversionArgs(media(GetParam().clip).string(), intermediate.string(), "640:480"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::optional<Area> crop = detectedCrop(intermediate);
+    ASSERT_TRUE(crop);
+    // cropdetect rounds its sizes to steps of a few pixels.
+    EXPECT_GE(crop->width, 636) << crop->left;
+    EXPECT_GE(crop->height, 476) << crop->top;
+    EXPECT_LE(crop->left, 2);
+    EXPECT_LE(crop->top, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Encoder,
+                         Disagreeing,
+                         ::testing::ValuesIn(kDisagreeing),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace asapi::test

@@ -67,6 +67,14 @@ ff -f lavfi -i "color=c=black:size=160x120:rate=30:duration=2,drawbox=w=iw:h=ih:
 ff -f lavfi -i testsrc=size=64x48:rate=30:duration=60 \
    -f lavfi -i sine=frequency=440:sample_rate=22050:duration=60 \
    -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -b:a 32k -shortest one_minute.mp4
+# Containers that say 1:1 over pictures whose codec headers give another sample aspect: H.263
+# at QCIF and CIF in 3GP (12:11 in the pictures), and MPEG-4 of 16:11 given a 4:3 display aspect
+# (1:1) by its MP4.
+ff -f lavfi -i testsrc=size=176x144:rate=15:duration=1 -c:v h263 h263_qcif.3gp
+ff -f lavfi -i testsrc=size=352x288:rate=15:duration=1 -c:v h263 h263_cif.3gp
+ff -f lavfi -i testsrc=size=320x240:rate=25:duration=1 -vf setsar=16/11 -c:v mpeg4 mpeg4_sar.mp4
+ff -i mpeg4_sar.mp4 -c copy -aspect 4:3 mpeg4_sar_square_box.mp4
+rm mpeg4_sar.mp4
 # Not a video at all.
 echo "this is not a video" > not_a_video.avi
 touch done.stamp
