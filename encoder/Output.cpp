@@ -1,5 +1,6 @@
 #include "encoder/Output.h"
 
+#include "encoder/ProgramStream.h"
 #include "encoder/SoundPlacement.h"
 
 #include <cstdint>
@@ -148,6 +149,10 @@ Status OutputFile::configure(const EncodeOptions &options,
     m_videoStream->sample_aspect_ratio = v->sample_aspect_ratio;
     avcodec_parameters_from_context(m_audioStream->codecpar, a);
     m_audioStream->time_base = a->time_base;
+    const std::string container = formats.container->name;
+    // FFmpeg's reader finds MPEG audio frames across packets as it should; AC-3's it does not.
+    m_unstampSplitFrames = (container == "mpeg" || container == "vob") &&
+                           (acodec->id == AV_CODEC_ID_AC3 || acodec->id == AV_CODEC_ID_EAC3);
     const SoundPriming priming =
         soundPriming(formats.container->name, options.intermediate, a->initial_padding);
     m_audioDelay = priming.delay;
@@ -184,6 +189,8 @@ Status OutputFile::encode(AVCodecContext *encoder,
         if (err < 0)
             return Failure{std::string("encoding the ") + kind + " failed: " + err2str(err)};
         packet->stream_index = stream->index;
+        if (encoder == m_audio.get() && m_unstampSplitFrames)
+            m_audioFrameSizes.push_back(packet->size);
         av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
         std::lock_guard<std::mutex> lock(m_muxerLock);
         err = av_interleaved_write_frame(m_muxer.get(), packet);
@@ -267,6 +274,8 @@ Status OutputFile::finish() {
     err = avio_closep(&m_muxer->pb);
     if (err < 0)
         return Failure{"cannot write '" + m_path + "': " + err2str(err)};
+    if (m_unstampSplitFrames)
+        return unstampSplitAudioFrames(m_path, m_audioFrameSizes);
     return {};
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "encoder/Av.h"
 #include "encoder/Expected.h"
@@ -72,6 +73,10 @@ private:
     bool m_created = false;
     int m_audioPriming = 0;
     int m_audioDelay = 0;
+    // MPEG program streams: the sizes of the sound's frames, to find those whose header the
+    // muxer splits between two packets (ProgramStream.h).
+    bool m_unstampSplitFrames = false;
+    std::vector<int> m_audioFrameSizes;
 
     // Both threads write packets.
     mutable std::mutex m_muxerLock;
