@@ -1,5 +1,6 @@
 #include "encoder/Formats.h"
 #include "encoder/Options.h"
+#include "engine/CommandLines.h"
 #include "profiles/OutputOptions.h"
 #include "profiles/OutputSettings.h"
 #include "profiles/Profile.h"
@@ -262,6 +263,44 @@ TEST_P(ShippedProfileTest, MakesAPlayableFileOfItsType) {
     EXPECT_GT(probed.duration, 3.2);
     EXPECT_LT(probed.duration, 4.5);
 
+    EXPECT_EQ(ffmpeg::decodeErrors(output), QString());
+}
+
+// The program's way: three clips converted to intermediates at the profile's frame size, then
+// joined with the profile's options as they come. The sound must run long enough for the muxer
+// to split an audio frame's header between two packets somewhere (VOB's AC-3 first does so at
+// about 11.9 s), which FFmpeg's reader once turned into a repeated time.
+TEST_P(ShippedProfileTest, JoinsThreeIntermediatesIntoAFileThatDecodesCleanly) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString clip = dir.filePath(QStringLiteral("clip.mov"));
+    const ProgramRun made =
+        run("ffmpeg", {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                       "testsrc=size=160x120:rate=25:duration=4.1", "-f", "lavfi", "-i",
+                       "sine=frequency=440:sample_rate=44100:duration=4.1", "-c:v", "mpeg4", "-c:a",
+                       "pcm_s16le", clip});
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+
+    const QString frameSize = profiles::GetFrameSize(m_form.fields(), m_path);
+    QStringList intermediates;
+    for (int i = 0; i < 3; ++i) {
+        const QString intermediate = dir.filePath(QStringLiteral("part%1.avi").arg(i));
+        const ProgramRun converted =
+            run(appFolder() + "asapi.dll",
+                engine::ConversionCommand(clip, intermediate, frameSize).arguments);
+        ASSERT_EQ(converted.exitCode, 0) << converted.err.toStdString();
+        intermediates.append(intermediate);
+    }
+    const QString output = dir.filePath(QStringLiteral("joined") + m_form.outputExt());
+    const QStringList options = profiles::BuildOutputOptions(m_form.fields(), m_path);
+    const ProgramRun joined = run(appFolder() + "asapi.dll",
+                                  engine::JoiningCommand(intermediates, output, options).arguments);
+    ASSERT_EQ(joined.exitCode, 0) << (u' ' + options.join(u' ')).toStdString() << "\n"
+                                  << joined.err.toStdString();
+
+    const ffprobe::Facts probed = ffprobe::read(output);
+    ASSERT_EQ(probed.error, "");
+    EXPECT_NEAR(probed.duration, 12.3, 0.4);
     EXPECT_EQ(ffmpeg::decodeErrors(output), QString());
 }
 
