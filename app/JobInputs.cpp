@@ -24,6 +24,7 @@ engine::JobInputs JobInputsFrom(const JobSources &sources,
     inputs.turnOff = preferences.turnOff;
     inputs.exitProgram = preferences.exit;
     inputs.openFolder = preferences.openDir;
+    inputs.onePass = preferences.onePass;
     inputs.outputOptions = [&output, profileFile] {
         return profiles::BuildOutputOptions(output.fields(), profileFile);
     };

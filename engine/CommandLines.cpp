@@ -51,4 +51,12 @@ EncoderCommand JoiningCommand(const QStringList &intermediateFiles,
     return command;
 }
 
+EncoderCommand OnePassCommand(const QStringList &sourceFiles,
+                              const QString &outputFile,
+                              const QStringList &outputOptions) {
+    return JoiningCommand(
+        sourceFiles, outputFile,
+        outputOptions + QStringList{QStringLiteral("-ofps"), QStringLiteral("30")});
+}
+
 }  // namespace engine

@@ -35,4 +35,12 @@ EncoderCommand JoiningCommand(const QStringList &intermediateFiles,
                               const QString &outputFile,
                               const QStringList &outputOptions);
 
+// One pass: the sources in list order straight to the output target, read and joined by one run.
+// The output options, then "-ofps 30", the frame rate the conversions give the intermediates and
+// with it the two-phase output; the frame size is the options' own "scale=", which is what the
+// two-phase output has too.
+EncoderCommand OnePassCommand(const QStringList &sourceFiles,
+                              const QString &outputFile,
+                              const QStringList &outputOptions);
+
 }  // namespace engine

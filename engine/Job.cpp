@@ -72,7 +72,7 @@ bool Job::Start(const JobInputs &inputs) {
     const QStringList options = inputs.outputOptions ? inputs.outputOptions() : QStringList();
     if (const Result<void, StartMessage> folders =
             CheckFolders({state.outputFile, inputs.tempFolder, inputs.applicationFolder,
-                          EstimateSpace(lengths, inputs.frameSize, options)});
+                          EstimateSpace(lengths, inputs.frameSize, options, inputs.onePass)});
         !folders) {
         message(folders.error().caption, folders.error().text, folders.error().icon);
         focus(folders.error().focusAfter);
@@ -91,7 +91,13 @@ bool Job::Start(const JobInputs &inputs) {
     m_view.DisableTaskControls();
     m_jobId = NewJobId();
     m_work.reset();
-    if (const Result<void, StepEnd> converted = ConvertFiles(m_inputs.frameSize); !converted) {
+    if (m_inputs.onePass) {
+        const QStringList options =
+            m_inputs.outputOptions ? m_inputs.outputOptions() : QStringList();
+        if (const Result<void, StepEnd> joined = JoinSources(options); !joined)
+            endEarly(Phase::Joining, joined.error());
+    } else if (const Result<void, StepEnd> converted = ConvertFiles(m_inputs.frameSize);
+               !converted) {
         endEarly(Phase::Converting, converted.error());
     } else {
         const QStringList options =
@@ -144,14 +150,8 @@ Result<void, Job::StepEnd> Job::ConvertFiles(const QString &frameSize) {
     for (int row = 0; row < rows; ++row)
         total += m_view.rowLengthSeconds(row);
 
-    const Result<QString> temp = PrepareTempFolder(m_inputs.tempFolder, m_inputs.applicationFolder);
-    if (!temp)
-        return Failure{StepEnd{EndCause::NoTempFolder, -1, temp.error(), {}}};
-    removeLeftovers(*temp);
-    Result<WorkFolder> work = WorkFolder::create(*temp, m_jobId);
-    if (!work)
-        return Failure{StepEnd{EndCause::NoTempFolder, -1, work.error(), {}}};
-    m_work.emplace(std::move(work).value());
+    if (const Result<void, StepEnd> made = MakeWorkFolder(); !made)
+        return made;
 
     PositionReader reader;
     for (int row = 0; row < rows; ++row) {
@@ -223,20 +223,101 @@ Result<void, Job::StepEnd> Job::JoinFiles(const QStringList &options) {
             current = JoiningPosition(current, PositionSeconds(positionText));
             apply(JoiningBars(current, total));
         });
+    return FinishOutput(*partial, run, -1);
+}
+
+Result<void, Job::StepEnd> Job::JoinSources(const QStringList &options) {
+    m_view.setProcessTitle(QStringLiteral("Joining in one pass:"));
+    m_view.setConvertingFileVisible(true);
+    m_view.setConvertingFile(QString());
+    m_view.setClockTexts(QString(), QString());
+    setCurrentBar(0);
+    setTotalBar(0);
+    m_view.showProgressArea(true);
+    FJobState = jsRunning;
+    m_clock.start();
+
+    // Nothing is written into it, but it is this job's mark in the temp folder as in two phases,
+    // and the leftovers of programs that are gone go now as they would then.
+    if (const Result<void, StepEnd> made = MakeWorkFolder(); !made)
+        return made;
+
+    QStringList sources;
+    std::vector<double> lengths;
+    const int rows = m_view.rowCount();
+    for (int row = 0; row < rows; ++row) {
+        sources.append(m_view.rowFile(row));
+        lengths.push_back(m_view.rowLengthSeconds(row));
+    }
+    pump();
+    if (FJobState == jsStopRequested)
+        return Failure{StepEnd{EndCause::Stopped, -1, {}, {}}};
+
+    const QString target =
+        OutputTarget(m_inputs.outputFile, m_inputs.outputExt, m_inputs.overwrite);
+    Result<PartialOutput> partial = PartialOutput::create(target, m_jobId);
+    if (!partial)
+        return Failure{StepEnd{EndCause::Failed, -1, partial.error(), {}}};
+
+    // Rows are marked as the run reaches them and stay marked until the output is complete: what
+    // was read of them is in no file of its own.
+    int reading = -1;
+    const auto reach = [&](int row) {
+        if (row <= reading)
+            return;
+        for (int next = reading + 1; next <= row; ++next)
+            m_view.setRowStatus(next, status::Joining);
+        reading = row;
+        m_view.setConvertingFile(platform::ExtractFileName(m_view.rowFile(row)));
+    };
+    reach(rows > 0 ? 0 : -1);
+    double current = 0;
+    PositionReader reader;
+    const RunOutcome run =
+        RunEncoder(OnePassCommand(sources, partial->path(), options), reader,
+                   [&](const QString &positionText) {
+                       current = JoiningPosition(current, PositionSeconds(positionText));
+                       const OnePassPlace place = OnePassProgress(current, lengths);
+                       reach(place.row);
+                       apply(place.bars);
+                   });
+    const Result<void, StepEnd> finished = FinishOutput(*partial, run, reading);
+    if (finished || finished.error().cause != EndCause::Failed)
+        return finished;
+    StepEnd failed = finished.error();
+    failed.row = OnePassFailedRow(sources, reading, failed.reason);
+    return Failure{failed};
+}
+
+Result<void, Job::StepEnd> Job::MakeWorkFolder() {
+    const Result<QString> temp = PrepareTempFolder(m_inputs.tempFolder, m_inputs.applicationFolder);
+    if (!temp)
+        return Failure{StepEnd{EndCause::NoTempFolder, -1, temp.error(), {}}};
+    removeLeftovers(*temp);
+    Result<WorkFolder> work = WorkFolder::create(*temp, m_jobId);
+    if (!work)
+        return Failure{StepEnd{EndCause::NoTempFolder, -1, work.error(), {}}};
+    m_work.emplace(std::move(work).value());
+    return {};
+}
+
+Result<void, Job::StepEnd> Job::FinishOutput(PartialOutput &partial,
+                                             const RunOutcome &run,
+                                             int row) {
     RunEnd end = run.end;
     QString reason = run.lastLine;
     // The partial file was made empty: a run that wrote nothing into it has no output.
-    if (end == RunEnd::Completed && !platform::files::hasContent(partial->path())) {
+    if (end == RunEnd::Completed && !platform::files::hasContent(partial.path())) {
         end = RunEnd::Failed;
     } else if (end == RunEnd::Completed) {
-        if (const Result<void> committed = partial->commit(); !committed) {
+        if (const Result<void> committed = partial.commit(); !committed) {
             end = RunEnd::Failed;
             reason = committed.error();
         }
     }
 
     if (end != RunEnd::Completed) {
-        const Result<void> discarded = partial->discard();
+        const Result<void> discarded = partial.discard();
         const QString note = discarded ? QString() : discarded.error();
         switch (end) {
             case RunEnd::NotStarted:
@@ -247,13 +328,13 @@ Result<void, Job::StepEnd> Job::JoinFiles(const QStringList &options) {
             case RunEnd::Completed:
                 break;
         }
-        return Failure{StepEnd{EndCause::Failed, -1, reason, note}};
+        return Failure{StepEnd{EndCause::Failed, row, reason, note}};
     }
 
     setCurrentBar(100);
     setTotalBar(100);
     m_clock.stop();
-    for (int row = 0; row < rows; ++row) {
+    for (int row = 0, rows = m_view.rowCount(); row < rows; ++row) {
         pump();
         m_view.setRowStatus(row, status::Complete);
     }

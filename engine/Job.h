@@ -33,13 +33,17 @@ struct JobInputs {
     bool turnOff = false;  // completion actions, in this order of precedence
     bool exitProgram = false;
     bool openFolder = false;
+    // One encoder run reads the rows' files and writes the output: no conversions, no
+    // intermediate files.
+    bool onePass = false;
     // The output options, asked for only when the joining begins.
     std::function<QStringList()> outputOptions;
 };
 
 // One job at a time: Start's checks, the conversion of every row, the joining, the completion
-// action. Start returns when the job is over; meanwhile the window's events are handled between
-// reads of the encoder's output, so Stop, the clock and painting go on.
+// action; or, in one pass, a single run that joins the rows' files, then the completion action.
+// Start returns when the job is over; meanwhile the window's events are handled between reads of
+// the encoder's output, so Stop, the clock and painting go on.
 class Job final {
 public:
     explicit Job(JobView &view, EncoderProcessFactory processes = ChildEncoderProcesses());
@@ -75,6 +79,12 @@ private:
     // Each gives nothing on success, or why it ended early.
     Result<void, StepEnd> ConvertFiles(const QString &frameSize);
     Result<void, StepEnd> JoinFiles(const QStringList &options);
+    Result<void, StepEnd> JoinSources(const QStringList &options);
+    // The temp folder prepared, its leftovers gone and this job's work folder made in it.
+    Result<void, StepEnd> MakeWorkFolder();
+    // The joining run in partial has ended: its output takes the target's name, or goes. row is
+    // the row a failure names (-1 for none).
+    Result<void, StepEnd> FinishOutput(PartialOutput &partial, const RunOutcome &run, int row);
     RunOutcome RunEncoder(const EncoderCommand &command,
                           PositionReader &reader,
                           const std::function<void(const QString &)> &parse);

@@ -5,6 +5,19 @@
 
 namespace engine {
 
+int OnePassFailedRow(const QStringList &rowFiles, int readingRow, const QString &reason) {
+    const auto named = [&](int row) {
+        return reason.contains(QLatin1Char('\'') + rowFiles.at(row) + QLatin1Char('\''));
+    };
+    if (readingRow >= 0 && readingRow < rowFiles.size() && named(readingRow))
+        return readingRow;
+    for (int row = 0; row < rowFiles.size(); ++row) {
+        if (named(row))
+            return row;
+    }
+    return readingRow;
+}
+
 EarlyEnding PlanEarlyEnding(Phase phase,
                             EndCause cause,
                             const QString &rowFile,
@@ -29,10 +42,13 @@ EarlyEnding PlanEarlyEnding(Phase phase,
             ending.status = status::Error;
             ending.deleteIntermediates = true;
             ending.caption = QStringLiteral("Error");
-            ending.text = (phase == Phase::Converting
-                               ? QStringLiteral("The conversion of '%1' failed:").arg(rowFile)
-                               : QStringLiteral("The joining failed:")) +
-                          QLatin1Char('\n') + reason;
+            ending.text =
+                (phase == Phase::Converting
+                     ? QStringLiteral("The conversion of '%1' failed:").arg(rowFile)
+                 : rowFile.isEmpty()
+                     ? QStringLiteral("The joining failed:")
+                     : QStringLiteral("The joining failed while reading '%1':").arg(rowFile)) +
+                QLatin1Char('\n') + reason;
             ending.icon = Icon::Critical;
             break;
         case EndCause::NotStarted:

@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 
 #include <QString>
+#include <QStringList>
 
 // What a job does when it ends before its output is complete, decided in one place for both
 // phases.
@@ -31,8 +32,15 @@ struct EarlyEnding {
     bool idle = true;
 };
 
-// rowFile is the input of the row being converted (unused in the joining); reason is the last
-// line of the encoder's output or the file system's reason.
+// rowFile is the input of the row being converted, or in the joining the source a one-pass run was
+// reading (empty for a joining of intermediates); reason is the last line of the encoder's output
+// or the file system's reason.
+// The row a failed one-pass run is blamed on: the row whose file the encoder's reason names in
+// quotes (it names the file it could not open or read, and it opens every input before it writes
+// anything), the row being read when several are named and it is one of them; else the row whose
+// span held the last position.
+int OnePassFailedRow(const QStringList &rowFiles, int readingRow, const QString &reason);
+
 EarlyEnding PlanEarlyEnding(Phase phase,
                             EndCause cause,
                             const QString &rowFile,

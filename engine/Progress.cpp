@@ -75,6 +75,30 @@ BarUpdate JoiningBars(double current, double total) {
     return update;
 }
 
+OnePassPlace OnePassProgress(double position, const std::vector<double> &lengths) {
+    OnePassPlace place;
+    if (lengths.empty())
+        return place;
+    double total = 0;
+    for (const double length : lengths)
+        total += std::max(length, 0.0);
+    double start = 0;
+    double length = 0;
+    for (std::size_t row = 0; row < lengths.size(); ++row) {
+        length = std::max(lengths[row], 0.0);
+        place.row = static_cast<int>(row);
+        if (position < start + length)
+            break;
+        if (row + 1 < lengths.size())
+            start += length;
+    }
+    if (length != 0)
+        place.bars.current = BarPosition((position - start) / length * 100);
+    if (total != 0)
+        place.bars.total = BarPosition(position / total * 100);
+    return place;
+}
+
 double JoiningPosition(double current, std::optional<double> reported) {
     if (reported && *reported > current)
         return *reported;

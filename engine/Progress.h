@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <vector>
 
 // How the encoder's console output becomes the progress of a run.
 namespace engine {
@@ -49,6 +50,16 @@ BarUpdate ConversionBars(double current, double rowLength, double done, double t
 
 // The joining run: both bars follow the sum of the lengths; the total bar runs from 50 to 100.
 BarUpdate JoiningBars(double current, double total);
+
+// Where a one-pass run is: the row whose span of the rows' play times, laid end to end, holds
+// the position (from the end of the last span on, the last row), and the bars: the current one
+// over that row's length, the total one from 0 to 100 over the sum. A length below 0 is unknown
+// and spans nothing; a row of no length is never the one being read while a later row has some.
+struct OnePassPlace {
+    int row = -1;  // none without rows
+    BarUpdate bars;
+};
+OnePassPlace OnePassProgress(double position, const std::vector<double> &lengths);
 
 // The joining's position never goes back.
 double JoiningPosition(double current, std::optional<double> reported);

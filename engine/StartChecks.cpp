@@ -222,11 +222,12 @@ qint64 OutputBitsPerSecond(const QStringList &outputOptions) {
 
 SpaceNeeds EstimateSpace(const std::vector<double> &lengths,
                          const QString &frameSize,
-                         const QStringList &outputOptions) {
+                         const QStringList &outputOptions,
+                         bool onePass) {
     double seconds = 0;
     for (const double length : lengths)
         seconds += qMax(length, 0.0);
-    return {withMargin(seconds * double(IntermediateBitsPerSecond(frameSize))),
+    return {onePass ? 0 : withMargin(seconds * double(IntermediateBitsPerSecond(frameSize))),
             withMargin(seconds * double(OutputBitsPerSecond(outputOptions)))};
 }
 

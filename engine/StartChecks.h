@@ -72,10 +72,11 @@ qint64 IntermediateBitsPerSecond(const QString &frameSize);
 // Bits per second of the joined file, from the joining options' bitrates.
 qint64 OutputBitsPerSecond(const QStringList &outputOptions);
 // The room the job needs for rows of these play times (a length below 0 is unknown and counts
-// as none).
+// as none). A one-pass job writes no intermediate file: it needs nothing in the temp folder.
 SpaceNeeds EstimateSpace(const std::vector<double> &lengths,
                          const QString &frameSize,
-                         const QStringList &outputOptions);
+                         const QStringList &outputOptions,
+                         bool onePass = false);
 
 struct FolderCheckInput {
     QString outputFile;  // as the job will write it: the extension already appended

@@ -52,6 +52,7 @@ Preferences ReadMain(const QString &iniFile, const QString &appFolder) {
     values.exit = readBool(iniFile, kMainSection, key::AutoExit, false);
     values.turnOff = readBool(iniFile, kMainSection, key::AutoTurnOff, false);
     values.policy = readPolicy(iniFile, kMainSection);
+    values.onePass = readBool(iniFile, kMainSection, key::OnePass, false);
     return values;
 }
 
@@ -73,6 +74,8 @@ Result<void> WriteMain(const QString &iniFile, const Preferences &values) {
         written = writeBool(iniFile, kMainSection, key::Overwrite, values.policy.overwrite);
     if (written)
         written = writeBool(iniFile, kMainSection, key::Rename, values.policy.rename);
+    if (written)
+        written = writeBool(iniFile, kMainSection, key::OnePass, values.onePass);
     return written;
 }
 
@@ -84,6 +87,7 @@ Preferences ReadDefault(const QString &iniFile, const Preferences &current) {
     values.exit = readBool(iniFile, kDefaultSection, key::AutoExit, false);
     values.turnOff = readBool(iniFile, kDefaultSection, key::AutoTurnOff, false);
     values.policy = readPolicy(iniFile, kDefaultSection);
+    values.onePass = readBool(iniFile, kDefaultSection, key::OnePass, false);
     return values;
 }
 

@@ -24,6 +24,7 @@ inline const QString AutoTurnOff = QStringLiteral("Auto Turn Off");
 inline const QString Ask = QStringLiteral("Ask");
 inline const QString Overwrite = QStringLiteral("Overwrite");
 inline const QString Rename = QStringLiteral("Rename");
+inline const QString OnePass = QStringLiteral("One Pass");
 }  // namespace key
 
 // The three overwrite policy buttons, at most one of them selected. None selected behaves like
@@ -40,7 +41,7 @@ struct OverwritePolicy {
 // last true key wins, and with none true no button is selected.
 OverwritePolicy ApplyPolicyKeys(bool ask, bool overwrite, bool rename);
 
-// The eight values of the Settings dialog, also what a job reads of them.
+// The nine values of the Settings dialog, also what a job reads of them.
 struct Preferences {
     QString outputFile;
     QString tempDir;
@@ -48,6 +49,9 @@ struct Preferences {
     bool exit = false;
     bool turnOff = false;
     OverwritePolicy policy{true, false, false};
+    // One encoder run reads the sources and writes the output, instead of an intermediate file
+    // per source and a joining run.
+    bool onePass = false;
     bool operator==(const Preferences &) const = default;
 };
 
@@ -55,14 +59,14 @@ struct Preferences {
 QString ReadVersion(const QString &iniFile);
 
 // [Main] "Output File", "Temp Dir" (default appFolder + "temp/"), "Auto Open Dir", "Auto Exit",
-// "Auto Turn Off", "Ask", "Overwrite", "Rename", in this order.
+// "Auto Turn Off", "Ask", "Overwrite", "Rename", "One Pass" (default false), in this order.
 Preferences ReadMain(const QString &iniFile, const QString &appFolder);
-// The same eight keys, from the same values, in the same order.
+// The same nine keys, from the same values, in the same order.
 Result<void> WriteMain(const QString &iniFile, const Preferences &values);
 
 // "Load Default": [Default] "Output File", "Auto Open Dir" (default false, unlike [Main]),
-// "Auto Exit", "Auto Turn Off", "Ask", "Overwrite", "Rename" over current; the temp folder is
-// not among them and keeps its value.
+// "Auto Exit", "Auto Turn Off", "Ask", "Overwrite", "Rename", "One Pass" (default false) over
+// current; the temp folder is not among them and keeps its value.
 Preferences ReadDefault(const QString &iniFile, const Preferences &current);
 
 // [Main] "Profile", default 0: the profile to select when the main window is first shown.

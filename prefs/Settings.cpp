@@ -35,7 +35,7 @@ void TSettingForm::buildLayout() {
     setWindowTitle(tr("Settings"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(391, 380);
+    setFixedSize(391, 404);
     // The 8-point font of the main window; the platform has no MS Sans Serif.
     QFont font = this->font();
     font.setPointSize(8);
@@ -96,21 +96,26 @@ void TSettingForm::buildLayout() {
         radio("rdbRename", tr("Not overwrite (Rename to <Filename> + Index"), {24, 75, 305, 17});
     rdbAsk->setChecked(true);
 
+    // How the job runs, below what it does with its output; off keeps the two phases.
+    chkOnePass =
+        makeAt<QCheckBox>(this, "chkOnePass", tr("Join in one pass (faster)"), {24, 323, 233, 17});
+
     // A font wider than the one the layout was drawn with would cut the long captions: those
     // boxes grow to the right, keeping their place.
     for (QAbstractButton *box : std::initializer_list<QAbstractButton *>{
-             chkOpenDir, chkExit, chkTurnoff, rdbAsk, rdbOverWrite, rdbRename}) {
+             chkOpenDir, chkExit, chkTurnoff, rdbAsk, rdbOverWrite, rdbRename, chkOnePass}) {
         const int room = box->parentWidget()->width() - box->x() - 8;
         if (box->sizeHint().width() > box->width())
             box->resize(std::min(box->sizeHint().width(), room), box->height());
     }
 
-    btnDefault = makeButton(this, "btnDefault", tr("&Load Default"), {16, 331, 89, 25});
-    btnOK = makeButton(this, "btnOK", tr("&OK"), {208, 331, 75, 25});
-    btnCancel = makeButton(this, "btnCancel", tr("&Cancel"), {296, 331, 75, 25});
+    btnDefault = makeButton(this, "btnDefault", tr("&Load Default"), {16, 355, 89, 25});
+    btnOK = makeButton(this, "btnOK", tr("&OK"), {208, 355, 75, 25});
+    btnCancel = makeButton(this, "btnCancel", tr("&Cancel"), {296, 355, 75, 25});
 
-    QWidget *order[] = {btnOK,      btnCancel,    btnDefault, edtOutputFile, chkOpenDir, chkExit,
-                        chkTurnoff, rdbOverWrite, rdbRename,  rdbAsk,        edtTempDir};
+    QWidget *order[] = {btnOK,      btnCancel, btnDefault, edtOutputFile,
+                        chkOpenDir, chkExit,   chkTurnoff, rdbOverWrite,
+                        rdbRename,  rdbAsk,    chkOnePass, edtTempDir};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -133,6 +138,7 @@ prefs::Preferences TSettingForm::preferences() const {
     values.exit = chkExit->isChecked();
     values.turnOff = chkTurnoff->isChecked();
     values.policy = {rdbAsk->isChecked(), rdbOverWrite->isChecked(), rdbRename->isChecked()};
+    values.onePass = chkOnePass->isChecked();
     return values;
 }
 
@@ -158,6 +164,7 @@ void TSettingForm::setControls(const prefs::Preferences &values) {
     chkExit->setChecked(values.exit);
     chkTurnoff->setChecked(values.turnOff);
     setPolicy(values.policy);
+    chkOnePass->setChecked(values.onePass);
 }
 
 void TSettingForm::ReadPreferences() {
@@ -191,6 +198,7 @@ void TSettingForm::FormShow() {
     FOldAsk = rdbAsk->isChecked();
     FOldOverWrite = rdbOverWrite->isChecked();
     FOldRename = rdbRename->isChecked();
+    FOldOnePass = chkOnePass->isChecked();
 }
 
 void TSettingForm::hideEvent(QHideEvent *event) {
@@ -231,6 +239,7 @@ void TSettingForm::btnCancelClick() {
     chkExit->setChecked(FOldExit);
     chkTurnoff->setChecked(FOldTurnoff);
     setPolicy({FOldAsk, FOldOverWrite, FOldRename});
+    chkOnePass->setChecked(FOldOnePass);
 }
 
 void TSettingForm::btnDefaultClick() {

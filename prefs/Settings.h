@@ -19,10 +19,11 @@ class QRadioButton;
 class QToolButton;
 class QWidget;
 
-// The Settings dialog: the output file, the temp folder, the completion actions and the overwrite
-// policy. Its controls are the live store of these preferences: a job reads them through
-// preferences() whenever it needs them, shown or not. Created once at start-up, hidden on close.
-// It belongs to the main window (owner), which it disables while it shows.
+// The Settings dialog: the output file, the temp folder, the completion actions, the overwrite
+// policy and whether a job joins in one pass. Its controls are the live store of these preferences:
+// a job reads them through preferences() whenever it needs them, shown or not. Created once at
+// start-up, hidden on close. It belongs to the main window (owner), which it disables while it
+// shows.
 class TSettingForm final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TSettingForm)
@@ -65,6 +66,7 @@ public:
     QRadioButton *rdbAsk = nullptr;
     QRadioButton *rdbOverWrite = nullptr;
     QRadioButton *rdbRename = nullptr;
+    QCheckBox *chkOnePass = nullptr;
     QPushButton *btnDefault = nullptr;
     QPushButton *btnOK = nullptr;
     QPushButton *btnCancel = nullptr;
@@ -78,6 +80,7 @@ public:
     bool FOldAsk = false;
     bool FOldOverWrite = false;
     bool FOldRename = false;
+    bool FOldOnePass = false;
 
     void ReadPreferences();
     // Stops at the first key that cannot be written, with the reason.

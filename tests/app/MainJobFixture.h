@@ -41,6 +41,7 @@ using Icon = platform::Dialogs::Icon;
 inline const QString kEncoder = QStringLiteral(SPLICORA_APP_DIR "/asapi.dll");
 inline const QString kProfiles = QStringLiteral(SPLICORA_APP_DIR "/Profiles");
 inline const QString kJoiningTitle = QStringLiteral("Final Step: Joining all files...");
+inline const QString kOnePassTitle = QStringLiteral("Joining in one pass:");
 // The task list's Status column.
 inline constexpr int kStatusColumn = 3;
 
@@ -93,6 +94,7 @@ struct Settings {
     bool openDir = true;
     bool exit = false;
     bool turnOff = false;
+    bool onePass = false;
 };
 
 class MainJobTest : public ::testing::Test {
@@ -129,10 +131,10 @@ protected:
         auto flag = [](bool on) { return on ? "1" : "0"; };
         m_app.writePreferences(QStringLiteral("[Main]\nVersion=2.0\nTemp Dir=%1\n"
                                               "Auto Open Dir=%2\nAuto Exit=%3\nAuto Turn Off=%4\n"
-                                              "Ask=%5\nOverwrite=%6\nRename=%7\n")
+                                              "Ask=%5\nOverwrite=%6\nRename=%7\nOne Pass=%8\n")
                                    .arg(path("temp"), flag(s.openDir), flag(s.exit),
                                         flag(s.turnOff), flag(s.ask), flag(s.overwrite),
-                                        flag(s.rename))
+                                        flag(s.rename), flag(s.onePass))
                                    .toUtf8());
     }
 

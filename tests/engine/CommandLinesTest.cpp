@@ -72,4 +72,17 @@ TEST(JoiningLine, TheOptionsAreAppendedUnchanged) {
     }
 }
 
+TEST(OnePassLine, TheSourcesThenTheOutputThenTheOptionsAndThirtyFramesASecond) {
+    const QStringList options{"-ovc", "lavc", "-oac", "pcm", "", "", "-vf", "scale=720:480"};
+    const engine::EncoderCommand command = engine::OnePassCommand(
+        {"/v/a clip.mp4", "/v/b.mov", "/v/c.avi"}, "/out/.movie.partial.avi", options);
+    EXPECT_EQ(command.text,
+              R"( "/v/a clip.mp4" "/v/b.mov" "/v/c.avi" -o "/out/.movie.partial.avi"  -ovc lavc )"
+              R"(-oac pcm   -vf scale=720:480 -ofps 30)");
+    EXPECT_EQ(command.arguments,
+              QStringList({"/v/a clip.mp4", "/v/b.mov", "/v/c.avi", "-o", "/out/.movie.partial.avi",
+                           "-ovc", "lavc", "-oac", "pcm", "", "", "-vf", "scale=720:480", "-ofps",
+                           "30"}));
+}
+
 }  // namespace

@@ -423,6 +423,217 @@ const FailureCase kFailures[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, JobFailure, testing::ValuesIn(kFailures));
 
+// One pass: the rows' files go to one run that writes the output; lengths 10, 20, 10.
+class OnePassJobTest : public JobTest {
+protected:
+    void SetUp() override {
+        JobTest::SetUp();
+        m_inputs.onePass = true;
+    }
+    QString partial() const {
+        return m_encoder.log.starts.empty() ? QString()
+                                            : outputOf(m_encoder.log.starts[0].arguments);
+    }
+};
+
+TEST_F(OnePassJobTest, OneRunReadsTheSourcesAndWritesTheOutput) {
+    m_encoder.runs = {runThrough({5, 15, 35, 40})};
+    QStringList tempWhileRunning;
+    QStringList workWhileRunning;
+    m_encoder.runs[0].steps.insert(m_encoder.runs[0].steps.begin(), action([&] {
+                                       tempWhileRunning = tempFiles();
+                                       workWhileRunning =
+                                           tempWhileRunning.size() == 1
+                                               ? QDir(path("temp/" + tempWhileRunning[0]))
+                                                     .entryList(QDir::Files | QDir::Hidden)
+                                               : QStringList();
+                                   }));
+    ASSERT_TRUE(m_job.Start(m_inputs));
+
+    ASSERT_EQ(m_encoder.log.starts.size(), 1u);
+    EXPECT_EQ(m_encoder.log.starts[0].program, m_inputs.encoderPath);
+    // The job's partial output, named as in two phases by a job folder made in the temp folder.
+    ASSERT_EQ(tempWhileRunning.size(), 1);
+    const QString jobId = tempWhileRunning[0];
+    EXPECT_TRUE(jobId.startsWith("splicora-")) << jobId.toStdString();
+    EXPECT_EQ(partial(), path("out/.movie.avi." + jobId + ".partial.avi"));
+    EXPECT_EQ(m_encoder.log.starts[0].arguments,
+              QStringList({"/videos/first clip.mp4", "/videos/second.avi", "/videos/third.mov",
+                           "-o", partial(), "-ovc", "lavc", "-oac", "pcm", "", "-vf",
+                           "scale=320:240", "-ofps", "30"}));
+    EXPECT_EQ(m_optionsAsked, std::vector<std::size_t>({0, 0}))
+        << "at Start for the room the output needs, and again before the run";
+    // Only the lock in the work folder: nothing is converted.
+    EXPECT_EQ(workWhileRunning.size(), 1) << workWhileRunning.join(' ').toStdString();
+
+    const std::vector<std::pair<int, QString>> log{{0, "Joining"},  {1, "Joining"},
+                                                   {2, "Joining"},  {0, "Complete"},
+                                                   {1, "Complete"}, {2, "Complete"}};
+    EXPECT_EQ(m_view.statusLog, log);
+    EXPECT_EQ(readFile(output()), "partial+complete");
+    EXPECT_TRUE(tempFiles().isEmpty());
+    EXPECT_EQ(outFiles(), QStringList{"movie.avi"});
+    EXPECT_EQ(messageTexts(), QStringList{"The joining is completed successfully."});
+    EXPECT_EQ(m_view.processTitle, "Joining in one pass:");
+    EXPECT_TRUE(m_view.convertingFileVisible);
+    EXPECT_EQ(m_view.convertingFile, "third.mov");
+    EXPECT_EQ(m_view.currentBar, 100);
+    EXPECT_EQ(m_view.totalBar, 100);
+    EXPECT_EQ(m_job.state(), engine::jsIdle);
+    EXPECT_FALSE(m_view.progressShown);
+    EXPECT_EQ(m_view.enables, 1);
+    EXPECT_FALSE(m_job.clock().running());
+    expectEveryProcessEnded();
+}
+
+// After each position the run prints: the row being read, its file, and both bars.
+TEST_F(OnePassJobTest, ThePositionIsMappedOntoTheRows) {
+    const struct {
+        double position;
+        int row;
+        const char *file;
+        int current, total;
+        QStringList statuses;
+    } steps[] = {
+        {0, 0, "first clip.mp4", 0, 0, {"Joining", "OK", "OK"}},
+        {5, 0, "first clip.mp4", 50, 12, {"Joining", "OK", "OK"}},  // 12.5 % to even
+        {10, 1, "second.avi", 0, 25, {"Joining", "Joining", "OK"}},
+        {25, 1, "second.avi", 75, 62, {"Joining", "Joining", "OK"}},
+        {12, 1, "second.avi", 75, 62, {"Joining", "Joining", "OK"}},  // never back
+        {30, 2, "third.mov", 0, 75, {"Joining", "Joining", "Joining"}},
+        {35, 2, "third.mov", 50, 88, {"Joining", "Joining", "Joining"}},
+        {41, 2, "third.mov", 100, 100, {"Joining", "Joining", "Joining"}},  // past the end
+    };
+    EncoderRun run;
+    for (const auto &step : steps) {
+        run.steps.push_back(chunk("Pos: " + QByteArray::number(step.position, 'f', 1) + "s\r"));
+        run.steps.push_back(action([this, &step] {
+            SCOPED_TRACE(step.position);
+            EXPECT_EQ(m_view.convertingFile, QString::fromUtf8(step.file));
+            EXPECT_EQ(m_view.currentBar, step.current);
+            EXPECT_EQ(m_view.totalBar, step.total);
+            EXPECT_EQ(m_view.totalLabel, QString::number(step.total) + "%");
+            EXPECT_EQ(m_view.statuses(), step.statuses);
+        }));
+    }
+    run.steps.push_back(exitWith(0));
+    m_encoder.runs = {run};
+    ASSERT_TRUE(m_job.Start(m_inputs));
+    EXPECT_EQ(m_view.statuses(), QStringList(3, "Complete"));
+}
+
+TEST_F(OnePassJobTest, StopInTheMiddleLeavesNothingBehind) {
+    m_encoder.runs = {runThrough({5, 15, 35})};
+    QStringList whileRunning;
+    m_encoder.runs[0].steps.insert(m_encoder.runs[0].steps.begin() + 2,
+                                   action([this, &whileRunning] {
+                                       whileRunning = outFiles();
+                                       m_job.Stop();
+                                   }));
+    ASSERT_TRUE(m_job.Start(m_inputs));
+    EXPECT_GE(m_encoder.log.kills, 1) << "the run was killed, not waited for";
+    ASSERT_EQ(whileRunning.size(), 1);
+    EXPECT_TRUE(whileRunning[0].endsWith(".partial.avi")) << whileRunning[0].toStdString();
+    EXPECT_EQ(m_view.statuses(), QStringList(3, "Stop"));
+    EXPECT_EQ(messageTexts(), QStringList{"The Joining is canceled."});
+    EXPECT_EQ(m_platform.dialogs->messages[0].caption, "Cancel");
+    EXPECT_TRUE(outFiles().isEmpty()) << outFiles().join(' ').toStdString();
+    EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
+    EXPECT_EQ(m_job.state(), engine::jsIdle);
+    expectEndedWithoutSuccess();
+
+    // The next Start works.
+    m_platform.dialogs->messages.clear();
+    m_encoder.runs = {runThrough({40})};
+    ASSERT_TRUE(m_job.Start(m_inputs));
+    EXPECT_EQ(m_view.statuses(), QStringList(3, "Complete"));
+    EXPECT_EQ(readFile(output()), "partial+complete");
+}
+
+TEST_F(OnePassJobTest, StopBeforeTheRunStartsNone) {
+    m_onPump = [this] {
+        if (m_job.state() == engine::jsRunning)
+            m_job.Stop();
+    };
+    ASSERT_TRUE(m_job.Start(m_inputs));
+    EXPECT_TRUE(m_encoder.log.starts.empty());
+    EXPECT_EQ(messageTexts(), QStringList{"The Joining is canceled."});
+    EXPECT_TRUE(outFiles().isEmpty()) << outFiles().join(' ').toStdString();
+    EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
+    expectEndedWithoutSuccess();
+}
+
+struct OnePassFailureCase {
+    const char *name;
+    std::vector<double> positions;  // printed before the failure
+    int status;
+    bool writesOutput;
+    QString readFile;  // the input the message names
+    QString lastLine = kLast;
+};
+
+std::ostream &operator<<(std::ostream &os, const OnePassFailureCase &c) {
+    return os << c.name;
+}
+
+class OnePassFailure : public OnePassJobTest,
+                       public testing::WithParamInterface<OnePassFailureCase> {};
+
+TEST_P(OnePassFailure, NamesTheInputBeingRead) {
+    const OnePassFailureCase &c = GetParam();
+    EncoderRun run = runThrough(c.positions, c.status);
+    run.steps.insert(run.steps.end() - 1, chunk("\r" + c.lastLine.toUtf8() + "\r\n\r\n"));
+    run.writesOutput = c.writesOutput;
+    m_encoder.runs = {run};
+    ASSERT_TRUE(m_job.Start(m_inputs));
+
+    EXPECT_EQ(m_view.statuses(), QStringList(3, "Error"));
+    ASSERT_EQ(m_platform.dialogs->messages.size(), 1u);
+    EXPECT_EQ(m_platform.dialogs->messages[0].caption, "Error");
+    EXPECT_EQ(m_platform.dialogs->messages[0].icon, Icon::Critical);
+    EXPECT_EQ(m_platform.dialogs->messages[0].text,
+              "The joining failed while reading '" + c.readFile + "':\n" + c.lastLine);
+    EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
+    EXPECT_TRUE(outFiles().isEmpty()) << outFiles().join(' ').toStdString();
+    EXPECT_EQ(m_job.state(), engine::jsIdle);
+    expectEndedWithoutSuccess();
+}
+
+const OnePassFailureCase kOnePassFailures[] = {
+    {"before any position", {}, 1, true, "/videos/first clip.mp4"},
+    {"in the first", {9.9}, 1, true, "/videos/first clip.mp4"},
+    {"at the second's start", {5, 10}, 1, true, "/videos/second.avi"},
+    {"crash in the second", {5, 29.9}, -1, true, "/videos/second.avi"},
+    {"in the third", {5, 15, 35}, 1, true, "/videos/third.mov"},
+    {"exit 0 without a file", {5, 15, 35, 40}, 0, false, "/videos/third.mov"},
+    // The encoder opens every input before it reports a position.
+    {"the encoder names a later input",
+     {},
+     1,
+     true,
+     "/videos/third.mov",
+     "asapi: error: cannot open '/videos/third.mov': Invalid data found when processing input"},
+    {"the encoder names the input being read among others",
+     {15},
+     1,
+     true,
+     "/videos/second.avi",
+     "asapi: error: '/videos/first clip.mp4' and '/videos/second.avi' differ"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, OnePassFailure, testing::ValuesIn(kOnePassFailures));
+
+TEST_F(OnePassJobTest, AnEncoderThatCannotStartAsksForAReinstall) {
+    EncoderRun run;
+    run.cannotStart = true;
+    m_encoder.runs = {run};
+    ASSERT_TRUE(m_job.Start(m_inputs));
+    EXPECT_EQ(messageTexts(), QStringList{"Error. Please re-install Splicora"});
+    EXPECT_EQ(m_view.statuses(), QStringList({"Joining", "OK", "OK"}));
+    EXPECT_TRUE(outFiles().isEmpty()) << outFiles().join(' ').toStdString();
+    EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
+}
+
 TEST_F(JobTest, TheNextStartWorksAfterAFailure) {
     m_encoder.runs = {runThrough({1}, 1)};
     ASSERT_TRUE(m_job.Start(m_inputs));
@@ -575,6 +786,7 @@ struct CompletionCase {
     bool successMessage, folderOpened;
     engine::TJobState state;  // closing leaves the job running while the window goes
     bool progressShown;
+    bool onePass = false;
 };
 
 std::ostream &operator<<(std::ostream &os, const CompletionCase &c) {
@@ -586,6 +798,9 @@ class Completion : public JobTest, public testing::WithParamInterface<Completion
 TEST_P(Completion, OneActionInOrderOfPrecedence) {
     const CompletionCase &c = GetParam();
     scriptWholeJob();
+    if (c.onePass)
+        m_encoder.runs = {runThrough({20, 40})};
+    m_inputs.onePass = c.onePass;
     m_inputs.turnOff = c.turnOff;
     m_inputs.exitProgram = c.exitProgram;
     m_inputs.openFolder = c.openFolder;
@@ -616,6 +831,9 @@ const CompletionCase kCompletions[] = {
     {"turn off and exit", true, true, false, 1, 1, false, false, engine::jsRunning, true},
     {"turn off, exit and open folder", true, true, true, 1, 1, false, false, engine::jsRunning,
      true},
+    {"one pass, open folder", false, false, true, 0, 0, true, true, engine::jsIdle, false, true},
+    {"one pass, exit", false, true, true, 0, 1, false, false, engine::jsRunning, true, true},
+    {"one pass, turn off", true, true, false, 1, 1, false, false, engine::jsRunning, true, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Completion, testing::ValuesIn(kCompletions));

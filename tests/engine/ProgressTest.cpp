@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -167,6 +169,46 @@ const BarCase kJoiningBars[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, JoiningProgress, testing::ValuesIn(kJoiningBars));
+
+struct OnePassCase {
+    const char *name;
+    double position;
+    std::vector<double> lengths;
+    int row;
+    std::optional<int> currentBar, totalBar;
+};
+
+std::ostream &operator<<(std::ostream &os, const OnePassCase &c) {
+    return os << c.name;
+}
+
+class OnePassProgressTest : public testing::TestWithParam<OnePassCase> {};
+
+TEST_P(OnePassProgressTest, FindsTheRowAndItsShare) {
+    const OnePassCase &c = GetParam();
+    const engine::OnePassPlace place = engine::OnePassProgress(c.position, c.lengths);
+    EXPECT_EQ(place.row, c.row);
+    EXPECT_EQ(place.bars.current, c.currentBar);
+    EXPECT_EQ(place.bars.total, c.totalBar);
+}
+
+const OnePassCase kOnePassCases[] = {
+    {"start", 0, {10, 20, 10}, 0, 0, 0},
+    {"inside the first", 5, {10, 20, 10}, 0, 50, 12},  // 12.5 to even
+    {"a span's end is the next one's start", 10, {10, 20, 10}, 1, 0, 25},
+    {"inside the second", 25, {10, 20, 10}, 1, 75, 62},
+    {"near the end of the second", 28, {10, 20, 10}, 1, 90, 70},
+    {"the end", 40, {10, 20, 10}, 2, 100, 100},
+    {"past the end", 55, {10, 20, 10}, 2, 100, 100},
+    {"before the start", -3, {10, 20, 10}, 0, 0, 0},
+    {"a row of no length is passed over", 10, {10, 0, 20}, 2, 0, 33},
+    {"an unknown length spans nothing", 12, {10, -1, 20}, 2, 10, 40},
+    {"a last row of no length has no current bar", 10, {10, 0}, 1, std::nullopt, 100},
+    {"no length at all", 3, {0, 0}, 1, std::nullopt, std::nullopt},
+    {"no rows", 3, {}, -1, std::nullopt, std::nullopt},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, OnePassProgressTest, testing::ValuesIn(kOnePassCases));
 
 TEST(JoiningPosition, NeverGoesBack) {
     struct Step {

@@ -249,6 +249,11 @@ TEST(SpaceEstimate, AddsTheKnownPlayTimesAndTheMargin) {
         const engine::SpaceNeeds needs = engine::EstimateSpace(c.lengths, "320:240", options);
         EXPECT_EQ(needs.temp, qint64(c.seconds * tempBits / 8 * 1.1) + margin);
         EXPECT_EQ(needs.output, qint64(c.seconds * outputBits / 8 * 1.1) + margin);
+        // One pass writes no intermediate file, and the same output.
+        const engine::SpaceNeeds onePass =
+            engine::EstimateSpace(c.lengths, "320:240", options, true);
+        EXPECT_EQ(onePass.temp, 0);
+        EXPECT_EQ(onePass.output, needs.output);
     }
 }
 

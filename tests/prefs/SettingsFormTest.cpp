@@ -51,6 +51,7 @@ protected:
         form().chkExit->setChecked(true);
         form().chkTurnoff->setChecked(true);
         QTest::mouseClick(form().rdbRename, Qt::LeftButton);
+        QTest::mouseClick(form().chkOnePass, Qt::LeftButton);
     }
 
     fake::Platform m_fakes;
@@ -61,7 +62,7 @@ protected:
 TEST_F(SettingsFormTest, ControlsHaveTheirTextsPlacesAndTabOrder) {
     ASSERT_NO_FATAL_FAILURE(make());
     EXPECT_EQ(form().windowTitle(), QStringLiteral("Settings"));
-    EXPECT_EQ(form().size(), QSize(391, 380));
+    EXPECT_EQ(form().size(), QSize(391, 404));
     const struct {
         const char *name;
         const char *text;
@@ -81,9 +82,10 @@ TEST_F(SettingsFormTest, ControlsHaveTheirTextsPlacesAndTabOrder) {
         {"rdbAsk", "Ask me.", {24, 24, 65, 17}},
         {"rdbOverWrite", "Overwrite", {24, 50, 305, 17}},
         {"rdbRename", "Not overwrite (Rename to <Filename> + Index", {24, 75, 305, 17}},
-        {"btnDefault", "&Load Default", {16, 331, 89, 25}},
-        {"btnOK", "&OK", {208, 331, 75, 25}},
-        {"btnCancel", "&Cancel", {296, 331, 75, 25}},
+        {"chkOnePass", "Join in one pass (faster)", {24, 323, 233, 17}},
+        {"btnDefault", "&Load Default", {16, 355, 89, 25}},
+        {"btnOK", "&OK", {208, 355, 75, 25}},
+        {"btnCancel", "&Cancel", {296, 355, 75, 25}},
     };
     for (const auto &c : controls) {
         SCOPED_TRACE(c.name);
@@ -116,7 +118,7 @@ TEST_F(SettingsFormTest, ControlsHaveTheirTextsPlacesAndTabOrder) {
 
     const QStringList expected{"btnOK",      "btnCancel", "btnDefault", "edtOutputFile",
                                "chkOpenDir", "chkExit",   "chkTurnoff", "rdbOverWrite",
-                               "rdbRename",  "rdbAsk",    "edtTempDir"};
+                               "rdbRename",  "rdbAsk",    "chkOnePass", "edtTempDir"};
     QStringList order;
     QWidget *w = form().btnOK;
     do {
@@ -161,8 +163,8 @@ const ReadCase kReadCases[] = {
      {"", "@temp/", true, false, false, {false, false, true}}},
     {"Saved",
      "[Main]\nOutput File=/v/o.avi\nTemp Dir=\nAuto Open Dir=0\nAuto Exit=0x10\nAuto Turn "
-     "Off=yes\nOverwrite=1\n",
-     {"/v/o.avi", "", false, true, false, {false, true, false}}},
+     "Off=yes\nOverwrite=1\nOne Pass=1\n",
+     {"/v/o.avi", "", false, true, false, {false, true, false}, true}},
 };
 INSTANTIATE_TEST_SUITE_P(Table,
                          SettingsReadTest,
@@ -196,7 +198,7 @@ TEST_F(SettingsFormTest, OkAppliesWritesAndCloses) {
         m_app->readPreferences(),
         QByteArray("[Main]\nVersion=2.0\nOutput File=/edited/out.mp4\nTemp Dir=/edited/temp/\n"
                    "Auto Open Dir=0\nAuto Exit=1\nAuto Turn Off=1\nAsk=0\nOverwrite=0\n"
-                   "Rename=1\n\n[Default]\nOutput File=\nAuto Open Dir=1\nAuto Exit=0\n"
+                   "Rename=1\nOne Pass=1\n\n[Default]\nOutput File=\nAuto Open Dir=1\nAuto Exit=0\n"
                    "Auto Turn Off=0\nAsk=1\nOverwrite=0\nRename=0\n"));
     EXPECT_TRUE(m_fakes.dialogs->messages.empty());
 }
@@ -313,9 +315,10 @@ const DefaultCase kDefaultCases[] = {
      Button::Yes,
      {"", "=", false, false, false, {true, false, false}}},
     {"YesWithOwnDefaults",
-     "[Default]\nOutput File=/d.mov\nAuto Open Dir=0\nAuto Exit=1\nAsk=0\nOverwrite=1\n",
+     "[Default]\nOutput File=/d.mov\nAuto Open Dir=0\nAuto Exit=1\nAsk=0\nOverwrite=1\n"
+     "One Pass=1\n",
      Button::Yes,
-     {"/d.mov", "=", false, true, false, {false, true, false}}},
+     {"/d.mov", "=", false, true, false, {false, true, false}, true}},
     {"No", AppFolder::kInstalledPreferences, Button::No, {}},
 };
 INSTANTIATE_TEST_SUITE_P(Table,

@@ -1,0 +1,302 @@
+// Whole jobs joined in one pass in the real main window with the real encoder: what the window
+// shows, Stop and close, a failing input, the closing actions, and an output like the one the two
+// phases make of the same inputs.
+#include "MainJobFixture.h"
+
+#include "../common/ProbeOutput.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QProgressBar>
+
+#include <ostream>
+
+namespace {
+
+using namespace mainjob;
+
+QStringList kThreeFormats() {
+    return {clip("h264_aac.mp4"), clip("mpeg4_pcm.mov"), clip("mpeg2_mp2.mpg")};
+}
+
+struct SameOutputCase {
+    const char *name;
+    const char *profile;
+    const char *width;  // null: the profile's preselected size
+    const char *height;
+    const char *extension;
+    // Small frames are joined faster than the window looks: it may see only some steps.
+    bool everyStepSeen;
+};
+
+// seen holds steps of expected only, in their order.
+bool inOrder(const QStringList &seen, const QStringList &expected) {
+    qsizetype at = 0;
+    for (const QString &step : seen) {
+        at = expected.indexOf(step, at);
+        if (at < 0)
+            return false;
+        ++at;
+    }
+    return true;
+}
+
+std::ostream &operator<<(std::ostream &os, const SameOutputCase &c) {
+    return os << c.name;
+}
+
+class MainJobOnePassOutputTest : public MainJobTest,
+                                 public ::testing::WithParamInterface<SameOutputCase> {};
+
+// The same three clips of three containers joined twice in one window, first in two phases, then
+// with the box on: the same frame, frame rate and play time.
+TEST_P(MainJobOnePassOutputTest, MatchesTheTwoPhaseOutput) {
+    const SameOutputCase &c = GetParam();
+    Settings settings;
+    settings.openDir = false;
+    auto form = startWindow(c.profile, kThreeFormats(), settings);
+    if (c.width) {
+        form->opSettingForm->rdbManualSize->setChecked(true);
+        form->opSettingForm->edtWidth->setText(c.width);
+        form->opSettingForm->edtHeight->setText(c.height);
+    }
+    const QString twoPhases = path(QStringLiteral("out/two.") + c.extension);
+    const QString onePass = path(QStringLiteral("out/one.") + c.extension);
+    form->edtOutputFile->setText(twoPhases);
+    ASSERT_NO_FATAL_FAILURE(pressStart(*form));
+    ASSERT_EQ(shownMessages(), QStringList{"Complete (Information)"})
+        << messageTexts().join('\n').toStdString();
+
+    form->SettingForm->chkOnePass->setChecked(true);
+    form->edtOutputFile->setText(onePass);
+    // What the window shows while the one run reads the clips, every few milliseconds.
+    QStringList shown;     // title and file, each change once
+    QStringList rowsSeen;  // the statuses, each change once
+    QStringList mismatches;
+    QStringList tempDuringRun;
+    int lastTotal = 0;
+    Watcher progress([&] {
+        if (form->panBottomLeft->isHidden())
+            return false;
+        const QString file =
+            form->labConvertingFile->isHidden() ? QString("-") : form->labConvertingFile->text();
+        const QString now = form->labProcessTitle->text() + ' ' + file;
+        if (shown.isEmpty() || shown.last() != now)
+            shown.append(now);
+        // While the run reads: at 100 % the rows turn Complete one by one.
+        const QString rows = statuses(*form).join(',');
+        if (form->pgbTotal->value() < 100 && (rowsSeen.isEmpty() || rowsSeen.last() != rows))
+            rowsSeen.append(rows);
+        for (const auto &[bar, label] : {std::pair{form->pgbCurrent, form->labCurProgress},
+                                         std::pair{form->pgbTotal, form->labTotalProgress}}) {
+            if (label->text() != QString::number(bar->value()) + '%')
+                mismatches.append(bar->objectName() + ' ' + label->text());
+        }
+        if (form->pgbTotal->value() < lastTotal)
+            mismatches.append("total went back to " + QString::number(form->pgbTotal->value()));
+        lastTotal = form->pgbTotal->value();
+        // The work folder holds its lock and nothing else: no intermediate file.
+        for (const QString &folder : tempFiles()) {
+            for (const QString &name :
+                 QDir(path("temp/" + folder)).entryList(QDir::Files | QDir::Hidden))
+                if (!tempDuringRun.contains(name))
+                    tempDuringRun.append(name);
+        }
+        return false;
+    });
+    ASSERT_NO_FATAL_FAILURE(pressStart(*form));
+    EXPECT_EQ(shownMessages(), QStringList(2, "Complete (Information)"))
+        << messageTexts().join('\n').toStdString();
+
+    // Each clip's name in turn under the one title; the first may pass before a look.
+    shown.removeAll(kOnePassTitle + ' ');
+    if (!shown.isEmpty() && shown.first() == kOnePassTitle + " h264_aac.mp4")
+        shown.removeFirst();
+    const QStringList files{kOnePassTitle + " mpeg4_pcm.mov", kOnePassTitle + " mpeg2_mp2.mpg"};
+    // Rows are joined as the run reaches them; the statuses left by the first job stand before.
+    rowsSeen.removeAll("Complete,Complete,Complete");
+    rowsSeen.removeAll("Joining,Complete,Complete");
+    const QStringList rows{"Joining,Joining,Complete", "Joining,Joining,Joining"};
+    if (c.everyStepSeen) {
+        EXPECT_EQ(shown, files);
+        EXPECT_EQ(rowsSeen, rows);
+    } else {
+        // The file label stays on the last file until the job is over.
+        EXPECT_TRUE(inOrder(shown, files) && !shown.isEmpty() && shown.last() == files.last())
+            << shown.join('\n').toStdString();
+        EXPECT_TRUE(inOrder(rowsSeen, rows)) << rowsSeen.join('\n').toStdString();
+    }
+    EXPECT_TRUE(mismatches.isEmpty()) << mismatches.join('\n').toStdString();
+    EXPECT_LE(tempDuringRun.size(), 1) << tempDuringRun.join(' ').toStdString();
+    EXPECT_EQ(statuses(*form), QStringList(3, status::Complete));
+    EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
+    EXPECT_EQ(outFiles(), QStringList({QStringLiteral("one.") + c.extension,
+                                       QStringLiteral("two.") + c.extension}));
+    EXPECT_EQ(form->pgbTotal->value(), 100);
+    expectIdleWindow(*form);
+
+    const ffprobe::Facts two = ffprobe::read(twoPhases);
+    const ffprobe::Facts one = ffprobe::read(onePass);
+    ASSERT_TRUE(two.error.empty()) << two.error;
+    ASSERT_TRUE(one.error.empty()) << one.error;
+    EXPECT_EQ(one.formatName, two.formatName);
+    ASSERT_TRUE(two.video && one.video);
+    EXPECT_EQ(one.video->width, two.video->width);
+    EXPECT_EQ(one.video->height, two.video->height);
+    EXPECT_EQ(one.video->frameRate, two.video->frameRate);
+    EXPECT_NEAR(one.duration, two.duration, 0.1);
+    EXPECT_NEAR(one.duration, 1.5 + 1 + 1, 0.3);
+    ASSERT_TRUE(two.audio && one.audio);
+    EXPECT_EQ(one.audio->sampleRate, two.audio->sampleRate);
+}
+
+const SameOutputCase kSameOutputCases[] = {
+    // The profile's own frame size, as its joining options give it.
+    {"ProfileSize", "MP4 (H.264 and AAC)", nullptr, nullptr, "mp4", true},
+    // A size with an open part follows the first picture in both.
+    {"WidthOnly", "AVI (MPEG-4 and MP3)", "320", "", "avi", false},
+    {"NoSize", "AVI (MPEG-4 and MP3)", "", "", "avi", false},
+};
+INSTANTIATE_TEST_SUITE_P(Table,
+                         MainJobOnePassOutputTest,
+                         ::testing::ValuesIn(kSameOutputCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct StopCase {
+    const char *name;
+    bool closeWindow;  // the window's close button instead of Stop
+};
+
+std::ostream &operator<<(std::ostream &os, const StopCase &c) {
+    return os << c.name;
+}
+
+class MainJobOnePassStopTest : public MainJobTest,
+                               public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(MainJobOnePassStopTest, InTheMiddleLeavesNothingBehind) {
+    const StopCase &c = GetParam();
+    Settings settings;
+    settings.onePass = true;
+    // The long clip in the middle, so that the run is stopped while it reads the second row.
+    auto form =
+        startWindow("AVI (MPEG-4 and MP3)",
+                    {clip("h264_aac.mp4"), clip("long.mp4"), clip("mpeg2_mp2.mpg")}, settings);
+    smallFrames(*form);
+    form->edtOutputFile->setText(path("out/joined.avi"));
+
+    Watcher stopper([&] {
+        if (form->labProcessTitle->text() != kOnePassTitle || !joiningWrites() ||
+            statuses(*form) != QStringList({status::Joining, status::Joining, status::OK}) ||
+            form->pgbTotal->value() < 20)
+            return false;
+        if (c.closeWindow)
+            form->close();
+        else
+            QTest::mouseClick(form->tbtnStop, Qt::LeftButton);
+        return true;
+    });
+    ASSERT_NO_FATAL_FAILURE(pressStart(*form));
+    ASSERT_TRUE(stopper.fired());
+
+    EXPECT_EQ(statuses(*form), QStringList(3, status::Stop));
+    EXPECT_EQ(shownMessages(), QStringList{"Cancel (Information)"})
+        << messageTexts().join('\n').toStdString();
+    EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
+    EXPECT_TRUE(outFiles().isEmpty()) << outFiles().join(' ').toStdString();
+    EXPECT_TRUE(m_fakes.shell->opened.isEmpty());
+    EXPECT_TRUE(childProcesses().isEmpty()) << childProcesses().join(' ').toStdString();
+    if (c.closeWindow) {
+        EXPECT_FALSE(form->isVisible());
+    } else {
+        EXPECT_TRUE(form->isVisible());
+        expectIdleWindow(*form);
+        // And the next Start joins.
+        ASSERT_NO_FATAL_FAILURE(pressStart(*form));
+        EXPECT_EQ(statuses(*form), QStringList(3, status::Complete));
+        EXPECT_NEAR(probeOutput(path("out/joined.avi")).duration, 1.5 + 20 + 1, 0.3);
+    }
+}
+
+const StopCase kStopCases[] = {{"Stop", false}, {"Close", true}};
+INSTANTIATE_TEST_SUITE_P(Table,
+                         MainJobOnePassStopTest,
+                         ::testing::ValuesIn(kStopCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(MainJobTest, OnePassNamesAnInputTheEncoderCannotRead) {
+    // A video when added, no video any more when the job reaches it.
+    const QString spoiled = path("spoiled.mov");
+    ASSERT_TRUE(QFile::copy(clip("mpeg4_pcm.mov"), spoiled));
+    Settings settings;
+    settings.onePass = true;
+    auto form = startWindow("AVI (MPEG-4 and MP3)",
+                            {clip("h264_aac.mp4"), spoiled, clip("mpeg2_mp2.mpg")}, settings);
+    smallFrames(*form);
+    {
+        QFile file(spoiled);
+        ASSERT_TRUE(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray(4096, 'x'));
+    }
+    form->edtOutputFile->setText(path("out/joined.avi"));
+    ASSERT_NO_FATAL_FAILURE(pressStart(*form));
+
+    EXPECT_EQ(statuses(*form), QStringList(3, status::Error));
+    ASSERT_EQ(m_fakes.dialogs->messages.size(), 1u);
+    const fake::Message &m = m_fakes.dialogs->messages[0];
+    EXPECT_EQ(m.caption, "Error");
+    EXPECT_EQ(m.icon, Icon::Critical);
+    EXPECT_TRUE(m.text.startsWith("The joining failed while reading '" + spoiled + "':\n"))
+        << m.text.toStdString();
+    EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
+    EXPECT_TRUE(outFiles().isEmpty()) << outFiles().join(' ').toStdString();
+    EXPECT_TRUE(m_fakes.shell->opened.isEmpty());
+    EXPECT_TRUE(childProcesses().isEmpty()) << childProcesses().join(' ').toStdString();
+    expectIdleWindow(*form);
+}
+
+struct ClosingActionCase {
+    const char *name;
+    bool exit;
+    bool turnOff;
+};
+
+std::ostream &operator<<(std::ostream &os, const ClosingActionCase &c) {
+    return os << c.name;
+}
+
+class MainJobOnePassClosingTest : public MainJobTest,
+                                  public ::testing::WithParamInterface<ClosingActionCase> {};
+
+TEST_P(MainJobOnePassClosingTest, ClosesTheWindowAfterASuccessfulJob) {
+    const ClosingActionCase &c = GetParam();
+    Settings settings;
+    settings.onePass = true;
+    settings.exit = c.exit;
+    settings.turnOff = c.turnOff;
+    auto form = startWindow("AVI (MPEG-4 and MP3)", {clip("mpeg4_pcm.mov"), clip("mpeg2_mp2.mpg")},
+                            settings);
+    smallFrames(*form);
+    form->edtOutputFile->setText(path("out/joined.avi"));
+    ASSERT_NO_FATAL_FAILURE(pressStart(*form));
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(m_fakes.dialogs->messages.empty()) << messageTexts().join('\n').toStdString();
+    EXPECT_TRUE(m_fakes.shell->opened.isEmpty());
+    EXPECT_EQ(m_fakes.power->powerOffs, c.turnOff ? 1 : 0);
+    EXPECT_EQ(outFiles(), QStringList{"joined.avi"});
+    EXPECT_EQ(statuses(*form), QStringList(2, status::Complete));
+    EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
+    EXPECT_NEAR(probeOutput(path("out/joined.avi")).duration, 1 + 1, 0.3);
+}
+
+const ClosingActionCase kClosingActions[] = {
+    {"Exit", true, false},
+    {"TurnOff", false, true},
+};
+INSTANTIATE_TEST_SUITE_P(Table,
+                         MainJobOnePassClosingTest,
+                         ::testing::ValuesIn(kClosingActions),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+}  // namespace
