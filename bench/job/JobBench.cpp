@@ -161,8 +161,12 @@ double probeSeconds(const QString &file) {
 
 class Bench {
 public:
-    Bench(const QString &appSource, const QString &media, const QString &work, const QString &timer)
-        : m_work(work) {
+    Bench(const QString &appSource,
+          const QString &media,
+          const QString &work,
+          const QString &timer,
+          bool onePass)
+        : m_work(work), m_onePass(onePass) {
         QDir(work).removeRecursively();
         m_app = work + "/app/";
         m_temp = work + "/temp/";
@@ -237,10 +241,11 @@ public:
                 said += "\n  " + message.caption + ": " + message.text;
             fail("the job did not complete:" + said);
         }
-        if (runs.size() != std::size_t(m_clips.size()) + 1)
+        const std::size_t expectedRuns = m_onePass ? 1 : std::size_t(m_clips.size()) + 1;
+        if (runs.size() != expectedRuns)
             fail(QStringLiteral("%1 encoder runs logged, expected %2")
                      .arg(runs.size())
-                     .arg(m_clips.size() + 1));
+                     .arg(expectedRuns));
         for (const EncoderRun &run : runs) {
             if (run.code != 0)
                 fail(QStringLiteral("an encoder run ended with %1").arg(run.code));
@@ -330,10 +335,11 @@ private:
         // and the opening of the output folder, which the fakes answer and record.
         file.write(QStringLiteral("[Main]\nVersion=2.0\nProfile=0\nOutput File=\nTemp Dir=%1\n"
                                   "Auto Open Dir=1\nAuto Exit=0\nAuto Turn Off=0\nAsk=0\n"
-                                  "Overwrite=1\nRename=0\n\n[Default]\nOutput File=\n"
+                                  "Overwrite=1\nRename=0\nOne Pass=%2\n\n[Default]\nOutput File=\n"
                                   "Auto Open Dir=1\nAuto Exit=0\nAuto Turn Off=0\nAsk=1\n"
                                   "Overwrite=0\nRename=0\n")
                        .arg(m_temp)
+                       .arg(m_onePass ? 1 : 0)
                        .toUtf8());
     }
 
@@ -348,6 +354,7 @@ private:
     }
 
     QString m_work;
+    bool m_onePass = false;
     QString m_app;
     QString m_temp;
     QString m_out;
@@ -458,9 +465,12 @@ int main(int argc, char **argv) {
         return 2;
     }
     const int runs = argc > 5 ? std::max(1, std::atoi(argv[5])) : 3;
+    // "one-pass" as the sixth argument measures the job joining the sources in one encoder run.
+    const bool onePass = argc > 6 && QByteArray(argv[6]) == "one-pass";
+    const double target = onePass ? 1.0 : 1.3;
     const QString loadBefore = loadAverage();
     Bench bench(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]),
-                QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
+                QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]), onePass);
 
     double total = 0;
     for (const QString &clip : bench.clips())
@@ -524,9 +534,10 @@ int main(int argc, char **argv) {
         ratios += QStringLiteral(" %1").arg(pair.ratio(), 0, 'f', 3);
 
     std::printf(
-        "job: 5 clips, %.1f s in all, profile \"%s\", median of %d runs, alternating "
+        "job (%s): 5 clips, %.1f s in all, profile \"%s\", median of %d runs, alternating "
         "(load average %s before, %s after)\n",
-        total, qPrintable(kProfile), runs, qPrintable(loadBefore), qPrintable(loadAverage()));
+        onePass ? "one pass" : "two phases", total, qPrintable(kProfile), runs,
+        qPrintable(loadBefore), qPrintable(loadAverage()));
     std::printf("  conversion size %s; joining options:%s\n", qPrintable(mid.job.frameSize),
                 qPrintable(" " + mid.job.options.join(' ')));
     std::printf(
@@ -540,9 +551,9 @@ int main(int argc, char **argv) {
         mid.peer.wall, mid.peer.cpu, mid.job.encoderCpu, mid.job.encoderCpu / mid.peer.cpu);
     std::printf(
         "  ratio splicora / ffmpeg             %7.3f  = conversion %.3f (%.0f %%) + joining "
-        "%.3f (%.0f %%)   target: 1.4 or below   %s\n",
+        "%.3f (%.0f %%)   target: %.1f or below   %s\n",
         ratio, conversionShare, 100 * mid.job.conversion / mid.job.wall, joiningShare,
-        100 * mid.job.joining / mid.job.wall, verdict(ratio <= 1.4));
+        100 * mid.job.joining / mid.job.wall, target, verdict(ratio <= target));
     std::printf(
         "  program overhead (job - encoder)    %7.3f %% (each run:%s %%)   target: 2 %% or below   "
         "%s\n",
