@@ -133,8 +133,8 @@ bool Job::RequestClose() {
     return false;
 }
 
-Result<void, Job::StepEnd> Job::ConvertFiles(const QString &frameSize) {
-    m_view.setProcessTitle(QStringLiteral("Prepare (Converting):"));
+void Job::beginProgress(const QString &title) {
+    m_view.setProcessTitle(title);
     m_view.setConvertingFileVisible(true);
     m_view.setConvertingFile(QString());
     m_view.setClockTexts(QString(), QString());
@@ -142,9 +142,13 @@ Result<void, Job::StepEnd> Job::ConvertFiles(const QString &frameSize) {
     setTotalBar(0);
     m_view.showProgressArea(true);
     FJobState = jsRunning;
+    m_clock.start();
+}
+
+Result<void, Job::StepEnd> Job::ConvertFiles(const QString &frameSize) {
+    beginProgress(QStringLiteral("Prepare (Converting):"));
     double done = 0;
     double total = 0;
-    m_clock.start();
 
     const int rows = m_view.rowCount();
     for (int row = 0; row < rows; ++row)
@@ -227,15 +231,7 @@ Result<void, Job::StepEnd> Job::JoinFiles(const QStringList &options) {
 }
 
 Result<void, Job::StepEnd> Job::JoinSources(const QStringList &options) {
-    m_view.setProcessTitle(QStringLiteral("Joining in one pass:"));
-    m_view.setConvertingFileVisible(true);
-    m_view.setConvertingFile(QString());
-    m_view.setClockTexts(QString(), QString());
-    setCurrentBar(0);
-    setTotalBar(0);
-    m_view.showProgressArea(true);
-    FJobState = jsRunning;
-    m_clock.start();
+    beginProgress(QStringLiteral("Joining in one pass:"));
 
     // Nothing is written into it, but it is this job's mark in the temp folder as in two phases,
     // and the leftovers of programs that are gone go now as they would then.

@@ -89,6 +89,9 @@ private:
                           PositionReader &reader,
                           const std::function<void(const QString &)> &parse);
     void StopEncoder();
+    // The progress area as a job's first step shows it: title, empty file name, bars at 0, clock
+    // started.
+    void beginProgress(const QString &title);
     void CompletionActions();
 
     // The one way out of a job that ends before its output is complete.

@@ -256,47 +256,4 @@ TEST_F(MainJobTest, OnePassNamesAnInputTheEncoderCannotRead) {
     expectIdleWindow(*form);
 }
 
-struct ClosingActionCase {
-    const char *name;
-    bool exit;
-    bool turnOff;
-};
-
-std::ostream &operator<<(std::ostream &os, const ClosingActionCase &c) {
-    return os << c.name;
-}
-
-class MainJobOnePassClosingTest : public MainJobTest,
-                                  public ::testing::WithParamInterface<ClosingActionCase> {};
-
-TEST_P(MainJobOnePassClosingTest, ClosesTheWindowAfterASuccessfulJob) {
-    const ClosingActionCase &c = GetParam();
-    Settings settings;
-    settings.onePass = true;
-    settings.exit = c.exit;
-    settings.turnOff = c.turnOff;
-    auto form = startWindow("AVI (MPEG-4 and MP3)", {clip("mpeg4_pcm.mov"), clip("mpeg2_mp2.mpg")},
-                            settings);
-    smallFrames(*form);
-    form->edtOutputFile->setText(path("out/joined.avi"));
-    ASSERT_NO_FATAL_FAILURE(pressStart(*form));
-    EXPECT_FALSE(form->isVisible());
-    EXPECT_TRUE(m_fakes.dialogs->messages.empty()) << messageTexts().join('\n').toStdString();
-    EXPECT_TRUE(m_fakes.shell->opened.isEmpty());
-    EXPECT_EQ(m_fakes.power->powerOffs, c.turnOff ? 1 : 0);
-    EXPECT_EQ(outFiles(), QStringList{"joined.avi"});
-    EXPECT_EQ(statuses(*form), QStringList(2, status::Complete));
-    EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
-    EXPECT_NEAR(probeOutput(path("out/joined.avi")).duration, 1 + 1, 0.3);
-}
-
-const ClosingActionCase kClosingActions[] = {
-    {"Exit", true, false},
-    {"TurnOff", false, true},
-};
-INSTANTIATE_TEST_SUITE_P(Table,
-                         MainJobOnePassClosingTest,
-                         ::testing::ValuesIn(kClosingActions),
-                         [](const auto &info) { return std::string(info.param.name); });
-
 }  // namespace

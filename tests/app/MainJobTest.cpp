@@ -129,6 +129,7 @@ struct ClosingActionCase {
     const char *name;
     bool exit;
     bool turnOff;
+    bool onePass = false;
 };
 
 std::ostream &operator<<(std::ostream &os, const ClosingActionCase &c) {
@@ -143,6 +144,7 @@ TEST_P(MainJobClosingActionTest, ClosesTheWindowAfterASuccessfulJob) {
     Settings settings;
     settings.exit = c.exit;
     settings.turnOff = c.turnOff;
+    settings.onePass = c.onePass;
     auto form = startWindow("AVI (MPEG-4 and MP3)", {clip("mpeg4_pcm.mov"), clip("mpeg2_mp2.mpg")},
                             settings);
     smallFrames(*form);
@@ -154,16 +156,20 @@ TEST_P(MainJobClosingActionTest, ClosesTheWindowAfterASuccessfulJob) {
     EXPECT_EQ(m_fakes.power->powerOffs, c.turnOff ? 1 : 0);
     EXPECT_EQ(outFiles(), QStringList{"joined.avi"});
     EXPECT_EQ(statuses(*form), QStringList(2, status::Complete));
+    EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
+    EXPECT_NEAR(probeOutput(path("out/joined.avi")).duration, 1 + 1, 0.3);
     // The window closed as a close does: what it shows is saved for the next start.
     EXPECT_EQ(platform::ini::readString(m_app.preferences(), "Main", "Output File", ""),
               path("out/joined.avi"));
 }
 
-// Turning off wins over Exit, and both win over the success message.
+// Turning off wins over Exit, and both win over the success message, in either mode.
 const ClosingActionCase kClosingActions[] = {
     {"Exit", true, false},
     {"TurnOff", false, true},
     {"Both", true, true},
+    {"ExitOnePass", true, false, true},
+    {"TurnOffOnePass", false, true, true},
 };
 INSTANTIATE_TEST_SUITE_P(Table,
                          MainJobClosingActionTest,
