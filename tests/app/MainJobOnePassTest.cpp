@@ -4,12 +4,16 @@
 #include "MainJobFixture.h"
 
 #include "../common/ProbeOutput.h"
+#include "../common/SoundAndPicture.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QProgressBar>
+#include <QRect>
 
+#include <cstdlib>
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -161,6 +165,96 @@ INSTANTIATE_TEST_SUITE_P(Table,
                          MainJobOnePassOutputTest,
                          ::testing::ValuesIn(kSameOutputCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// Where a picture stands in its frame: the box around its light pixels (the bars are black),
+// and the box around its white mark, if it has one.
+struct Placed {
+    QRect picture;
+    QRect mark;
+};
+
+Placed placedIn(const std::vector<unsigned char> &grey, int width) {
+    Placed placed;
+    for (size_t i = 0; i < grey.size(); ++i) {
+        const QRect pixel(int(i % width), int(i / width), 1, 1);
+        if (grey[i] > 40)
+            placed.picture |= pixel;
+        if (grey[i] > 200)
+            placed.mark |= pixel;
+    }
+    return placed;
+}
+
+bool near(const QRect &a, const QRect &b) {
+    const int off = 2;  // the encoders round a scaled edge differently by a pixel or so
+    return std::abs(a.left() - b.left()) <= off && std::abs(a.top() - b.top()) <= off &&
+           std::abs(a.right() - b.right()) <= off && std::abs(a.bottom() - b.bottom()) <= off;
+}
+
+std::string text(const QRect &r) {
+    return QString("%1,%2 %3x%4")
+        .arg(r.x())
+        .arg(r.y())
+        .arg(r.width())
+        .arg(r.height())
+        .toStdString();
+}
+
+// A clip filmed upright on a phone between two lying ones: joined in one pass, each picture
+// stands where the two phases put it, on the same bars, and the sound runs on over the joints.
+TEST_F(MainJobTest, OnePassPlacesPicturesAndSoundAsTheTwoPhases) {
+    Settings settings;
+    settings.openDir = false;
+    auto form =
+        startWindow("MP4 (H.264 and AAC)",
+                    {clip("mpeg4_pcm.mov"), clip("turned_90.mp4"), clip("h264_aac.mp4")}, settings);
+    const QString twoPhases = path("out/two.mp4");
+    const QString onePass = path("out/one.mp4");
+    form->edtOutputFile->setText(twoPhases);
+    ASSERT_NO_FATAL_FAILURE(pressStart(*form));
+    form->SettingForm->chkOnePass->setChecked(true);
+    form->edtOutputFile->setText(onePass);
+    ASSERT_NO_FATAL_FAILURE(pressStart(*form));
+    ASSERT_EQ(shownMessages(), QStringList(2, "Complete (Information)"))
+        << messageTexts().join('\n').toStdString();
+
+    const ffprobe::Facts facts = ffprobe::read(onePass);
+    ASSERT_TRUE(facts.video) << facts.error;
+    const int width = facts.video->width;
+    const int height = facts.video->height;
+    // The clips play 1, 1 and 1.5 s: the middle of each.
+    const struct {
+        const char *clip;
+        double at;
+        bool marked;
+    } moments[] = {
+        {"mpeg4_pcm.mov", 0.5, false}, {"turned_90.mp4", 1.5, true}, {"h264_aac.mp4", 2.75, false}};
+    for (const auto &m : moments) {
+        SCOPED_TRACE(m.clip);
+        const auto two = ffmpeg::greyPicture(twoPhases, m.at, width, height);
+        const auto one = ffmpeg::greyPicture(onePass, m.at, width, height);
+        ASSERT_FALSE(two.empty());
+        ASSERT_FALSE(one.empty()) << "no " << width << "x" << height << " picture at " << m.at;
+        const Placed expected = placedIn(two, width);
+        const Placed seen = placedIn(one, width);
+        EXPECT_TRUE(near(seen.picture, expected.picture))
+            << text(seen.picture) << " against " << text(expected.picture);
+        if (m.marked) {
+            ASSERT_FALSE(seen.mark.isEmpty());
+            EXPECT_TRUE(near(seen.mark, expected.mark))
+                << text(seen.mark) << " against " << text(expected.mark);
+            // Upright, the phone's picture stands tall between bars at the sides.
+            EXPECT_GT(seen.picture.height(), seen.picture.width()) << text(seen.picture);
+        }
+    }
+    // Each clip's sound lasts as long as its pictures, but for the last one's, which ends 20 ms
+    // early: the check stops short of that.
+    for (const QString &file : {twoPhases, onePass}) {
+        SCOPED_TRACE(file.toStdString());
+        const double duration = ffprobe::read(file).duration;
+        EXPECT_TRUE(ffmpeg::soundRunsOn(file, 0.05, duration - 0.1));
+    }
+}
 
 struct StopCase {
     const char *name;

@@ -1,6 +1,7 @@
 #include "Harness.h"
 
 #include "../common/DecodeCheck.h"
+#include "../common/SoundAndPicture.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -139,72 +140,15 @@ std::vector<double> reportedTimes(const std::string &report, const std::string &
     return times;
 }
 
-namespace {
-
-// The detectors' own lines of a filter report, without ffmpeg's stream listing.
-std::string detectorLines(const std::string &report) {
-    std::string lines;
-    for (const std::string &line : splitOn(report, '\n'))
-        if (line.find("silence") != std::string::npos || line.find("volume") != std::string::npos)
-            lines += line + "\n";
-    return lines;
-}
-
-}  // namespace
-
 ::testing::AssertionResult soundRunsOn(const fs::path &file, double from, double to) {
-    const MediaFacts facts = probe(file);
-    if (!facts.audio)
-        return ::testing::AssertionFailure() << file << " has no audio stream";
-    if (facts.audio->channels <= 0 || facts.audio->sampleRate <= 0)
-        return ::testing::AssertionFailure() << "ffprobe gives no channels or rate for " << file;
-    // The sound alone: ffmpeg fails here too when there is no audio stream to map.
-    const RunResult run = runProgram(
-        "ffmpeg", {"-nostdin", "-hide_banner", "-nostats", "-i", file.string(), "-map", "0:a:0",
-                   "-af", "silencedetect=n=-50dB:d=0.003,volumedetect", "-f", "null", "-"});
-    if (run.exitCode != 0)
-        return ::testing::AssertionFailure()
-               << "ffmpeg exited with " << run.exitCode << " on " << file << ":\n"
-               << run.err;
-    const auto samples = reportedTimes(run.err, "n_samples");
-    const auto meanVolume = reportedTimes(run.err, "mean_volume");
-    if (samples.empty() || meanVolume.empty())
-        return ::testing::AssertionFailure() << "no volume measured in " << file << ":\n"
-                                             << run.err;
-    const double seconds = samples[0] / (facts.audio->channels * facts.audio->sampleRate);
-    if (seconds < to)
-        return ::testing::AssertionFailure()
-               << "the sound of " << file << " ends at " << seconds << " s, before " << to << " s";
-    const auto starts = reportedTimes(run.err, "silence_start");
-    const auto ends = reportedTimes(run.err, "silence_end");
-    for (size_t i = 0; i < starts.size(); ++i) {
-        // A silence that lasts to the end of the file may have no end reported.
-        const double end = i < ends.size() ? ends[i] : seconds;
-        if (starts[i] < to && end > from)
-            return ::testing::AssertionFailure()
-                   << "silent from " << starts[i] << " s to " << end << " s, between " << from
-                   << " s and " << to << " s:\n"
-                   << detectorLines(run.err);
-    }
-    if (meanVolume[0] <= -40)
-        return ::testing::AssertionFailure()
-               << "the mean volume of " << file << " is " << meanVolume[0] << " dB";
-    return ::testing::AssertionSuccess();
+    return ffmpeg::soundRunsOn(QString::fromStdString(file.string()), from, to);
 }
 
 std::vector<unsigned char> greyPicture(const fs::path &file,
                                        double seconds,
                                        int width,
                                        int height) {
-    TempDir dir;
-    const fs::path raw = dir / "picture.gray";
-    RunResult run = runProgram(
-        "ffmpeg", {"-nostdin", "-v", "error", "-i", file.string(), "-ss", std::to_string(seconds),
-                   "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "gray", raw.string()});
-    const std::string bytes = readFile(raw);
-    if (run.exitCode != 0 || bytes.size() != static_cast<size_t>(width) * height)
-        return {};
-    return std::vector<unsigned char>(bytes.begin(), bytes.end());
+    return ffmpeg::greyPicture(QString::fromStdString(file.string()), seconds, width, height);
 }
 
 std::string decodeErrors(const fs::path &file) {

@@ -34,7 +34,7 @@ ff -f lavfi -i "color=c=0x808080:size=1920x1080:rate=10:duration=1,drawbox=x=0:y
    -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -shortest marked.mp4
 while read -r name a b c d; do
     cp marked.mp4 "$name.mp4"
-    python3 "$here/set_matrix.py" "$name.mp4" "$a" "$b" "$c" "$d"
+    python3 "$here/../common/set_matrix.py" "$name.mp4" "$a" "$b" "$c" "$d"
 done <<'TURNS'
 turned_90 0 1 -1 0
 turned_180 -1 0 0 -1

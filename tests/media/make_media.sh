@@ -3,7 +3,8 @@
 set -euo pipefail
 out=$1
 mkdir -p "$out"
-source "$(dirname "${BASH_SOURCE[0]}")/../common/media.sh"
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/../common/media.sh"
 cd "$out"
 
 # Video with sound: 2.5 s, 160x120.
@@ -23,6 +24,12 @@ mkdir -p job
 cd job
 three_formats "160x120 1.5 44100" "176x144 1 22050" "160x112 1 48000"
 cd ..
+# A light picture with a white mark in its stored top-left corner, lying as a phone stores it,
+# with a display matrix that shows it turned a quarter to the right: upright it stands tall.
+ff -f lavfi -i "color=c=0x808080:size=320x176:rate=25:duration=1,drawbox=x=0:y=0:w=64:h=64:color=white:t=fill" \
+   -f lavfi -i sine=frequency=660:sample_rate=44100:duration=1 \
+   -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -shortest job/turned_90.mp4
+python3 "$here/../common/set_matrix.py" job/turned_90.mp4 0 1 -1 0
 # Long enough for a joining that can be stopped in the middle.
 ff -f lavfi -i testsrc2=size=160x120:rate=25:duration=20 \
    -f lavfi -i sine=frequency=440:sample_rate=44100:duration=20 \
