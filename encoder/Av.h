@@ -33,11 +33,26 @@ struct AvPtrDeleter {
     void operator()(T *p) const { F(p); }
 };
 
-// Threads of a decoder or an encoder of their own. A run keeps two threads busy already, one
-// reading, decoding and scaling, one encoding the pictures: on two cores, codec threads on top
-// only add hand-offs and, in the encoder, slices.
-inline int codecThreads() {
-    return av_cpu_count() > 2 ? 0 : 1;  // 0: one per core
+// Threads of a decoder or an encoder of their own (0: one per core). A run keeps two threads
+// busy already, one reading, decoding and scaling, one encoding the pictures; on more than two
+// cores the codecs take one thread per core on top. On two cores, a codec gets a second thread
+// only where its side tends to be the slower of the two, so that the other core is not left idle:
+// - a decoder of pictures of HD size and above, which with the scaling down keeps the reading
+//   thread busy while the encoding thread waits; decoded pictures are the same whatever the
+//   threads;
+// - an encoder that can cut its pictures in two slices, one per thread: the joining's options
+//   (MPEG-4 with macroblock decision, say) keep it busier than the reading thread. Two slices
+//   cost a few hundredths of a dB, against a third of the joining's time.
+inline int decoderThreads(int width, int height) {
+    if (av_cpu_count() > 2)
+        return 0;
+    return static_cast<long long>(width) * height >= 1280LL * 720 ? 2 : 1;
+}
+
+inline int encoderThreads(const AVCodec *codec) {
+    if (av_cpu_count() > 2)
+        return 0;
+    return codec->capabilities & AV_CODEC_CAP_SLICE_THREADS ? 2 : 1;
 }
 
 using AVFrameUPtr = std::unique_ptr<AVFrame, AvPtrPtrDeleter<AVFrame, av_frame_free>>;

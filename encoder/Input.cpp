@@ -18,7 +18,7 @@ Expected<AVCodecContextUPtr> openDecoder(const AVStream *stream, const std::stri
     int err = avcodec_parameters_to_context(context.get(), stream->codecpar);
     if (err >= 0) {
         context->pkt_timebase = stream->time_base;
-        context->thread_count = codecThreads();
+        context->thread_count = decoderThreads(context->width, context->height);
         err = avcodec_open2(context.get(), codec, nullptr);
     }
     if (err < 0)
