@@ -49,10 +49,15 @@ inline int decoderThreads(int width, int height) {
     return static_cast<long long>(width) * height >= 1280LL * 720 ? 2 : 1;
 }
 
-inline int encoderThreads(const AVCodec *codec) {
-    if (av_cpu_count() > 2)
-        return 0;
-    return codec->capabilities & AV_CODEC_CAP_SLICE_THREADS ? 2 : 1;
+inline void setEncoderThreads(AVCodecContext *context, const AVCodec *codec) {
+    if (av_cpu_count() > 2) {
+        context->thread_count = 0;
+    } else if (codec->capabilities & AV_CODEC_CAP_SLICE_THREADS) {
+        context->thread_count = 2;
+        context->thread_type = FF_THREAD_SLICE;  // MJPEG could also take frame threads
+    } else {
+        context->thread_count = 1;
+    }
 }
 
 using AVFrameUPtr = std::unique_ptr<AVFrame, AvPtrPtrDeleter<AVFrame, av_frame_free>>;
