@@ -22,7 +22,7 @@ std::ostream &operator<<(std::ostream &os, const MergeCase &c) {
     return os << c.name;
 }
 
-QStringList described(const QList<ProfileChoice> &choices) {
+QStringList shown(const QList<ProfileChoice> &choices) {
     QStringList lines;
     for (const ProfileChoice &c : choices) {
         const bool user = c.file.startsWith(kUser);
@@ -36,7 +36,7 @@ QStringList described(const QList<ProfileChoice> &choices) {
 class MergeProfilesRule : public ::testing::TestWithParam<MergeCase> {};
 TEST_P(MergeProfilesRule, Gives) {
     const MergeCase &c = GetParam();
-    EXPECT_EQ(described(profiles::MergeProfiles(kShipped, c.shipped, kUser, c.user)), c.expected);
+    EXPECT_EQ(shown(profiles::MergeProfiles(kShipped, c.shipped, kUser, c.user)), c.expected);
 }
 const MergeCase kMergeCases[] = {
     {"shipped only", {"AVI.bpf", "MPG.bpf"}, {}, {"AVI = S AVI.bpf", "MPG = S MPG.bpf"}},
