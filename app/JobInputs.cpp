@@ -3,18 +3,16 @@
 #include "prefs/Preferences.h"
 #include "profiles/OutputOptions.h"
 #include "profiles/OutputSettings.h"
-#include "profiles/Profile.h"
 
 engine::JobInputs JobInputsFrom(const JobSources &sources,
                                 TopSettingForm &output,
                                 const prefs::Preferences &preferences) {
-    const QString profileFile =
-        profiles::ProfileFile(sources.applicationFolder, sources.profileName);
+    const QString profileFile = sources.profileFile;
 
     engine::JobInputs inputs;
     inputs.frameSize = profiles::GetFrameSize(output.fields(), profileFile);
     inputs.tempFolder = preferences.tempDir;
-    inputs.applicationFolder = sources.applicationFolder;
+    inputs.defaultTempFolder = sources.defaultTempFolder;
     inputs.encoderPath = sources.encoderPath;
     inputs.outputFile = sources.outputFile;
     inputs.outputExt = output.outputExt();

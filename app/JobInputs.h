@@ -11,11 +11,11 @@ struct Preferences;
 }
 
 // What a job reads when Start is pressed: the window's profile and output file, the output
-// settings dialog, the preferences and the application folder's files.
+// settings dialog, the preferences and the program's places.
 struct JobSources {
-    QString applicationFolder;
+    QString defaultTempFolder;
     QString encoderPath;
-    QString profileName;  // the selected profile's name, without folder and extension
+    QString profileFile;  // the selected profile's file
     QString outputFile;   // the output file box's text
 };
 

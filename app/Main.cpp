@@ -15,7 +15,7 @@
 #include "prefs/Preferences.h"
 #include "prefs/Settings.h"
 #include "profiles/OutputSettings.h"
-#include "profiles/Profile.h"
+#include "profiles/ProfileList.h"
 #include "tasks/AddRules.h"
 #include "tasks/AddVideos.h"
 #include "tasks/FileTypes.h"
@@ -64,13 +64,16 @@ private:
 
 }  // namespace
 
-TMainForm::TMainForm(const QString &appFolder, const QStringList &arguments, QWidget *parent)
-    : QMainWindow(parent), m_appFolder(platform::IncludeBackslash(appFolder)) {
+TMainForm::TMainForm(const platform::Places &places, const QStringList &arguments, QWidget *parent)
+    : QMainWindow(parent), m_places(places) {
     buildWindow();
     m_adder = std::make_unique<VideoAdder>(ltvTask, panltvTask, this,
                                            [this](const QString &text) { showError(text); });
     FormCreate(arguments);
 }
+
+TMainForm::TMainForm(const QString &appFolder, const QStringList &arguments, QWidget *parent)
+    : TMainForm(platform::PortablePlaces(appFolder), arguments, parent) {}
 
 TMainForm::~TMainForm() {
     // The job and the dialogs reach into this window; they go first.
@@ -98,7 +101,7 @@ std::unique_ptr<TopSettingForm> TMainForm::makeOutputSettings() {
 std::unique_ptr<TSettingForm> TMainForm::makeSettingForm() {
     TSettingForm::Links links;
     links.preferencesFile = preferencesFile();
-    links.appFolder = m_appFolder;
+    links.defaultTempFolder = m_places.defaultTempFolder;
     links.outputFile = [this] { return edtOutputFile->text(); };
     links.setOutputFile = [this](const QString &file) { edtOutputFile->setText(file); };
     links.chooseOutputFile = [this](QWidget *parent, const QString &current) {
@@ -120,15 +123,21 @@ TSettingForm &TMainForm::settings() {
 }
 
 QString TMainForm::preferencesFile() const {
-    return m_appFolder + kPreferencesFile;
+    return m_places.preferencesFile;
 }
 
 // --- Start-up and close ------------------------------------------------------------------------
 
 void TMainForm::FormCreate(const QStringList &arguments) {
-    FEncoderPath = m_appFolder + kEncoderFile;
+    FEncoderPath = m_places.encoderFile;
 
-    m_version = prefs::ReadVersion(preferencesFile());
+    // The user's own preferences file is made before anything reads it; without it the program
+    // still runs on the defaults, and closing says what cannot be written.
+    if (const Result<void> prepared = platform::PrepareUserFolders(m_places); !prepared)
+        showError(prepared.error());
+
+    // The version is the program's, not the user's: an older copy of the file must not name it.
+    m_version = prefs::ReadVersion(m_places.shippedPreferences);
     QCoreApplication::setApplicationName(kProgramName);
     setWindowTitle(kProgramName + QStringLiteral(" V") + m_version);
     labProgramName->setText(kProgramName);
@@ -136,23 +145,13 @@ void TMainForm::FormCreate(const QStringList &arguments) {
     labProgramName->adjustSize();
     labProgramNameShadow->adjustSize();
 
-    m_helpFile = m_appFolder + kHelpFile;
-
     FOutputExts = OutputExtensions();
     m_saveFilter = QtFilter(OutputFilter(FOutputExts));
     FInputExts = InputExtensions();
     FInputMask = InputMask(FInputExts);
     m_openFilter = QtFilter(InputFilter(FInputExts));
 
-    const Result<QStringList> profiles =
-        platform::ListFilesByExt(m_appFolder + kProfilesFolder, kProfileExt);
-    if (!profiles) {
-        showError(tr("Unable to list the profiles in %1")
-                      .arg(QDir::toNativeSeparators(m_appFolder + kProfilesFolder)));
-    }
-    for (const QString &name : profiles.valueOr({}))
-        cmbProfile->addItem(platform::RemoveFileExt(name));
-    cmbProfile->setCurrentIndex(-1);
+    listProfiles();
 
     const Result<QStringList> entries = EntriesFromArguments(arguments, &platform::files::readAll);
     if (!entries) {
@@ -173,6 +172,37 @@ void TMainForm::FormCreate(const QStringList &arguments) {
     ltvTask->setColumnWidth(1, 90);
     ltvTask->setColumnWidth(2, 80);
     ltvTask->setColumnWidth(3, 150);
+}
+
+void TMainForm::listProfiles() {
+    const QString &shippedFolder = m_places.shippedProfilesFolder;
+    const Result<QStringList> shipped = platform::ListFilesByExt(shippedFolder, kProfileExt);
+    if (!shipped) {
+        showError(
+            tr("Unable to list the profiles in %1").arg(QDir::toNativeSeparators(shippedFolder)));
+    }
+    // The user's folder is theirs to make: none is no failure.
+    const QString &userFolder = m_places.userProfilesFolder;
+    Result<QStringList> own = QStringList();
+    if (!userFolder.isEmpty() && platform::files::folderExists(userFolder)) {
+        own = platform::ListFilesByExt(userFolder, kProfileExt);
+        if (!own) {
+            showError(
+                tr("Unable to list the profiles in %1").arg(QDir::toNativeSeparators(userFolder)));
+        }
+    }
+    for (const profiles::ProfileChoice &choice :
+         profiles::MergeProfiles(shippedFolder, shipped.valueOr({}), userFolder, own.valueOr({})))
+        cmbProfile->addItem(choice.name, choice.file);
+    cmbProfile->setCurrentIndex(-1);
+}
+
+QString TMainForm::selectedProfileFile() const {
+    // With no profile selected the name is empty, and so is the file's, as it always was.
+    const QVariant file = cmbProfile->currentData();
+    return file.isValid()
+               ? file.toString()
+               : m_places.shippedProfilesFolder + cmbProfile->currentText() + kProfileExt;
 }
 
 void TMainForm::showEvent(QShowEvent *event) {
@@ -400,7 +430,7 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event) {
 // --- Simple commands ---------------------------------------------------------------------------
 
 void TMainForm::tbtnHelpClick() {
-    platform::shell().open(m_helpFile);
+    platform::shell().open(m_places.helpFile);
 }
 
 void TMainForm::tbtnSettingClick() {
@@ -412,7 +442,7 @@ void TMainForm::bbtnSettingClick() {
 }
 
 void TMainForm::cmbProfileChange() {
-    const QString path = profiles::ProfileFile(m_appFolder, cmbProfile->currentText());
+    const QString path = selectedProfileFile();
     if (platform::files::fileExists(path))
         outputSettings().LoadProfile(path);
 }
@@ -444,7 +474,7 @@ engine::Job &TMainForm::job() {
 
 engine::JobInputs TMainForm::jobInputs() {
     return JobInputsFrom(
-        {m_appFolder, FEncoderPath, cmbProfile->currentText(), edtOutputFile->text()},
+        {m_places.defaultTempFolder, FEncoderPath, selectedProfileFile(), edtOutputFile->text()},
         outputSettings(), settings().preferences());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Places.h"
 #include "tasks/AddRules.h"
 
 #include <QMainWindow>
@@ -40,7 +41,12 @@ class TMainForm final : public QMainWindow {
     Q_DISABLE_COPY_MOVE(TMainForm)
 
 public:
-    // appFolder ends in a separator; arguments are the command-line arguments after the program.
+    // places says where the program's files and the user's are (platform::FindPlaces);
+    // arguments are the command-line arguments after the program.
+    TMainForm(const platform::Places &places,
+              const QStringList &arguments,
+              QWidget *parent = nullptr);
+    // A portable application folder that can be written, ending in a separator.
     TMainForm(const QString &appFolder, const QStringList &arguments, QWidget *parent = nullptr);
     ~TMainForm() override;
 
@@ -122,8 +128,8 @@ public:
     QStringList FInputExts;
     QString FInputMask;
 
-    const QString &appFolder() const { return m_appFolder; }
-    const QString &helpFile() const { return m_helpFile; }
+    const platform::Places &places() const { return m_places; }
+    const QString &helpFile() const { return m_places.helpFile; }
     const QString &version() const { return m_version; }
     // The file dialogs' filters in Qt's notation, "All Support Files" first in the open dialog's.
     const QStringList &openFilter() const { return m_openFilter; }
@@ -189,8 +195,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QString m_appFolder;
-    QString m_helpFile;
+    platform::Places m_places;
     QString m_version;
     QStringList m_openFilter;
     QStringList m_saveFilter;
@@ -205,6 +210,10 @@ private:
     void buildPopupMenu();
 
     void FormCreate(const QStringList &arguments);
+    // The shipped profiles and the user's, each item's data its file.
+    void listProfiles();
+    // The file of the selected profile: the user's where one of that name overrides the shipped.
+    QString selectedProfileFile() const;
     void FormShow();
     void FormClose();
     // Key handling of the task list; true when the key was used.

@@ -1,5 +1,6 @@
 #include "app/Main.h"
 #include "base/Program.h"
+#include "platform/Places.h"
 #include "platform/Platform.h"
 
 #include <QApplication>
@@ -10,11 +11,12 @@ int main(int argc, char *argv[]) {
     QApplication application(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/app-icon.svg")));
+    QGuiApplication::setDesktopFileName(kAppId);
     platform::install(platform::realServices());
 
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
-    TMainForm MainForm(QApplication::applicationDirPath(), arguments);
+    TMainForm MainForm(platform::FindPlaces(QApplication::applicationDirPath()), arguments);
     MainForm.CreateDialogs();
     MainForm.show();
     return application.exec();

@@ -5,6 +5,9 @@
 // Program-wide texts.
 inline const QString kProgramName = QStringLiteral("Splicora");
 inline const QString kDefaultVersion = QStringLiteral("2.0");
+// The program's one reverse-DNS name: its desktop entry, icon and metainfo carry it (the install
+// rules spell it SPLICORA_APP_ID), and desktop shells match its windows to the entry by it.
+inline const QString kAppId = QStringLiteral("org.splicora.Splicora");
 
 // The maker's identity, shown and opened by the About box and the logo.
 inline const QString kHomePageUrl = QStringLiteral("https://splicora.example.com/");

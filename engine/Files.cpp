@@ -70,13 +70,13 @@ QString NewJobId() {
         .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
 }
 
-Result<QString> PrepareTempFolder(const QString &tempSetting, const QString &applicationFolder) {
+Result<QString> PrepareTempFolder(const QString &tempSetting, const QString &defaultTempFolder) {
     if (!tempSetting.isEmpty()) {
         const QString folder = platform::IncludeBackslash(tempSetting);
         if (platform::files::folderExists(folder) || platform::files::createFolder(folder))
             return folder;
     }
-    const QString fallback = applicationFolder + QStringLiteral("temp/");
+    const QString fallback = platform::IncludeBackslash(defaultTempFolder);
     if (platform::files::folderExists(fallback))
         return fallback;
     if (const Result<void> created = platform::files::createFolder(fallback); !created)

@@ -15,10 +15,11 @@ namespace engine {
 QString NewJobId();
 
 // The temp folder of the settings, created (its last level only) when missing; when that cannot
-// be had, the application folder's "temp/", created when missing. An empty setting counts as a
-// folder that cannot be created. The folder ends in a separator; the failure is the file
-// system's reason for the application's temp folder.
-Result<QString> PrepareTempFolder(const QString &tempSetting, const QString &applicationFolder);
+// be had, the default temp folder (the application folder's "temp/", or the user's cache
+// folder's), its last level created when missing. An empty setting counts as a folder that
+// cannot be created. The folder ends in a separator; the failure is the file system's reason for
+// the default temp folder.
+Result<QString> PrepareTempFolder(const QString &tempSetting, const QString &defaultTempFolder);
 
 // Where the joining writes. Under Rename an existing file is never touched: the output goes to
 // the first free <name>_N<outputExt> (N = 1, 2, ...) in the same folder. Otherwise the output

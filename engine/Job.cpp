@@ -71,7 +71,7 @@ bool Job::Start(const JobInputs &inputs) {
         lengths.push_back(m_view.rowLengthSeconds(row));
     const QStringList options = inputs.outputOptions ? inputs.outputOptions() : QStringList();
     if (const Result<void, StartMessage> folders =
-            CheckFolders({state.outputFile, inputs.tempFolder, inputs.applicationFolder,
+            CheckFolders({state.outputFile, inputs.tempFolder, inputs.defaultTempFolder,
                           EstimateSpace(lengths, inputs.frameSize, options, inputs.onePass)});
         !folders) {
         message(folders.error().caption, folders.error().text, folders.error().icon);
@@ -286,7 +286,7 @@ Result<void, Job::StepEnd> Job::JoinSources(const QStringList &options) {
 }
 
 Result<void, Job::StepEnd> Job::MakeWorkFolder() {
-    const Result<QString> temp = PrepareTempFolder(m_inputs.tempFolder, m_inputs.applicationFolder);
+    const Result<QString> temp = PrepareTempFolder(m_inputs.tempFolder, m_inputs.defaultTempFolder);
     if (!temp)
         return Failure{StepEnd{EndCause::NoTempFolder, -1, temp.error(), {}}};
     removeLeftovers(*temp);

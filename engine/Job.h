@@ -25,7 +25,7 @@ enum TJobState { jsIdle = 0, jsRunning = 1, jsStopRequested = 2 };
 struct JobInputs {
     QString frameSize;          // what follows "scale=" in every conversion
     QString tempFolder;         // the temp folder setting, as typed
-    QString applicationFolder;  // ends in a separator; its "temp/" is the fallback temp folder
+    QString defaultTempFolder;  // the fallback temp folder, ending in a separator
     QString encoderPath;
     QString outputFile;  // the output file box's text
     QString outputExt;   // "." and the profile's type

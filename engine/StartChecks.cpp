@@ -242,7 +242,7 @@ Result<void, StartMessage> CheckFolders(const FolderCheckInput &input) {
 
     // The temp folder has no field in the main window (it is set in the Settings dialog), so
     // its refusals leave the focus where it is.
-    const Result<QString> temp = PrepareTempFolder(input.tempSetting, input.applicationFolder);
+    const Result<QString> temp = PrepareTempFolder(input.tempSetting, input.defaultTempFolder);
     if (!temp) {
         return refuse(
             QStringLiteral("Temp folder cannot be written"),

@@ -81,7 +81,7 @@ SpaceNeeds EstimateSpace(const std::vector<double> &lengths,
 struct FolderCheckInput {
     QString outputFile;  // as the job will write it: the extension already appended
     QString tempSetting;
-    QString applicationFolder;  // ends in a separator
+    QString defaultTempFolder;  // ends in a separator
     SpaceNeeds needs;
 };
 

@@ -15,13 +15,6 @@ QChar separator() {
     return QDir::separator();
 }
 
-// Letter case first decides nothing; names that differ only in case (both can exist here) still
-// come in a fixed order.
-bool lessIgnoringCase(const QString &a, const QString &b) {
-    const int folded = a.compare(b, Qt::CaseInsensitive);
-    return folded != 0 ? folded < 0 : a < b;
-}
-
 // Plain, visible files only: without QDir::Hidden names starting with "." stay out, and without
 // QDir::System so do FIFOs, sockets and devices, which a reader would block on or choke on.
 Result<QStringList> listPlainFiles(const QString &folder,
@@ -38,11 +31,18 @@ Result<QStringList> listPlainFiles(const QString &folder,
         if (keep(name))
             names.append(name);
     }
-    std::sort(names.begin(), names.end(), lessIgnoringCase);
+    std::sort(names.begin(), names.end(), LessIgnoringCase);
     return names;
 }
 
 }  // namespace
+
+bool LessIgnoringCase(const QString &a, const QString &b) {
+    // Letter case first decides nothing; names that differ only in case (both can exist here)
+    // still come in a fixed order.
+    const int folded = a.compare(b, Qt::CaseInsensitive);
+    return folded != 0 ? folded < 0 : a < b;
+}
 
 QString IncludeBackslash(const QString &path) {
     if (path.isEmpty() || path.endsWith(separator()))

@@ -18,6 +18,10 @@ QString IncludeBackslash(const QString &path);
 // the last "." even when that stands in a folder part ("/a.b/c" gives "/a").
 QString RemoveFileExt(const QString &name);
 
+// The order of names in a listing: without regard to letter case, then by case, so that names
+// that differ only in case still come in a fixed order.
+bool LessIgnoringCase(const QString &a, const QString &b);
+
 // Names (without folder) of the plain, visible files directly inside folder whose extension, in
 // lower case, equals ext in lower case; sorted by name without regard to letter case. A folder
 // that cannot be listed (missing, not a folder, unreadable, or the empty text) is a failure.

@@ -7,7 +7,6 @@ namespace prefs {
 namespace {
 
 const QString kDefaultVersion = QStringLiteral("2.0");
-const QString kTempFolder = QStringLiteral("temp/");
 
 // One button taking its key: true selects it and clears the others, false clears only it.
 void apply(OverwritePolicy &policy, bool OverwritePolicy::*button, bool value) {
@@ -43,11 +42,11 @@ QString ReadVersion(const QString &iniFile) {
     return platform::ini::readString(iniFile, kMainSection, key::Version, kDefaultVersion);
 }
 
-Preferences ReadMain(const QString &iniFile, const QString &appFolder) {
+Preferences ReadMain(const QString &iniFile, const QString &defaultTempFolder) {
     using namespace platform::ini;
     Preferences values;
     values.outputFile = readString(iniFile, kMainSection, key::OutputFile, QString());
-    values.tempDir = readString(iniFile, kMainSection, key::TempDir, appFolder + kTempFolder);
+    values.tempDir = readString(iniFile, kMainSection, key::TempDir, defaultTempFolder);
     values.openDir = readBool(iniFile, kMainSection, key::AutoOpenDir, true);
     values.exit = readBool(iniFile, kMainSection, key::AutoExit, false);
     values.turnOff = readBool(iniFile, kMainSection, key::AutoTurnOff, false);

@@ -58,9 +58,9 @@ struct Preferences {
 // [Main] "Version", default "2.0".
 QString ReadVersion(const QString &iniFile);
 
-// [Main] "Output File", "Temp Dir" (default appFolder + "temp/"), "Auto Open Dir", "Auto Exit",
+// [Main] "Output File", "Temp Dir" (default defaultTempFolder), "Auto Open Dir", "Auto Exit",
 // "Auto Turn Off", "Ask", "Overwrite", "Rename", "One Pass" (default false), in this order.
-Preferences ReadMain(const QString &iniFile, const QString &appFolder);
+Preferences ReadMain(const QString &iniFile, const QString &defaultTempFolder);
 // The same nine keys, from the same values, in the same order.
 Result<void> WriteMain(const QString &iniFile, const Preferences &values);
 

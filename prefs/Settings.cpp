@@ -168,7 +168,7 @@ void TSettingForm::setControls(const prefs::Preferences &values) {
 }
 
 void TSettingForm::ReadPreferences() {
-    setControls(prefs::ReadMain(preferencesFile(), m_links.appFolder));
+    setControls(prefs::ReadMain(preferencesFile(), m_links.defaultTempFolder));
 }
 
 Result<void> TSettingForm::WritePreferences() {

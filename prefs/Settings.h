@@ -33,8 +33,8 @@ public:
     struct Links {
         // The Preferences.ini it reads and writes.
         QString preferencesFile;
-        // The application folder, ending in a separator: the default temp folder is in it.
-        QString appFolder;
+        // The temp folder when the file names none, ending in a separator.
+        QString defaultTempFolder;
         // The main window's output file: shown on each opening, set by OK.
         std::function<QString()> outputFile;
         std::function<void(const QString &)> setOutputFile;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need, and only those that
-# are missing, so that a second run costs one dpkg query and prints nothing. Every failure ends
-# with one line that names the packages and the reason, and a non-zero status.
+# Installs the Debian packages that building, running, testing and packaging need, and only
+# those that are missing, so that a second run costs one dpkg query and prints nothing. Every
+# failure ends with one line that names the packages and the reason, and a non-zero status.
 set -uo pipefail
 
 packages=(
@@ -12,6 +12,7 @@ packages=(
     libgtest-dev libgmock-dev
     ffmpeg mediainfo
     xvfb xauth xdotool imagemagick fonts-dejavu-core
+    desktop-file-utils appstream dpkg-dev file
 )
 
 fail() {

@@ -48,7 +48,7 @@ protected:
             {media("h264_aac.mp4"), 3}, {media("mpeg4_pcm.mov"), 2.5}, {media("mpeg2_mp2.mpg"), 2}};
         m_inputs.frameSize = "320:240";
         m_inputs.tempFolder = path("temp");
-        m_inputs.applicationFolder = path("app/");
+        m_inputs.defaultTempFolder = path("app/temp/");
         m_inputs.encoderPath = kEncoder;
         m_inputs.outputFile = path("out/joined.avi");
         m_inputs.outputExt = ".avi";

@@ -96,7 +96,7 @@ TEST_F(JobFiles, TempFolderRules) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const Result<QString> temp = engine::PrepareTempFolder(c.setting, app);
+        const Result<QString> temp = engine::PrepareTempFolder(c.setting, app + "temp/");
         ASSERT_TRUE(temp) << temp.error().toStdString();
         EXPECT_EQ(*temp, c.folder);
         EXPECT_TRUE(QFileInfo(*temp).isDir());
@@ -108,7 +108,7 @@ TEST_F(JobFiles, NoTempFolderAtAllGivesTheReason) {
     // The application "folder" is a file, so even its temp folder cannot be made: a failure
     // that root meets too.
     ASSERT_NO_FATAL_FAILURE(writeFile(path("app"), "x"));
-    const Result<QString> temp = engine::PrepareTempFolder(path("no/such"), path("app/"));
+    const Result<QString> temp = engine::PrepareTempFolder(path("no/such"), path("app/temp/"));
     ASSERT_FALSE(temp);
     EXPECT_TRUE(temp.error().contains(path("app/temp"))) << temp.error().toStdString();
 }

@@ -28,7 +28,7 @@ int main(int argc, char **argv) {
     inputs.frameSize = "160:120";
     inputs.encoderPath = args[1];
     inputs.tempFolder = args[2];
-    inputs.applicationFolder = QFileInfo(args[2]).absolutePath() + "/";
+    inputs.defaultTempFolder = QFileInfo(args[2]).absolutePath() + "/temp/";
     inputs.outputFile = args[3];
     inputs.outputExt = "." + QFileInfo(args[3]).suffix();
     inputs.overwrite = engine::OverwritePolicy::Overwrite;

@@ -47,7 +47,7 @@ protected:
             {"/videos/first clip.mp4", 10}, {"/videos/second.avi", 20}, {"/videos/third.mov", 10}};
         m_inputs.frameSize = "320:240";
         m_inputs.tempFolder = path("temp");
-        m_inputs.applicationFolder = path("app/");
+        m_inputs.defaultTempFolder = path("app/temp/");
         m_inputs.encoderPath = path("app/asapi.dll");
         m_inputs.outputFile = output();
         m_inputs.outputExt = ".avi";
@@ -732,7 +732,7 @@ TEST_F(JobTest, AnEncoderThatCannotStartAsksForAReinstall) {
 TEST_F(JobTest, ATempFolderThatCannotBeMadeIsRefusedAtStart) {
     ASSERT_NO_FATAL_FAILURE(writeFile(path("blocked"), "a file, not a folder"));
     m_inputs.tempFolder = path("blocked/temp");
-    m_inputs.applicationFolder = path("blocked/");
+    m_inputs.defaultTempFolder = path("blocked/temp/");
     EXPECT_FALSE(m_job.Start(m_inputs));
     EXPECT_TRUE(m_encoder.log.starts.empty());
     ASSERT_EQ(m_platform.dialogs->messages.size(), 1u);

@@ -276,7 +276,7 @@ struct FolderCase {
     QString text;  // the refusal's text, or its start when it ends in "*"
     Focus focusAfter;
     QStringList stays = {};  // what the checks leave: a temp folder made as the job makes it
-    QString appFolder = "@/app/";
+    QString defaultTempFolder = "@/app/temp/";
 };
 
 std::ostream &operator<<(std::ostream &os, const FolderCase &c) {
@@ -321,7 +321,7 @@ TEST_P(FolderChecks, RefuseWhatTheJobCouldNotWrite) {
     for (const auto &[root, megabytes] : c.free)
         m_platform.storage->setFree(resolve(root), megabytes * kMB);
     const auto result = engine::CheckFolders(
-        {resolve(c.output), resolve(c.tempSetting), resolve(c.appFolder), c.needs});
+        {resolve(c.output), resolve(c.tempSetting), resolve(c.defaultTempFolder), c.needs});
     EXPECT_EQ(!result, c.refused);
     if (!result) {
         const engine::StartMessage &m = result.error();
@@ -370,7 +370,7 @@ const FolderCase kFolderCases[] = {
      "folder in the Settings.",
      Focus::None,
      {},
-     "@/file/"},
+     "@/file/temp/"},
     {"the output folder is too small",
      "@/out/movie.avi",
      "@/temp",

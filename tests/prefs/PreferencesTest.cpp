@@ -50,7 +50,7 @@ std::ostream &operator<<(std::ostream &os, const MainCase &c) {
 class ReadMainTest : public PreferencesFileTest, public ::testing::WithParamInterface<MainCase> {};
 
 TEST_P(ReadMainTest, ReadsEveryKeyWithItsDefault) {
-    EXPECT_EQ(prefs::ReadMain(file(GetParam().contents), kApp), GetParam().expected);
+    EXPECT_EQ(prefs::ReadMain(file(GetParam().contents), kApp + "temp/"), GetParam().expected);
 }
 
 const MainCase kMainCases[] = {
@@ -169,7 +169,7 @@ TEST_F(PreferencesFileTest, WritesTheNineKeysInOrderAndKeepsEverythingElse) {
                                        "Output File=/v/out.avi\nTemp Dir=/t/\nAuto Open Dir=0\n"
                                        "Auto Exit=1\nAuto Turn Off=0\nAsk=0\nOverwrite=0\n"
                                        "Rename=1\nOne Pass=1\n\n[Default]\nAsk=1\n[Other]\nx=y\n"));
-    EXPECT_EQ(prefs::ReadMain(path, kApp), values);
+    EXPECT_EQ(prefs::ReadMain(path, kApp + "temp/"), values);
     EXPECT_EQ(prefs::ReadVersion(path), QStringLiteral("2.5"));
 }
 

@@ -407,7 +407,7 @@ TEST(SettingsFormLinksTest, UsesItsLinksAndOwner) {
     std::vector<std::pair<QWidget *, QString>> chooserCalls;
     TSettingForm::Links links;
     links.preferencesFile = app.preferences();
-    links.appFolder = app.path();
+    links.defaultTempFolder = app.path() + "temp/";
     links.outputFile = [&] { return outside; };
     links.setOutputFile = [&](const QString &file) {
         outside = file;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The profiles the main window offers: the shipped ones and the user's own.
+namespace profiles {
+
+struct ProfileChoice {
+    QString name;  // the file name without its extension, as the list shows it
+    QString file;  // the profile file, folder included
+    bool operator==(const ProfileChoice &) const = default;
+};
+
+// One choice per name, from the file names (without folder) found in the shipped folder and in
+// the user's, each folder ending in a separator. Where both have a file of one name (without
+// extension, letter case counting), the user's file stands in the shipped one's place: a user
+// changes a shipped profile by saving a copy of the same name. Sorted as the folders are listed,
+// by name without regard to letter case.
+QList<ProfileChoice> MergeProfiles(const QString &shippedFolder,
+                                   const QStringList &shippedFiles,
+                                   const QString &userFolder,
+                                   const QStringList &userFiles);
+
+}  // namespace profiles
