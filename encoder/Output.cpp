@@ -37,6 +37,18 @@ AVRational supportedFrameRate(const AVCodec *codec, AVRational wanted) {
     return rates[av_find_nearest_q_idx(wanted, rates.data())];
 }
 
+// VP9 at libvpx's own pace would take minutes for every minute of video. Its real-time mode at
+// its fastest speed keeps a desktop job ahead of the clock at DVD sizes on two cores; rows and
+// tile columns let the threads that a codec gets, and later the player's decoder, share the work.
+void setDesktopSpeed(AVCodecContext *video) {
+    if (video->codec_id != AV_CODEC_ID_VP9)
+        return;
+    av_opt_set(video->priv_data, "deadline", "realtime", 0);
+    av_opt_set_int(video->priv_data, "cpu-used", 8, 0);
+    av_opt_set_int(video->priv_data, "row-mt", 1, 0);
+    av_opt_set_int(video->priv_data, "tile-columns", 2, 0);
+}
+
 }  // namespace
 
 Status OutputFile::configure(const EncodeOptions &options,
@@ -81,6 +93,7 @@ Status OutputFile::configure(const EncodeOptions &options,
     }
     if (options.macroblockDecision)
         av_opt_set_int(v, "mbd", *options.macroblockDecision, AV_OPT_SEARCH_CHILDREN);
+    setDesktopSpeed(v);
     if (globalHeader)
         v->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (auto status = openEncoder(v, vcodec, "video"); !status)
@@ -93,15 +106,10 @@ Status OutputFile::configure(const EncodeOptions &options,
         return Failure{"out of memory"};
     AVCodecContext *a = m_audio.get();
     a->sample_fmt = acodec->sample_fmts ? acodec->sample_fmts[0] : AV_SAMPLE_FMT_S16;
-    a->sample_rate = options.sampleRate;
-    if (acodec->supported_samplerates) {
-        bool found = false;
-        for (const int *r = acodec->supported_samplerates; *r; ++r)
-            found = found || *r == options.sampleRate;
-        if (!found)
-            return Failure{std::string("the ") + acodec->name + " audio codec cannot use " +
-                           std::to_string(options.sampleRate) + " Hz"};
-    }
+    auto sampleRate = sampleRateFor(acodec, options.sampleRate);
+    if (!sampleRate)
+        return Failure{sampleRate.error()};
+    a->sample_rate = sampleRate.value();
     ChannelLayout layout = ChannelLayout::defaultFor(options.channels);
     if (acodec->ch_layouts) {
         bool found = false;
@@ -117,7 +125,7 @@ Status OutputFile::configure(const EncodeOptions &options,
     }
     if (av_channel_layout_copy(&a->ch_layout, layout.get()) < 0)
         return Failure{"out of memory"};
-    a->time_base = AVRational{1, options.sampleRate};
+    a->time_base = AVRational{1, a->sample_rate};
     if (acodec->id == AV_CODEC_ID_MP3 && options.audioEncoder == AudioEncoder::Mp3Lame) {
         switch (options.lameMode) {
             case LameMode::Vbr:
