@@ -167,6 +167,59 @@ Status OutputFile::configure(const EncodeOptions &options,
     m_audioPriming = priming.giveWay;
     if (priming.delay > 0)
         av_dict_set(&m_audioStream->metadata, "title", primingLabel(priming.delay).c_str(), 0);
+    m_chapters = chapterSupport(container);
+    return {};
+}
+
+Status OutputFile::nameSource(const std::string &name) {
+    if (av_dict_set(&m_muxer->metadata, "title", sourceLabel(name).c_str(), 0) < 0)
+        return Failure{"out of memory"};
+    return {};
+}
+
+Status OutputFile::planChapters(const std::vector<Chapter> &planned) {
+    if (m_chapters != ChapterSupport::InHeader)
+        return {};
+    return addChapters(planned);
+}
+
+Status OutputFile::placeChapters(const std::vector<Chapter> &chapters) {
+    if (m_chapters == ChapterSupport::None)
+        return {};
+    AVFormatContext *muxer = m_muxer.get();
+    if (muxer->nb_chapters == 0)
+        return addChapters(chapters);
+    // The header holds the planned chapters and is written again when the file is complete: only
+    // their times move, so that it keeps its size.
+    for (unsigned i = 0; i < muxer->nb_chapters && i < chapters.size(); ++i) {
+        muxer->chapters[i]->start = chapters[i].startFrame;
+        muxer->chapters[i]->end = chapters[i].endFrame;
+    }
+    return {};
+}
+
+Status OutputFile::addChapters(const std::vector<Chapter> &chapters) {
+    AVFormatContext *muxer = m_muxer.get();
+    if (chapters.empty())
+        return {};
+    // The context frees its chapters and their array as its own.
+    auto *list = static_cast<AVChapter **>(av_realloc_array(
+        muxer->chapters, muxer->nb_chapters + chapters.size(), sizeof(AVChapter *)));
+    if (!list)
+        return Failure{"out of memory"};
+    muxer->chapters = list;
+    for (const Chapter &chapter : chapters) {
+        auto *added = static_cast<AVChapter *>(av_mallocz(sizeof(AVChapter)));
+        if (!added)
+            return Failure{"out of memory"};
+        added->id = muxer->nb_chapters + 1;
+        added->time_base = m_video->time_base;
+        added->start = chapter.startFrame;
+        added->end = chapter.endFrame;
+        muxer->chapters[muxer->nb_chapters++] = added;
+        if (av_dict_set(&added->metadata, "title", chapter.title.c_str(), 0) < 0)
+            return Failure{"out of memory"};
+    }
     return {};
 }
 
