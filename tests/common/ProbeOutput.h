@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -139,6 +140,20 @@ inline Chapters chapters(const QString &file) {
 }
 
 }  // namespace ffprobe
+
+// The document type that a Matroska file declares in its first bytes, "webm" or "matroska"; empty
+// for any other file. Browsers look for "webm" before they play a file; ffprobe names both kinds
+// alike.
+inline std::string matroskaDocType(const QString &file) {
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = in.read(64);
+    for (const char *type : {"webm", "matroska"})
+        if (head.contains(type))
+            return type;
+    return {};
+}
 
 // The job tests' view of an output: its container names, the first video stream's frame size
 // and the play time.

@@ -2,7 +2,6 @@
 // writes: the inputs, -o, the output, then the option builder's text with its blanks.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -158,19 +157,6 @@ INSTANTIATE_TEST_SUITE_P(Encoder, JoinTo, ::testing::ValuesIn(kJoins), [](const 
     return std::string(info.param.name);
 });
 
-// The EBML document type that a Matroska file declares at its very start: "webm" is what browsers
-// look for before they play a file.
-std::string docType(const std::filesystem::path &file) {
-    std::ifstream in(file, std::ios::binary);
-    std::string head(64, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<size_t>(in.gcount()));
-    for (const char *type : {"webm", "matroska"})
-        if (head.find(type) != std::string::npos)
-            return type;
-    return "";
-}
-
 TEST_F(Join, WebmAndMkvDeclareTheirOwnDocumentType) {
     struct Case {
         const char *extension;
@@ -191,7 +177,7 @@ TEST_F(Join, WebmAndMkvDeclareTheirOwnDocumentType) {
                          ":vbitrate=800:mbd=2:autoaspect -oac lavc -lavcopts acodec=" + c.audio +
                          ":abitrate=96 -channels 2 -vf scale=320:240 -srate 48000"));
         ASSERT_EQ(run.exitCode, 0) << run.err;
-        EXPECT_EQ(docType(output), c.docType);
+        EXPECT_EQ(matroskaDocType(QString::fromStdString(output.string())), c.docType);
     }
 }
 
