@@ -13,6 +13,8 @@ namespace {
 std::string encoderForVideoCodec(const std::string &codec) {
     if (codec == "h264")
         return "libx264";
+    if (codec == "vp9")
+        return "libvpx-vp9";
     return codec;
 }
 
@@ -24,7 +26,11 @@ std::string encoderForAudio(const EncodeOptions &options, const std::string &con
             // MPEG program streams carry LPCM, which is big-endian.
             return container == "mpeg" || container == "vob" ? "pcm_s16be" : "pcm_s16le";
         case AudioEncoder::Lavc:
-            return options.audioCodec == "mp3" ? "libmp3lame" : options.audioCodec;
+            if (options.audioCodec == "mp3")
+                return "libmp3lame";
+            if (options.audioCodec == "opus")
+                return "libopus";
+            return options.audioCodec;
     }
     return {};
 }
@@ -60,8 +66,8 @@ std::string extensionOf(const std::string &path) {
 
 std::string containerForPath(const std::string &path) {
     static const std::map<std::string, std::string> kByExtension = {
-        {".avi", "avi"}, {".mpg", "mpeg"}, {".vob", "vob"}, {".mp4", "mp4"},
-        {".mov", "mov"}, {".wmv", "asf"},  {".asf", "asf"}, {".flv", "flv"},
+        {".avi", "avi"}, {".mpg", "mpeg"}, {".vob", "vob"}, {".mp4", "mp4"},      {".mov", "mov"},
+        {".wmv", "asf"}, {".asf", "asf"},  {".flv", "flv"}, {".mkv", "matroska"}, {".webm", "webm"},
     };
     auto it = kByExtension.find(extensionOf(path));
     return it == kByExtension.end() ? "avi" : it->second;
@@ -95,6 +101,18 @@ Expected<OutputFormats> chooseFormats(const EncodeOptions &options) {
         return Failure{"a " + shown + " file cannot hold " + audio + " audio"};
     }
     return formats;
+}
+
+Expected<int> sampleRateFor(const AVCodec *audioEncoder, int asked) {
+    if (!audioEncoder->supported_samplerates)
+        return asked;
+    for (const int *rate = audioEncoder->supported_samplerates; *rate; ++rate)
+        if (*rate == asked)
+            return asked;
+    if (audioEncoder->id == AV_CODEC_ID_OPUS)
+        return 48000;
+    return Failure{std::string("the ") + audioEncoder->name + " audio codec cannot use " +
+                   std::to_string(asked) + " Hz"};
 }
 
 namespace {

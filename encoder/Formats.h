@@ -21,6 +21,10 @@ std::string containerForPath(const std::string &path);
 
 Expected<OutputFormats> chooseFormats(const EncodeOptions &options);
 
+// The sample rate that the audio encoder takes for the one asked: that one where it can, 48 kHz
+// for Opus, which players decode at that rate whatever it was made from; otherwise a failure.
+Expected<int> sampleRateFor(const AVCodec *audioEncoder, int asked);
+
 // How an intermediate names the priming samples at the start of its sound (the stream's title),
 // which AVI has no field for; 0 when a title is not such a label.
 std::string primingLabel(int samples);

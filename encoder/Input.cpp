@@ -1,5 +1,6 @@
 #include "encoder/Input.h"
 
+#include "encoder/Chapters.h"
 #include "encoder/Formats.h"
 
 namespace asapi {
@@ -73,6 +74,9 @@ Expected<InputFile> InputFile::open(const std::string &path,
         return Failure{"'" + path + "' holds neither pictures nor sound"};
 
     InputInfo &info = input.m_info;
+    const AVDictionaryEntry *title = av_dict_get(raw->metadata, "title", nullptr, 0);
+    info.sourceName =
+        nameFromSourceLabel(title ? title->value : nullptr).value_or(nameOfPath(path));
     info.hasVideo = input.m_videoIndex >= 0;
     info.hasAudio = input.m_audioIndex >= 0;
     if (raw->duration > 0)

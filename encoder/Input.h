@@ -12,6 +12,9 @@ namespace asapi {
 
 struct InputInfo {
     std::string path;
+    // What the input stands for in the output's chapters: the source that an intermediate names,
+    // else its own file name without folder and extension.
+    std::string sourceName;
     double durationSeconds = 0;  // 0 when the container does not say
     // Where the streams end, as far as the container tells; -1 without the stream.
     double videoSeconds = -1;

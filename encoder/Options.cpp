@@ -11,9 +11,10 @@ namespace asapi {
 
 namespace {
 
-const char *const kVideoCodecs[] = {"mpeg4",      "msmpeg4v2",  "msmpeg4", "wmv1", "wmv2",
-                                    "mpeg1video", "mpeg2video", "flv",     "h264", "mjpeg"};
-const char *const kAudioCodecs[] = {"mp2", "ac3", "aac", "wmav2", "wmav1", "mp3"};
+const char *const kVideoCodecs[] = {"mpeg4", "msmpeg4v2",  "msmpeg4",    "wmv1",
+                                    "wmv2",  "mpeg1video", "mpeg2video", "flv",
+                                    "h264",  "mjpeg",      "vp9"};
+const char *const kAudioCodecs[] = {"mp2", "ac3", "aac", "wmav2", "wmav1", "mp3", "opus"};
 
 std::vector<std::string> split(const std::string &text, char sep) {
     std::vector<std::string> parts;

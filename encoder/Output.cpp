@@ -37,6 +37,18 @@ AVRational supportedFrameRate(const AVCodec *codec, AVRational wanted) {
     return rates[av_find_nearest_q_idx(wanted, rates.data())];
 }
 
+// VP9 at libvpx's own pace would take minutes for every minute of video. Its real-time mode at
+// its fastest speed keeps a desktop job ahead of the clock at DVD sizes on two cores; rows and
+// tile columns let the threads that a codec gets, and later the player's decoder, share the work.
+void setDesktopSpeed(AVCodecContext *video) {
+    if (video->codec_id != AV_CODEC_ID_VP9)
+        return;
+    av_opt_set(video->priv_data, "deadline", "realtime", 0);
+    av_opt_set_int(video->priv_data, "cpu-used", 8, 0);
+    av_opt_set_int(video->priv_data, "row-mt", 1, 0);
+    av_opt_set_int(video->priv_data, "tile-columns", 2, 0);
+}
+
 }  // namespace
 
 Status OutputFile::configure(const EncodeOptions &options,
@@ -81,6 +93,7 @@ Status OutputFile::configure(const EncodeOptions &options,
     }
     if (options.macroblockDecision)
         av_opt_set_int(v, "mbd", *options.macroblockDecision, AV_OPT_SEARCH_CHILDREN);
+    setDesktopSpeed(v);
     if (globalHeader)
         v->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (auto status = openEncoder(v, vcodec, "video"); !status)
@@ -93,15 +106,10 @@ Status OutputFile::configure(const EncodeOptions &options,
         return Failure{"out of memory"};
     AVCodecContext *a = m_audio.get();
     a->sample_fmt = acodec->sample_fmts ? acodec->sample_fmts[0] : AV_SAMPLE_FMT_S16;
-    a->sample_rate = options.sampleRate;
-    if (acodec->supported_samplerates) {
-        bool found = false;
-        for (const int *r = acodec->supported_samplerates; *r; ++r)
-            found = found || *r == options.sampleRate;
-        if (!found)
-            return Failure{std::string("the ") + acodec->name + " audio codec cannot use " +
-                           std::to_string(options.sampleRate) + " Hz"};
-    }
+    auto sampleRate = sampleRateFor(acodec, options.sampleRate);
+    if (!sampleRate)
+        return Failure{sampleRate.error()};
+    a->sample_rate = sampleRate.value();
     ChannelLayout layout = ChannelLayout::defaultFor(options.channels);
     if (acodec->ch_layouts) {
         bool found = false;
@@ -117,7 +125,7 @@ Status OutputFile::configure(const EncodeOptions &options,
     }
     if (av_channel_layout_copy(&a->ch_layout, layout.get()) < 0)
         return Failure{"out of memory"};
-    a->time_base = AVRational{1, options.sampleRate};
+    a->time_base = AVRational{1, a->sample_rate};
     if (acodec->id == AV_CODEC_ID_MP3 && options.audioEncoder == AudioEncoder::Mp3Lame) {
         switch (options.lameMode) {
             case LameMode::Vbr:
@@ -159,6 +167,59 @@ Status OutputFile::configure(const EncodeOptions &options,
     m_audioPriming = priming.giveWay;
     if (priming.delay > 0)
         av_dict_set(&m_audioStream->metadata, "title", primingLabel(priming.delay).c_str(), 0);
+    m_chapters = chapterSupport(container);
+    return {};
+}
+
+Status OutputFile::nameSource(const std::string &name) {
+    if (av_dict_set(&m_muxer->metadata, "title", sourceLabel(name).c_str(), 0) < 0)
+        return Failure{"out of memory"};
+    return {};
+}
+
+Status OutputFile::planChapters(const std::vector<Chapter> &planned) {
+    if (m_chapters != ChapterSupport::InHeader)
+        return {};
+    return addChapters(planned);
+}
+
+Status OutputFile::placeChapters(const std::vector<Chapter> &chapters) {
+    if (m_chapters == ChapterSupport::None)
+        return {};
+    AVFormatContext *muxer = m_muxer.get();
+    if (muxer->nb_chapters == 0)
+        return addChapters(chapters);
+    // The header holds the planned chapters and is written again when the file is complete: only
+    // their times move, so that it keeps its size.
+    for (unsigned i = 0; i < muxer->nb_chapters && i < chapters.size(); ++i) {
+        muxer->chapters[i]->start = chapters[i].startFrame;
+        muxer->chapters[i]->end = chapters[i].endFrame;
+    }
+    return {};
+}
+
+Status OutputFile::addChapters(const std::vector<Chapter> &chapters) {
+    AVFormatContext *muxer = m_muxer.get();
+    if (chapters.empty())
+        return {};
+    // The context frees its chapters and their array as its own.
+    auto *list = static_cast<AVChapter **>(av_realloc_array(
+        muxer->chapters, muxer->nb_chapters + chapters.size(), sizeof(AVChapter *)));
+    if (!list)
+        return Failure{"out of memory"};
+    muxer->chapters = list;
+    for (const Chapter &chapter : chapters) {
+        auto *added = static_cast<AVChapter *>(av_mallocz(sizeof(AVChapter)));
+        if (!added)
+            return Failure{"out of memory"};
+        added->id = muxer->nb_chapters + 1;
+        added->time_base = m_video->time_base;
+        added->start = chapter.startFrame;
+        added->end = chapter.endFrame;
+        muxer->chapters[muxer->nb_chapters++] = added;
+        if (av_dict_set(&added->metadata, "title", chapter.title.c_str(), 0) < 0)
+            return Failure{"out of memory"};
+    }
     return {};
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "encoder/Av.h"
+#include "encoder/Chapters.h"
 #include "encoder/Expected.h"
 #include "encoder/Formats.h"
 #include "encoder/Options.h"
@@ -36,6 +37,15 @@ public:
     Status configure(const EncodeOptions &options,
                      const OutputFormats &formats,
                      const PictureFormat &picture);
+    // Names the source that an intermediate is made from, for the join's chapters; before
+    // create().
+    Status nameSource(const std::string &name);
+    // The chapters as the inputs' first look places them, before create(): a container that
+    // writes its chapters with the header needs them there, with their final titles.
+    Status planChapters(const std::vector<Chapter> &planned);
+    // The chapters at the joints as they came, before finish(); nothing where the container
+    // carries none.
+    Status placeChapters(const std::vector<Chapter> &chapters);
     // Creates the file and writes the header.
     Status create(const std::string &path);
     // Queues a picture for encoding; a failure of an earlier picture shows here.
@@ -58,6 +68,7 @@ public:
 
 private:
     Status encode(AVCodecContext *encoder, AVStream *stream, AVPacket *packet, AVFrame *frame);
+    Status addChapters(const std::vector<Chapter> &chapters);
     void encodePictures();
     // Waits until every queued picture is encoded, or drops them when `abandon`.
     Status stopPictures(bool abandon);
@@ -71,6 +82,7 @@ private:
     AVPacketUPtr m_videoPacket = makeAVPacket();
     AVPacketUPtr m_audioPacket = makeAVPacket();
     bool m_created = false;
+    ChapterSupport m_chapters = ChapterSupport::None;
     int m_audioPriming = 0;
     int m_audioDelay = 0;
     // MPEG program streams: the sizes of the sound's frames, to find those whose header the

@@ -34,16 +34,31 @@ double contentLength(double videoEnd, double audioEnd, double audioFrameSeconds,
     return std::max({videoEnd, audioEnd, 0.0});
 }
 
-double timelineSeconds(const std::vector<InputInfo> &inputs, AVRational frameRate) {
+std::vector<int64_t> plannedJoints(const std::vector<InputInfo> &inputs, AVRational frameRate) {
     const double fps = av_q2d(frameRate);
-    double total = 0;
+    std::vector<int64_t> joints{0};
     for (const InputInfo &info : inputs) {
         double length =
             contentLength(info.videoSeconds, info.audioSeconds, info.audioFrameSeconds, fps);
-        total += std::llround(length * fps) / fps;
+        joints.push_back(joints.back() + std::llround(length * fps));
     }
-    return total;
+    return joints;
 }
+
+double timelineSeconds(const std::vector<InputInfo> &inputs, AVRational frameRate) {
+    return plannedJoints(inputs, frameRate).back() / av_q2d(frameRate);
+}
+
+namespace {
+
+std::vector<std::string> chapterTitles(const std::vector<InputInfo> &inputs) {
+    std::vector<std::string> titles;
+    for (const InputInfo &info : inputs)
+        titles.push_back(info.sourceName);
+    return titles;
+}
+
+}  // namespace
 
 Transcoder::Transcoder(const EncodeOptions &options, ProgressPrinter &progress, InputOpener opener)
     : m_options(options), m_progress(progress), m_opener(std::move(opener)) {}
@@ -93,9 +108,22 @@ Status Transcoder::prepare() {
     m_picture.frameRate = m_output.videoEncoder()->framerate;
     m_totalSeconds = timelineSeconds(m_inputs, m_picture.frameRate);
 
+    if (auto status = prepareChapters(); !status)
+        return status;
     if (auto status = m_pictures.init(m_output.videoEncoder()); !status)
         return status;
     return m_sound.init(m_picture.frameRate);
+}
+
+Status Transcoder::prepareChapters() {
+    // An intermediate carries its source's name to the join, whose command line names only the
+    // intermediates.
+    if (m_options.intermediate)
+        return m_output.nameSource(m_inputs.front().sourceName);
+    std::vector<int64_t> joints = plannedJoints(m_inputs, m_picture.frameRate);
+    const int64_t end = joints.back();
+    joints.pop_back();
+    return m_output.planChapters(chaptersAt(chapterTitles(m_inputs), joints, end));
 }
 
 Status Transcoder::transcodeAll() {
@@ -112,6 +140,11 @@ Status Transcoder::transcodeAll() {
     }
     if (auto status = m_sound.finish(); !status)
         return status;
+    if (!m_options.intermediate) {
+        const auto chapters = chaptersAt(chapterTitles(m_inputs), m_joints, m_framesWritten);
+        if (auto status = m_output.placeChapters(chapters); !status)
+            return status;
+    }
     if (auto status = m_output.finish(); !status)
         return status;
     return reportProgress(true);
@@ -119,6 +152,7 @@ Status Transcoder::transcodeAll() {
 
 Status Transcoder::transcodeInput(InputFile &input) {
     m_firstFrame = m_framesWritten;
+    m_joints.push_back(m_firstFrame);
     m_pictures.startInput();
     m_sound.startInput(input, m_framesWritten);
 

@@ -26,8 +26,11 @@ extern volatile std::sig_atomic_t g_stopRequested;
 // a stream that it lacks).
 double contentLength(double videoEnd, double audioEnd, double audioFrameSeconds, double fps);
 
-// The whole output's length in seconds as the inputs' first look tells, each input rounded to
-// whole frames; for the progress shown.
+// Where each input starts on the output timeline as the inputs' first look tells, in frames, each
+// input rounded to whole frames; one more entry for where the last one ends.
+std::vector<int64_t> plannedJoints(const std::vector<InputInfo> &inputs, AVRational frameRate);
+
+// The whole output's length in seconds as the inputs' first look tells; for the progress shown.
 double timelineSeconds(const std::vector<InputInfo> &inputs, AVRational frameRate);
 
 // Opens an input by its name; the file system's by default.
@@ -47,6 +50,7 @@ public:
 
 private:
     Status prepare();
+    Status prepareChapters();
     Status transcodeAll();
     Status transcodeInput(InputFile &input);
     Status decodeVideo(InputFile &input, const AVPacket *packet);
@@ -76,7 +80,8 @@ private:
     PicturePath m_pictures;
     SoundPath m_sound{m_output};
     int64_t m_framesWritten = 0;
-    int64_t m_firstFrame = 0;  // of the input being read
+    int64_t m_firstFrame = 0;       // of the input being read
+    std::vector<int64_t> m_joints;  // the first frame of each input read so far
     AVFrameUPtr m_decoded = makeAVFrame();
     AVPacketUPtr m_packet = makeAVPacket();
 };

@@ -3,7 +3,8 @@
 #include "platform/Paths.h"
 
 QStringList OutputExtensions() {
-    return {".avi", ".mpg", ".mp4", ".wmv", ".mov", ".vob", ".asf", ".flv"};
+    // The first eight are the classic types, then the containers people keep their videos in.
+    return {".avi", ".mpg", ".mp4", ".wmv", ".mov", ".vob", ".asf", ".flv", ".mkv", ".webm"};
 }
 
 QStringList InputExtensions() {

@@ -4,14 +4,17 @@
 // overhead, the longest gap between handled events during the job and the peak memory of the
 // program and of the encoder, each next to its target.
 //
-// Usage: bench_job APP_FOLDER MEDIA_FOLDER WORK_FOLDER TIMER [RUNS]
+// Usage: bench_job APP_FOLDER MEDIA_FOLDER WORK_FOLDER TIMER [RUNS [MODE [PROFILE]]]
 //   APP_FOLDER    the built application folder (its encoder and profile are copied)
 //   MEDIA_FOLDER  the five clips, joined in name order
 //   WORK_FOLDER   emptied and used for the application folder copy, temp files and outputs
 //   TIMER         the encoder timer, which stands as the copy's "asapi.dll" and logs each run
+//   MODE          "two-phases" (the default) or "one-pass"
+//   PROFILE       the shipped profile of the job, "AVI (MPEG-4 and AC-3)" by default
 #include "app/Main.h"
 #include "common/FakePlatform.h"
 #include "engine/Job.h"
+#include "profiles/OutputSettings.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMap>
 #include <QProcess>
 #include <QTimer>
 #include <QTreeWidget>
@@ -42,7 +46,7 @@ extern char **environ;
 
 namespace {
 
-const QString kProfile = QStringLiteral("AVI (MPEG-4 and AC-3)");
+const QString kDefaultProfile = QStringLiteral("AVI (MPEG-4 and AC-3)");
 
 qint64 nowNs() {
     timespec ts;
@@ -165,8 +169,9 @@ public:
           const QString &media,
           const QString &work,
           const QString &timer,
-          bool onePass)
-        : m_work(work), m_onePass(onePass) {
+          bool onePass,
+          const QString &profile)
+        : m_work(work), m_onePass(onePass), m_profile(profile) {
         QDir(work).removeRecursively();
         m_app = work + "/app/";
         m_temp = work + "/temp/";
@@ -175,7 +180,8 @@ public:
             if (!QDir().mkpath(folder))
                 fail("cannot make " + folder);
         }
-        copy(appSource + "/Profiles/" + kProfile + ".bpf", m_app + "Profiles/" + kProfile + ".bpf");
+        copy(appSource + "/Profiles/" + m_profile + ".bpf",
+             m_app + "Profiles/" + m_profile + ".bpf");
         copy(appSource + "/asapi.dll", m_app + "real/asapi.dll");
         copy(timer, m_app + "asapi.dll");
         writePreferences();
@@ -195,11 +201,11 @@ public:
     }
 
     const QStringList &clips() const { return m_clips; }
+    // The output type of the profile, as the output settings give it after the first job.
+    const QString &outputExt() const { return m_outputExt; }
 
     JobFigures runJob() {
         QFile::remove(m_log);
-        const QString output = m_out + "joined.avi";
-        QFile::remove(output);
 
         fake::Platform fakes;
         TMainForm form(m_app, {});
@@ -211,11 +217,14 @@ public:
         }
         if (form.ltvTask->topLevelItemCount() != m_clips.size() || !fakes.dialogs->messages.empty())
             fail("adding the clips did not give five rows");
-        const int profile = form.cmbProfile->findText(kProfile);
+        const int profile = form.cmbProfile->findText(m_profile);
         if (profile < 0)
-            fail("no profile " + kProfile);
+            fail("no profile " + m_profile);
         form.cmbProfile->setCurrentIndex(profile);
         form.cmbProfileChange();
+        m_outputExt = form.opSettingForm->outputExt();
+        const QString output = m_out + "joined" + m_outputExt;
+        QFile::remove(output);
         form.edtOutputFile->setText(output);
         QApplication::processEvents();
 
@@ -273,7 +282,7 @@ public:
     }
 
     PeerFigures runPeer(const QStringList &arguments) {
-        const QString output = m_out + "ffmpeg.avi";
+        const QString output = m_out + "ffmpeg" + m_outputExt;
         QFile::remove(output);
         std::vector<QByteArray> storage{"ffmpeg"};
         for (const QString &argument : arguments)
@@ -355,6 +364,8 @@ private:
 
     QString m_work;
     bool m_onePass = false;
+    QString m_profile;
+    QString m_outputExt;
     QString m_app;
     QString m_temp;
     QString m_out;
@@ -422,12 +433,33 @@ QStringList peerArguments(const QStringList &clips, const QStringList &options) 
               << "[v]"
               << "-map"
               << "[a]";
-    arguments << "-c:v" << *subOption(video, "vcodec");
+    // The encoders that the program's encoder takes for each codec name, with its settings for
+    // them (encoder/Formats.cpp, encoder/Output.cpp).
+    const QString videoCodec = *subOption(video, "vcodec");
+    const QString audioCodec = *subOption(audio, "acodec");
+    if (videoCodec == "h264") {
+        arguments << "-c:v"
+                  << "libx264";
+    } else if (videoCodec == "vp9") {
+        arguments << "-c:v"
+                  << "libvpx-vp9"
+                  << "-deadline"
+                  << "realtime"
+                  << "-cpu-used"
+                  << "8"
+                  << "-row-mt"
+                  << "1"
+                  << "-tile-columns"
+                  << "2";
+    } else {
+        arguments << "-c:v" << videoCodec;
+    }
     if (const auto bitrate = subOption(video, "vbitrate"))
         arguments << "-b:v" << *bitrate + "k";
     if (const auto mbd = subOption(video, "mbd"))
         arguments << "-mbd" << *mbd;
-    arguments << "-c:a" << *subOption(audio, "acodec");
+    const QMap<QString, QString> audioEncoders = {{"mp3", "libmp3lame"}, {"opus", "libopus"}};
+    arguments << "-c:a" << audioEncoders.value(audioCodec, audioCodec);
     if (const auto bitrate = subOption(audio, "abitrate"))
         arguments << "-b:a" << *bitrate + "k";
     arguments << "-ar" << rate << "-ac" << channels;
@@ -467,10 +499,11 @@ int main(int argc, char **argv) {
     const int runs = argc > 5 ? std::max(1, std::atoi(argv[5])) : 3;
     // "one-pass" as the sixth argument measures the job joining the sources in one encoder run.
     const bool onePass = argc > 6 && QByteArray(argv[6]) == "one-pass";
+    const QString profile = argc > 7 ? QString::fromLocal8Bit(argv[7]) : kDefaultProfile;
     const double target = onePass ? 1.0 : 1.3;
     const QString loadBefore = loadAverage();
     Bench bench(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]),
-                QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]), onePass);
+                QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]), onePass, profile);
 
     double total = 0;
     for (const QString &clip : bench.clips())
@@ -536,7 +569,7 @@ int main(int argc, char **argv) {
     std::printf(
         "job (%s): 5 clips, %.1f s in all, profile \"%s\", median of %d runs, alternating "
         "(load average %s before, %s after)\n",
-        onePass ? "one pass" : "two phases", total, qPrintable(kProfile), runs,
+        onePass ? "one pass" : "two phases", total, qPrintable(profile), runs,
         qPrintable(loadBefore), qPrintable(loadAverage()));
     std::printf("  conversion size %s; joining options:%s\n", qPrintable(mid.job.frameSize),
                 qPrintable(" " + mid.job.options.join(' ')));

@@ -14,8 +14,8 @@ using namespace mainjob;
 // How ffprobe names the container of each output type.
 QString probedFormat(const QString &type) {
     static const QMap<QString, QString> formats = {
-        {"avi", "avi"}, {"mp4", "mp4"}, {"mov", "mov"},  {"asf", "asf"},
-        {"wmv", "asf"}, {"flv", "flv"}, {"mpg", "mpeg"}, {"vob", "mpeg"},
+        {"avi", "avi"}, {"mp4", "mp4"},  {"mov", "mov"},  {"asf", "asf"},      {"wmv", "asf"},
+        {"flv", "flv"}, {"mpg", "mpeg"}, {"vob", "mpeg"}, {"mkv", "matroska"}, {"webm", "webm"},
     };
     return formats.value(type);
 }

@@ -67,10 +67,11 @@ TEST_P(MainJobStoredProfileTest, StartUpSelectsAndLoadsIt) {
     EXPECT_TRUE(m_fakes.dialogs->messages.empty()) << messageTexts().join('\n').toStdString();
 }
 
-// The shipped profiles in name order: 0 is ASF, 5 is MP4, 8 is WMV, and there is no 9.
+// The shipped profiles in name order, whatever the letters' case: 0 is ASF, 6 is MP4, 10 is WMV
+// after WebM, and there is no 11.
 const StoredProfileCase kStoredProfiles[] = {
-    {"First", 0, 0, ".asf"},   {"Inside", 5, 5, ".mp4"}, {"Last", 8, 8, ".wmv"},
-    {"JustBeyond", 9, -1, ""}, {"Negative", -1, -1, ""},
+    {"First", 0, 0, ".asf"},    {"Inside", 6, 6, ".mp4"}, {"Last", 10, 10, ".wmv"},
+    {"JustBeyond", 11, -1, ""}, {"Negative", -1, -1, ""},
 };
 INSTANTIATE_TEST_SUITE_P(Table,
                          MainJobStoredProfileTest,

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -8,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 // What ffprobe says of a file that a test made; every test reads ffprobe through here.
 namespace ffprobe {
@@ -98,7 +103,57 @@ inline Facts read(const QString &file, Frames frames = Frames::NotCounted) {
     return facts;
 }
 
+// One chapter as ffprobe -show_chapters gives it.
+struct Chapter {
+    double start = -1;
+    double end = -1;
+    std::string title;
+};
+
+struct Chapters {
+    std::vector<Chapter> list;
+    std::string error;  // what ffprobe said when it failed; empty when it read the file
+};
+
+inline Chapters chapters(const QString &file) {
+    // JSON keeps a title whole whatever it holds.
+    QProcess ffprobe;
+    ffprobe.start("ffprobe", {"-v", "error", "-show_chapters", "-of", "json", file});
+    Chapters result;
+    if (!ffprobe.waitForFinished(120000)) {
+        ffprobe.kill();
+        ffprobe.waitForFinished();
+        result.error = "ffprobe did not finish";
+        return result;
+    }
+    if (ffprobe.exitStatus() != QProcess::NormalExit || ffprobe.exitCode() != 0)
+        result.error = "ffprobe failed: " + ffprobe.readAllStandardError().toStdString();
+    const QJsonArray list =
+        QJsonDocument::fromJson(ffprobe.readAllStandardOutput()).object()["chapters"].toArray();
+    for (const QJsonValue &value : list) {
+        const QJsonObject chapter = value.toObject();
+        result.list.push_back({chapter["start_time"].toString().toDouble(),
+                               chapter["end_time"].toString().toDouble(),
+                               chapter["tags"].toObject()["title"].toString().toStdString()});
+    }
+    return result;
+}
+
 }  // namespace ffprobe
+
+// The document type that a Matroska file declares in its first bytes, "webm" or "matroska"; empty
+// for any other file. Browsers look for "webm" before they play a file; ffprobe names both kinds
+// alike.
+inline std::string matroskaDocType(const QString &file) {
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = in.read(64);
+    for (const char *type : {"webm", "matroska"})
+        if (head.contains(type))
+            return type;
+    return {};
+}
 
 // The job tests' view of an output: its container names, the first video stream's frame size
 // and the play time.

@@ -106,6 +106,18 @@ const JoinCase kJoins[] = {
     {"mp4_h264_aac", ".mp4", "vcodec=h264:vbitrate=:mbd=2:autoaspect",
      "-oac lavc -lavcopts acodec=aac:abitrate=96", "2", "44100", "mov,mp4,m4a,3gp,3g2,mj2", "h264",
      "aac", "4:3"},
+    {"mkv_h264_aac", ".mkv", "vcodec=h264:vbitrate=800:mbd=2:autoaspect",
+     "-oac lavc -lavcopts acodec=aac:abitrate=128", "2", "48000", "matroska,webm", "h264", "aac",
+     "4:3"},
+    {"mkv_mpeg4_mp3", ".mkv", "vcodec=mpeg4:vbitrate=800:mbd=2:aspect=16:9",
+     "-oac mp3lame -lameopts cbr:br=128", "2", "44100", "matroska,webm", "mpeg4", "mp3", "16:9"},
+    {"webm_vp9_opus", ".webm", "vcodec=vp9:vbitrate=800:mbd=2:autoaspect",
+     "-oac lavc -lavcopts acodec=opus:abitrate=96", "2", "48000", "matroska,webm", "vp9", "opus",
+     "4:3"},
+    // Matroska keeps the display size in whole pixels: 16:9 over 320x240 shows as 427x240.
+    {"webm_vp9_opus_mono_wide", ".webm", "vcodec=vp9:vbitrate=500:mbd=2:aspect=16:9",
+     "-oac lavc -lavcopts acodec=opus:abitrate=48", "1", "48000", "matroska,webm", "vp9", "opus",
+     "427:240"},
     {"other_extension_is_avi", ".xyz", "vcodec=msmpeg4v2:vbitrate=800:mbd=2:autoaspect",
      "-oac lavc -lavcopts acodec=mp3:abitrate=128", "2", "44100", "avi", "msmpeg4v2", "mp3", "4:3"},
 };
@@ -144,6 +156,60 @@ TEST_P(JoinTo, WritesTheContainerCodecsSizeAndRateAsked) {
 INSTANTIATE_TEST_SUITE_P(Encoder, JoinTo, ::testing::ValuesIn(kJoins), [](const auto &info) {
     return std::string(info.param.name);
 });
+
+TEST_F(Join, WebmAndMkvDeclareTheirOwnDocumentType) {
+    struct Case {
+        const char *extension;
+        const char *video;
+        const char *audio;
+        const char *docType;
+    };
+    const Case cases[] = {{".webm", "vp9", "opus", "webm"},
+                          {".mkv", "vp9", "opus", "matroska"},
+                          {".mkv", "h264", "aac", "matroska"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.extension) + " " + c.video);
+        TempDir out;
+        const auto output = out / (std::string("movie") + c.extension);
+        RunResult run = runEncoder(
+            joinArgs(m_intermediates, output.string(),
+                     std::string(" -ovc lavc -lavcopts vcodec=") + c.video +
+                         ":vbitrate=800:mbd=2:autoaspect -oac lavc -lavcopts acodec=" + c.audio +
+                         ":abitrate=96 -channels 2 -vf scale=320:240 -srate 48000"));
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(matroskaDocType(QString::fromStdString(output.string())), c.docType);
+    }
+}
+
+// WebM holds no H.264: the encoder says so before it writes a byte.
+TEST_F(Join, WebmRefusesH264) {
+    TempDir out;
+    const auto output = out / "movie.webm";
+    RunResult run = runEncoder(
+        joinArgs(m_intermediates, output.string(),
+                 " -ovc lavc -lavcopts vcodec=h264:vbitrate=800:mbd=2:autoaspect -oac lavc "
+                 "-lavcopts acodec=opus:abitrate=96 -channels 2 -vf scale=320:240 -srate 48000"));
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.err.find("a .webm file cannot hold h264 video"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(output));
+}
+
+// Opus is decoded at 48 kHz whatever it was made from: a rate it does not take becomes 48 kHz
+// instead of a failed job, and the sound still runs from the first joint to the end.
+TEST_F(Join, OpusTakes48kHzForARateOfAnotherFamily) {
+    TempDir out;
+    const auto output = out / "movie.webm";
+    RunResult run = runEncoder(
+        joinArgs(m_intermediates, output.string(),
+                 " -ovc lavc -lavcopts vcodec=vp9:vbitrate=800:mbd=2:autoaspect -oac lavc "
+                 "-lavcopts acodec=opus:abitrate=96 -channels 2 -vf scale=320:240 -srate 44100"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const MediaFacts facts = probe(output);
+    ASSERT_TRUE(facts.audio) << facts.error;
+    EXPECT_EQ(facts.audio->codec, "opus");
+    EXPECT_EQ(facts.audio->sampleRate, 48000);
+    EXPECT_TRUE(soundRunsOn(output, 0.1, 5.4));
+}
 
 }  // namespace
 }  // namespace asapi::test

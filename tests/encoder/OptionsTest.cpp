@@ -210,7 +210,7 @@ std::ostream &operator<<(std::ostream &os, const BadLine &p) {
 
 const BadLine kBadLines[] = {
     {"a.avi -o b.avi -lavcopts vcodec=mpeg5", "unknown video codec 'mpeg5'"},
-    {"a.avi -o b.avi -oac lavc -lavcopts acodec=opus", "unknown audio codec 'opus'"},
+    {"a.avi -o b.avi -oac lavc -lavcopts acodec=vorbis", "unknown audio codec 'vorbis'"},
     {"a.avi -o b.avi -lavcopts vcodec=mpeg4:vbitrate=-5",
      "invalid video bitrate '-5': it must be above 0"},
     {"a.avi -o b.avi -lavcopts vbitrate=8OO", "invalid video bitrate '8OO': not a whole number"},

@@ -130,6 +130,10 @@ TEST(OutputExtension, IsComparedWithOnlyAToZFolded) {
         {"/o/movie.tar.avi", ".avi", "/o/movie.tar.avi"},
         {"/o/movie.", ".avi", "/o/movie..avi"},
         {"/o/film.ÄVI", ".ävi", "/o/film.ÄVI.ävi"},
+        {"/o/movie.WebM", ".webm", "/o/movie.WebM"},
+        {"/o/movie.mkv", ".webm", "/o/movie.mkv.webm"},
+        {"/o/movie.webm", ".mkv", "/o/movie.webm.mkv"},
+        {"/o/movie", ".mkv", "/o/movie.mkv"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());

@@ -53,6 +53,8 @@ const Shipped kShipped[] = {
     {"ASF (Advanced Systems Format)", "asf", "asf", "wmv2", "wmav2"},
     {"VOB (DVD MPEG-2)", "vob", "mpeg", "mpeg2video", "ac3"},
     {"FLV (Flash Video)", "flv", "flv", "flv1", "mp3"},
+    {"MKV (H.264 and AAC)", "mkv", "matroska,webm", "h264", "aac"},
+    {"WebM (VP9 and Opus)", "webm", "matroska,webm", "vp9", "opus"},
 };
 
 QString appFolder() {

@@ -9,8 +9,8 @@
 namespace {
 
 TEST(FileTypes, ExtensionListsDifferInMpegAndTheNewerInputTypes) {
-    EXPECT_EQ(OutputExtensions(),
-              (QStringList{".avi", ".mpg", ".mp4", ".wmv", ".mov", ".vob", ".asf", ".flv"}));
+    EXPECT_EQ(OutputExtensions(), (QStringList{".avi", ".mpg", ".mp4", ".wmv", ".mov", ".vob",
+                                               ".asf", ".flv", ".mkv", ".webm"}));
     EXPECT_EQ(InputExtensions(),
               (QStringList{".avi", ".mpg", ".mpeg", ".mp4", ".wmv", ".mov", ".vob", ".asf", ".mkv",
                            ".webm", ".m4v", ".3gp", ".mts", ".m2ts", ".ts", ".flv"}));
@@ -25,6 +25,7 @@ TEST(FileTypes, OutputFilterHasOnePairPerTypeThenAllFiles) {
         {"MP4 Files (*.mp4)", "*.mp4"}, {"WMV Files (*.wmv)", "*.wmv"},
         {"MOV Files (*.mov)", "*.mov"}, {"VOB Files (*.vob)", "*.vob"},
         {"ASF Files (*.asf)", "*.asf"}, {"FLV Files (*.flv)", "*.flv"},
+        {"MKV Files (*.mkv)", "*.mkv"}, {"WEBM Files (*.webm)", "*.webm"},
         {"All Files (*.*)", "*.*"},
     };
     EXPECT_EQ(OutputFilter(OutputExtensions()), expected);
@@ -32,7 +33,8 @@ TEST(FileTypes, OutputFilterHasOnePairPerTypeThenAllFiles) {
               QStringLiteral("AVI Files (*.avi)|*.avi|MPG Files (*.mpg)|*.mpg|MP4 Files "
                              "(*.mp4)|*.mp4|WMV Files (*.wmv)|*.wmv|MOV Files (*.mov)|*.mov|VOB "
                              "Files (*.vob)|*.vob|ASF Files (*.asf)|*.asf|FLV Files "
-                             "(*.flv)|*.flv|All Files (*.*)|*.*"));
+                             "(*.flv)|*.flv|MKV Files (*.mkv)|*.mkv|WEBM Files (*.webm)|*.webm|"
+                             "All Files (*.*)|*.*"));
 }
 
 TEST(FileTypes, InputFilterStartsWithAllSupportFiles) {
