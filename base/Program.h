@@ -5,6 +5,8 @@
 // Program-wide texts.
 inline const QString kProgramName = QStringLiteral("Splicora");
 inline const QString kDefaultVersion = QStringLiteral("2.0");
+// The desktop's name for the program: its desktop entry is <id>.desktop, its icon <id>.
+inline const QString kDesktopId = QStringLiteral("com.example.splicora");
 
 // The maker's identity, shown and opened by the About box and the logo.
 inline const QString kHomePageUrl = QStringLiteral("https://splicora.example.com/");

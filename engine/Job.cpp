@@ -4,6 +4,7 @@
 #include "base/RowStatus.h"
 #include "engine/CommandLines.h"
 #include "engine/Files.h"
+#include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -359,7 +360,8 @@ void Job::StopEncoder() {
 
 void Job::CompletionActions() {
     if (m_inputs.turnOff) {
-        platform::power().powerOff();
+        if (const Result<void> off = platform::power().powerOff(); !off)
+            qWarning("%s", qUtf8Printable(off.error()));
         m_closeAfter = true;
         return;
     }

@@ -1,5 +1,6 @@
 #include "platform/Platform.h"
 
+#include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/Storage.h"
 
@@ -40,6 +41,21 @@ Power &power() {
 Storage &storage() {
     assert(installed().storage);
     return *installed().storage;
+}
+
+SleepInhibitor &inhibitor() {
+    assert(installed().inhibitor);
+    return *installed().inhibitor;
+}
+
+Notifier &notifier() {
+    assert(installed().notifier);
+    return *installed().notifier;
+}
+
+TaskbarEntry &taskbar() {
+    assert(installed().taskbar);
+    return *installed().taskbar;
 }
 
 void pumpMessages() {
