@@ -21,6 +21,7 @@
 #include "tasks/FileTypes.h"
 #include "tasks/ItemData.h"
 #include "tasks/ListRules.h"
+#include "widgets/PowerOffCountdown.h"
 
 #include <QAction>
 #include <QApplication>
@@ -436,10 +437,21 @@ engine::Job &TMainForm::job() {
                                   edtOutputFile,
                                   {tbtnAddFile, tbtnAddDir, tbtnUp, tbtnDown, tbtnRemove, tbtnClear,
                                    tbtnStart, tbtnSetting},
-                                  tbtnStop});
+                                  tbtnStop,
+                                  [this] { return countDownToPowerOff(); }});
         m_job = std::make_unique<engine::Job>(*m_jobView);
     }
     return *m_job;
+}
+
+void TMainForm::setPowerOffCountdown(int seconds, std::chrono::milliseconds second) {
+    m_countdownSeconds = seconds;
+    m_countdownSecond = second;
+}
+
+bool TMainForm::countDownToPowerOff() {
+    PowerOffCountdown countdown(this, m_countdownSeconds, m_countdownSecond);
+    return countdown.exec() == QDialog::Accepted;
 }
 
 engine::JobInputs TMainForm::jobInputs() {

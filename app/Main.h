@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -145,6 +146,8 @@ public:
     engine::Job &job();
     // What a job reads from this window and the two dialogs, when Start is pressed.
     engine::JobInputs jobInputs();
+    // The countdown before the computer is turned off after a job: 60 seconds, shorter in tests.
+    void setPowerOffCountdown(int seconds, std::chrono::milliseconds second);
 
     // The output file dialog, shared by Browser and the Settings dialog: the chosen file, or
     // nothing when cancelled.
@@ -214,6 +217,8 @@ private:
     void showError(const QString &text);
     void enableListButtonsIfRows();
     bool addByKind(AddKind kind, const QString &path);
+    // The countdown before a job turns the computer off: true when it ran out.
+    bool countDownToPowerOff();
 
     // The dialogs, created when a handler needs one before CreateDialogs ran.
     TopSettingForm &outputSettings();
@@ -227,4 +232,6 @@ private:
     std::unique_ptr<MainJobView> m_jobView;
     std::unique_ptr<engine::Job> m_job;
     bool m_shown = false;
+    int m_countdownSeconds = 60;
+    std::chrono::milliseconds m_countdownSecond = std::chrono::seconds(1);
 };
