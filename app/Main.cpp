@@ -160,10 +160,10 @@ void TMainForm::FormCreate(const QStringList &arguments) {
         showError(tr("Unable to read the list file %1: %2")
                       .arg(QDir::toNativeSeparators(arguments.constFirst()), entries.error()));
     }
-    for (const QString &entry : entries.valueOr({})) {
-        if (!addByKind(CommandLineEntryKind(entry, FInputExts), entry))
-            break;
-    }
+    QStringList files;
+    for (const QString &entry : entries.valueOr({}))
+        files += filesToAdd(CommandLineEntryKind(entry, FInputExts), entry);
+    m_adder->AddFiles(files);
     enableListButtonsIfRows();
 
     panBottomCenter->setFixedWidth(607);
@@ -194,6 +194,9 @@ void TMainForm::FormShow() {
 }
 
 void TMainForm::closeEvent(QCloseEvent *event) {
+    // Adding stops before its next row; the rows added so far are saved with nothing else.
+    if (m_adder->adding())
+        m_adder->cancel();
     // During a job the job is stopped first; the window closes once Start has returned.
     if (m_job && !m_job->RequestClose()) {
         event->ignore();
@@ -245,16 +248,20 @@ bool TMainForm::AddDirectory(const QString &folder) {
     return m_adder->AddDirectory(folder, FInputMask);
 }
 
-bool TMainForm::addByKind(AddKind kind, const QString &path) {
+QStringList TMainForm::filesToAdd(AddKind kind, const QString &path) const {
     switch (kind) {
         case AddKind::File:
-            return AddFile(path);
+            return {path};
         case AddKind::Folder:
-            return AddDirectory(path);
+            return VideoAdder::FolderVideos(path, FInputMask);
         case AddKind::Skip:
             break;
     }
-    return true;
+    return {};
+}
+
+void TMainForm::setAddingProgressDelay(std::chrono::milliseconds delay) {
+    m_adder->setProgressDelay(delay);
 }
 
 void TMainForm::tbtnAddFileClick() {
@@ -263,10 +270,7 @@ void TMainForm::tbtnAddFileClick() {
     request.selectedFilter = 0;
     request.multiple = true;
     const QStringList files = platform::dialogs().openFiles(this, request);
-    for (const QString &file : OpenDialogAddOrder(files)) {
-        if (!AddFile(file))
-            break;
-    }
+    m_adder->AddFiles(OpenDialogAddOrder(files));
     enableListButtonsIfRows();
 }
 
@@ -283,10 +287,10 @@ void TMainForm::DropFiles(const QStringList &paths) {
     panltvTask->hide();
     if (!ltvTask->isEnabled())
         return;
-    for (const QString &path : paths) {
-        if (!addByKind(DroppedPathKind(path, FInputExts), path))
-            break;
-    }
+    QStringList files;
+    for (const QString &path : paths)
+        files += filesToAdd(DroppedPathKind(path, FInputExts), path);
+    m_adder->AddFiles(files);
     enableListButtonsIfRows();
 }
 

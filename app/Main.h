@@ -154,9 +154,12 @@ public:
     std::optional<QString> runSaveDialog1(QWidget *owner, const QString &initialPath);
 
     // Adding videos. Each returns false when the add operation in progress must stop: a file
-    // whose play time cannot be read has been reported and its row removed again.
+    // whose play time cannot be read has been reported and its row removed again, or the person
+    // cancelled. Many files are probed while the window goes on (tasks/AddVideos.h).
     bool AddFile(const QString &fileName);
     bool AddDirectory(const QString &folder);
+    // How long adding goes before its progress shows; tests show it at once.
+    void setAddingProgressDelay(std::chrono::milliseconds delay);
     // What a drop on the window does with the dropped paths, in the order given.
     void DropFiles(const QStringList &paths);
 
@@ -216,7 +219,8 @@ private:
     // Shows an error that ends a handler, as the application's error box.
     void showError(const QString &text);
     void enableListButtonsIfRows();
-    bool addByKind(AddKind kind, const QString &path);
+    // The files that a command-line entry or a dropped path stands for, in the order they go in.
+    QStringList filesToAdd(AddKind kind, const QString &path) const;
     // The countdown before a job turns the computer off: true when it ran out.
     bool countDownToPowerOff();
 

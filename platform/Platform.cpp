@@ -5,6 +5,7 @@
 #include "platform/Storage.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 
 #include <cassert>
 
@@ -60,6 +61,22 @@ TaskbarEntry &taskbar() {
 
 void pumpMessages() {
     QCoreApplication::processEvents();
+}
+
+namespace {
+
+QEventLoop::ProcessEventsFlags flags(UserInput input) {
+    return input == UserInput::Handle ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents;
+}
+
+}  // namespace
+
+void handleEvents(UserInput input) {
+    QCoreApplication::processEvents(flags(input));
+}
+
+void waitForEvents(UserInput input) {
+    QCoreApplication::processEvents(flags(input) | QEventLoop::WaitForMoreEvents);
 }
 
 }  // namespace platform
