@@ -75,8 +75,4 @@ void handleEvents(UserInput input) {
     QCoreApplication::processEvents(flags(input));
 }
 
-void waitForEvents(UserInput input) {
-    QCoreApplication::processEvents(flags(input) | QEventLoop::WaitForMoreEvents);
-}
-
 }  // namespace platform

@@ -53,7 +53,5 @@ void pumpMessages();
 // Whether mouse and keys are handled now, or wait until the handler has returned.
 enum class UserInput { Handle, Defer };
 void handleEvents(UserInput input);
-// Waits until an event comes (a timer, another thread's word, input) and handles what is waiting.
-void waitForEvents(UserInput input);
 
 }  // namespace platform

@@ -16,6 +16,8 @@
 #include <QTreeWidget>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 // Rows are added for at most this long before the window handles its events again: well below
@@ -97,12 +99,7 @@ bool VideoAdder::AddFiles(const QStringList &fileNames) {
     } adding(m_adding);
     m_cancel = false;
 
-    // Each answer that comes in wakes the loop below; the object goes after the probes have.
-    QObject waker;
-    ProbeQueue probes(fileNames, ProbeQueue::defaultWorkers(), [&waker] {
-        QMetaObject::invokeMethod(
-            &waker, [] {}, Qt::QueuedConnection);
-    });
+    ProbeQueue probes(fileNames, ProbeQueue::defaultWorkers());
     AddingProgress progress(m_owner, static_cast<int>(fileNames.size()), m_progressDelay);
     // Until the progress shows and keeps the window from taking commands, mouse and keys wait:
     // a click meant for the list must not start another add, or a job, halfway through this one.
@@ -113,27 +110,30 @@ bool VideoAdder::AddFiles(const QStringList &fileNames) {
     // Only this add changes the list meanwhile, so the listed paths are collected once.
     const QStringList listedNow = captions();
     QSet<QString> listed(listedNow.begin(), listedNow.end());
+    // The window handles its events once per slice, not once per row: painting the list after
+    // each row would take the window's thread more time than adding the rows. Between two slices
+    // it adds the rows whose answers are in, and otherwise waits for the next answer.
+    // What is waiting is handled before the first row, as between any two slices.
+    platform::handleEvents(input());
     QElapsedTimer slice;
     slice.start();
     for (int next = 0; next < fileNames.size();) {
         if (m_cancel || progress.cancelled())
             return false;
-        const std::optional<ProbeAnswer> answer = probes.answer(next);
-        if (!answer) {
-            platform::waitForEvents(input());
-            slice.restart();
-            continue;
+        const qint64 left = std::max<qint64>(0, kSliceMs - slice.elapsed());
+        if (const std::optional<ProbeAnswer> answer =
+                probes.answer(next, std::chrono::milliseconds(left))) {
+            const QString &fileName = fileNames.at(next);
+            m_welcomePanel->hide();
+            const Outcome outcome =
+                addRow(fileName, IsAlreadyListedIn(listed, fileName), [&] { return *answer; });
+            if (outcome == Outcome::Failed)
+                return false;
+            if (outcome == Outcome::Added)
+                listed.insert(fileName);
+            ++next;
+            progress.setDone(next, fileName);
         }
-        const QString &fileName = fileNames.at(next);
-        m_welcomePanel->hide();
-        const Outcome outcome =
-            addRow(fileName, IsAlreadyListedIn(listed, fileName), [&] { return *answer; });
-        if (outcome == Outcome::Failed)
-            return false;
-        if (outcome == Outcome::Added)
-            listed.insert(fileName);
-        ++next;
-        progress.setDone(next, fileName);
         if (slice.hasExpired(kSliceMs)) {
             platform::handleEvents(input());
             slice.restart();

@@ -1,11 +1,13 @@
 #include "tasks/ProbeQueue.h"
 
+#include "platform/Process.h"
+
 #include <QThread>
 
 #include <algorithm>
 
-ProbeQueue::ProbeQueue(QStringList files, int workers, std::function<void()> ready)
-    : m_files(std::move(files)), m_ready(std::move(ready)), m_answers(m_files.size()) {
+ProbeQueue::ProbeQueue(QStringList files, int workers)
+    : m_files(std::move(files)), m_answers(m_files.size()) {
     const int count = std::clamp(workers, 1, std::max(1, size()));
     for (int i = 0; i < count; ++i)
         m_workers.emplace_back([this] { work(); });
@@ -17,9 +19,11 @@ ProbeQueue::~ProbeQueue() {
         worker.join();
 }
 
-std::optional<ProbeAnswer> ProbeQueue::answer(int index) const {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_answers.at(static_cast<std::size_t>(index));
+std::optional<ProbeAnswer> ProbeQueue::answer(int index, std::chrono::milliseconds wait) const {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const std::optional<ProbeAnswer> &answer = m_answers.at(static_cast<std::size_t>(index));
+    m_answered.wait_for(lock, wait, [&] { return answer.has_value(); });
+    return answer;
 }
 
 void ProbeQueue::cancel() {
@@ -31,6 +35,8 @@ int ProbeQueue::defaultWorkers() {
 }
 
 void ProbeQueue::work() {
+    // The window's thread adds the rows and keeps the window alive: it comes first.
+    platform::LowerThreadPriority();
     // Files are taken in order, so the answer the window waits for next is always among the
     // first to come.
     for (int index = m_next++; index < size() && !m_cancelled; index = m_next++) {
@@ -39,7 +45,6 @@ void ProbeQueue::work() {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_answers[static_cast<std::size_t>(index)] = std::move(answer);
         }
-        if (m_ready)
-            m_ready();
+        m_answered.notify_all();
     }
 }

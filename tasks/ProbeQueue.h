@@ -5,7 +5,8 @@
 #include <QStringList>
 
 #include <atomic>
-#include <functional>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -16,16 +17,16 @@
 // of its own: the library shares nothing between handles but its settings, which it guards.
 class ProbeQueue final {
 public:
-    // ready is called on a worker thread each time an answer has come in.
-    ProbeQueue(QStringList files, int workers, std::function<void()> ready);
+    ProbeQueue(QStringList files, int workers);
     // Cancels, and waits for the probes that are running.
     ~ProbeQueue();
     ProbeQueue(const ProbeQueue &) = delete;
     ProbeQueue &operator=(const ProbeQueue &) = delete;
 
     int size() const { return static_cast<int>(m_files.size()); }
-    // The answer for the file at index, once it has come in.
-    std::optional<ProbeAnswer> answer(int index) const;
+    // The answer for the file at index, waiting for it at most wait; nothing when it has not
+    // come in by then.
+    std::optional<ProbeAnswer> answer(int index, std::chrono::milliseconds wait = {}) const;
     // No further probe starts; those running end as they would.
     void cancel();
 
@@ -37,10 +38,10 @@ private:
     void work();
 
     const QStringList m_files;
-    const std::function<void()> m_ready;
     std::atomic<int> m_next{0};
     std::atomic<bool> m_cancelled{false};
     mutable std::mutex m_mutex;
+    mutable std::condition_variable m_answered;
     std::vector<std::optional<ProbeAnswer>> m_answers;
     std::vector<std::thread> m_workers;
 };

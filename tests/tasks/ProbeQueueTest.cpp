@@ -6,13 +6,10 @@
 #include "../common/TestMedia.h"
 
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
-#include <thread>
 
 namespace {
 
@@ -41,26 +38,15 @@ TEST_P(ProbeQueueWorkers, GivesEachFileTheAnswerOfAProbeOfItsOwn) {
         alone.push_back(ProbeMedia(file));
     ASSERT_FALSE(alone[0].playTime.isEmpty());
 
-    std::atomic<int> ready{0};
-    std::atomic<bool> onThisThread{false};
-    const std::thread::id self = std::this_thread::get_id();
-    ProbeQueue queue(files, GetParam(), [&] {
-        ++ready;
-        if (std::this_thread::get_id() == self)
-            onThisThread = true;
-    });
+    ProbeQueue queue(files, GetParam());
     ASSERT_EQ(queue.size(), files.size());
     for (int i = 0; i < files.size(); ++i) {
         SCOPED_TRACE(files[i].toStdString());
-        std::optional<ProbeAnswer> answer;
-        for (int wait = 0; wait < 10000 && !(answer = queue.answer(i)); ++wait)
-            QThread::msleep(1);
+        const std::optional<ProbeAnswer> answer = queue.answer(i, std::chrono::seconds(10));
         ASSERT_TRUE(answer);
         EXPECT_TRUE(*answer == alone[i])
             << answer->playTime.toStdString() << " " << alone[i].playTime.toStdString();
     }
-    EXPECT_EQ(ready, files.size());
-    EXPECT_FALSE(onThisThread) << "the probes run on workers";
 }
 
 INSTANTIATE_TEST_SUITE_P(Workers, ProbeQueueWorkers, testing::Values(1, 2, 4));
