@@ -35,7 +35,7 @@ PowerOffCountdown::PowerOffCountdown(QWidget *owner, int seconds, std::chrono::m
     layout->addWidget(labCountdown);
     layout->addWidget(pgbCountdown);
     layout->addLayout(buttons);
-    setMinimumWidth(360);
+    setMinimumWidth(460);
 
     m_timer->setObjectName(QStringLiteral("timerCountdown"));
     m_timer->setInterval(second);
