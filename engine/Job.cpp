@@ -10,6 +10,7 @@
 #include "platform/Paths.h"
 #include "platform/Platform.h"
 
+#include <QLoggingCategory>
 #include <QtGlobal>
 
 #include <vector>
@@ -17,6 +18,11 @@
 namespace engine {
 
 namespace {
+
+// A desktop without logind, screen saver or notification server is common and nothing to mend:
+// why the job could not keep the machine awake or tell of its end is logged here, off unless
+// QT_LOGGING_RULES turns "splicora.desktop.info" on.
+Q_LOGGING_CATEGORY(lcDesktop, "splicora.desktop", QtWarningMsg)
 
 using Icon = platform::Dialogs::Icon;
 using Button = platform::Dialogs::Button;
@@ -433,7 +439,7 @@ void Job::keepAwake() {
     // Without anybody to ask, the machine sleeps as it would without the program: the job goes
     // on, and nothing needs to be shown.
     if (!guard) {
-        qInfo("%s", qUtf8Printable(guard.error()));
+        qCInfo(lcDesktop, "%s", qUtf8Printable(guard.error()));
         return;
     }
     m_awake = std::move(guard).value();
@@ -450,7 +456,7 @@ void Job::tellEnd(JobEnd end, const QString &detail) {
     const EndNotice notice = NoticeOfEnd(end, detail);
     // A desktop without a notification server has nowhere to show it.
     if (const Result<void> sent = platform::notifier().notify(notice.summary, notice.body); !sent)
-        qInfo("%s", qUtf8Printable(sent.error()));
+        qCInfo(lcDesktop, "%s", qUtf8Printable(sent.error()));
 }
 
 void Job::showTaskbarProgress(std::optional<int> position) {
