@@ -21,6 +21,7 @@
 #include "tasks/FileTypes.h"
 #include "tasks/ItemData.h"
 #include "tasks/ListRules.h"
+#include "widgets/PowerOffCountdown.h"
 
 #include <QAction>
 #include <QApplication>
@@ -158,10 +159,10 @@ void TMainForm::FormCreate(const QStringList &arguments) {
         showError(tr("Unable to read the list file %1: %2")
                       .arg(QDir::toNativeSeparators(arguments.constFirst()), entries.error()));
     }
-    for (const QString &entry : entries.valueOr({})) {
-        if (!addByKind(CommandLineEntryKind(entry, FInputExts), entry))
-            break;
-    }
+    QStringList files;
+    for (const QString &entry : entries.valueOr({}))
+        files += filesToAdd(CommandLineEntryKind(entry, FInputExts), entry);
+    m_adder->AddFiles(files);
     enableListButtonsIfRows();
 
     panBottomCenter->setFixedWidth(607);
@@ -223,6 +224,9 @@ void TMainForm::FormShow() {
 }
 
 void TMainForm::closeEvent(QCloseEvent *event) {
+    // Adding stops before its next row; the rows added so far are saved with nothing else.
+    if (m_adder->adding())
+        m_adder->cancel();
     // During a job the job is stopped first; the window closes once Start has returned.
     if (m_job && !m_job->RequestClose()) {
         event->ignore();
@@ -274,16 +278,20 @@ bool TMainForm::AddDirectory(const QString &folder) {
     return m_adder->AddDirectory(folder, FInputMask);
 }
 
-bool TMainForm::addByKind(AddKind kind, const QString &path) {
+QStringList TMainForm::filesToAdd(AddKind kind, const QString &path) const {
     switch (kind) {
         case AddKind::File:
-            return AddFile(path);
+            return {path};
         case AddKind::Folder:
-            return AddDirectory(path);
+            return VideoAdder::FolderVideos(path, FInputMask);
         case AddKind::Skip:
             break;
     }
-    return true;
+    return {};
+}
+
+void TMainForm::setAddingProgressDelay(std::chrono::milliseconds delay) {
+    m_adder->setProgressDelay(delay);
 }
 
 void TMainForm::tbtnAddFileClick() {
@@ -292,10 +300,7 @@ void TMainForm::tbtnAddFileClick() {
     request.selectedFilter = 0;
     request.multiple = true;
     const QStringList files = platform::dialogs().openFiles(this, request);
-    for (const QString &file : OpenDialogAddOrder(files)) {
-        if (!AddFile(file))
-            break;
-    }
+    m_adder->AddFiles(OpenDialogAddOrder(files));
     enableListButtonsIfRows();
 }
 
@@ -312,10 +317,10 @@ void TMainForm::DropFiles(const QStringList &paths) {
     panltvTask->hide();
     if (!ltvTask->isEnabled())
         return;
-    for (const QString &path : paths) {
-        if (!addByKind(DroppedPathKind(path, FInputExts), path))
-            break;
-    }
+    QStringList files;
+    for (const QString &path : paths)
+        files += filesToAdd(DroppedPathKind(path, FInputExts), path);
+    m_adder->AddFiles(files);
     enableListButtonsIfRows();
 }
 
@@ -466,10 +471,21 @@ engine::Job &TMainForm::job() {
                                   edtOutputFile,
                                   {tbtnAddFile, tbtnAddDir, tbtnUp, tbtnDown, tbtnRemove, tbtnClear,
                                    tbtnStart, tbtnSetting},
-                                  tbtnStop});
+                                  tbtnStop,
+                                  [this] { return countDownToPowerOff(); }});
         m_job = std::make_unique<engine::Job>(*m_jobView);
     }
     return *m_job;
+}
+
+void TMainForm::setPowerOffCountdown(int seconds, std::chrono::milliseconds second) {
+    m_countdownSeconds = seconds;
+    m_countdownSecond = second;
+}
+
+bool TMainForm::countDownToPowerOff() {
+    PowerOffCountdown countdown(this, m_countdownSeconds, m_countdownSecond);
+    return countdown.exec() == QDialog::Accepted;
 }
 
 engine::JobInputs TMainForm::jobInputs() {

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -151,15 +152,20 @@ public:
     engine::Job &job();
     // What a job reads from this window and the two dialogs, when Start is pressed.
     engine::JobInputs jobInputs();
+    // The countdown before the computer is turned off after a job: 60 seconds, shorter in tests.
+    void setPowerOffCountdown(int seconds, std::chrono::milliseconds second);
 
     // The output file dialog, shared by Browser and the Settings dialog: the chosen file, or
     // nothing when cancelled.
     std::optional<QString> runSaveDialog1(QWidget *owner, const QString &initialPath);
 
     // Adding videos. Each returns false when the add operation in progress must stop: a file
-    // whose play time cannot be read has been reported and its row removed again.
+    // whose play time cannot be read has been reported and its row removed again, or the person
+    // cancelled. Many files are probed while the window goes on (tasks/AddVideos.h).
     bool AddFile(const QString &fileName);
     bool AddDirectory(const QString &folder);
+    // How long adding goes before its progress shows; tests show it at once.
+    void setAddingProgressDelay(std::chrono::milliseconds delay);
     // What a drop on the window does with the dropped paths, in the order given.
     void DropFiles(const QStringList &paths);
 
@@ -222,7 +228,10 @@ private:
     // Shows an error that ends a handler, as the application's error box.
     void showError(const QString &text);
     void enableListButtonsIfRows();
-    bool addByKind(AddKind kind, const QString &path);
+    // The files that a command-line entry or a dropped path stands for, in the order they go in.
+    QStringList filesToAdd(AddKind kind, const QString &path) const;
+    // The countdown before a job turns the computer off: true when it ran out.
+    bool countDownToPowerOff();
 
     // The dialogs, created when a handler needs one before CreateDialogs ran.
     TopSettingForm &outputSettings();
@@ -236,4 +245,6 @@ private:
     std::unique_ptr<MainJobView> m_jobView;
     std::unique_ptr<engine::Job> m_job;
     bool m_shown = false;
+    int m_countdownSeconds = 60;
+    std::chrono::milliseconds m_countdownSecond = std::chrono::seconds(1);
 };

@@ -86,6 +86,12 @@ void MainJobView::closeWindow() {
 QWidget *MainJobView::dialogOwner() {
     return m_controls.window;
 }
+bool MainJobView::windowActive() const {
+    return m_controls.window->isActiveWindow();
+}
+bool MainJobView::countDownToPowerOff() {
+    return m_controls.countDownToPowerOff();
+}
 
 // Labels size themselves to their text, as "100%" or a longer time needs more room than the
 // text they were laid out with.

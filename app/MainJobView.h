@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <functional>
+
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
@@ -34,6 +36,8 @@ public:
         // Enabled while no job runs; tbtnStop the other way round.
         QList<QToolButton *> taskButtons;
         QToolButton *tbtnStop = nullptr;
+        // Shows the power-off countdown: true when it ran out.
+        std::function<bool()> countDownToPowerOff;
     };
 
     explicit MainJobView(Controls controls) : m_controls(std::move(controls)) {}
@@ -60,6 +64,8 @@ public:
     void focusOutputFile() override;
     void closeWindow() override;
     QWidget *dialogOwner() override;
+    bool windowActive() const override;
+    bool countDownToPowerOff() override;
 
 private:
     void setTaskControls(bool enabled);

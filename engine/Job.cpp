@@ -4,11 +4,13 @@
 #include "base/RowStatus.h"
 #include "engine/CommandLines.h"
 #include "engine/Files.h"
+#include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
 
+#include <QLoggingCategory>
 #include <QtGlobal>
 
 #include <vector>
@@ -16,6 +18,11 @@
 namespace engine {
 
 namespace {
+
+// A desktop without logind, screen saver or notification server is common and nothing to mend:
+// why the job could not keep the machine awake or tell of its end is logged here, off unless
+// QT_LOGGING_RULES turns "splicora.desktop.info" on.
+Q_LOGGING_CATEGORY(lcDesktop, "splicora.desktop", QtWarningMsg)
 
 using Icon = platform::Dialogs::Icon;
 using Button = platform::Dialogs::Button;
@@ -89,8 +96,10 @@ bool Job::Start(const JobInputs &inputs) {
     } inactive{m_active};
 
     m_view.DisableTaskControls();
+    keepAwake();
     m_jobId = NewJobId();
     m_work.reset();
+    m_target.clear();
     if (m_inputs.onePass) {
         const QStringList options =
             m_inputs.outputOptions ? m_inputs.outputOptions() : QStringList();
@@ -105,9 +114,11 @@ bool Job::Start(const JobInputs &inputs) {
         if (const Result<void, StepEnd> joined = JoinFiles(options); !joined)
             endEarly(Phase::Joining, joined.error());
     }
-    // However the job ended, its work folder goes with it.
+    // However the job ended, its work folder goes with it, and the machine may sleep again.
     removeWorkFolder();
     m_work.reset();
+    letSleep();
+    showTaskbarProgress(std::nullopt);
     m_view.EnableTaskControls();
 
     m_active = false;
@@ -215,6 +226,7 @@ Result<void, Job::StepEnd> Job::JoinFiles(const QStringList &options) {
 
     const QString target =
         OutputTarget(m_inputs.outputFile, m_inputs.outputExt, m_inputs.overwrite);
+    m_target = target;
     // An earlier file keeps its name, untouched, until a complete result takes it over.
     Result<PartialOutput> partial = PartialOutput::create(target, m_jobId);
     if (!partial)
@@ -251,6 +263,7 @@ Result<void, Job::StepEnd> Job::JoinSources(const QStringList &options) {
 
     const QString target =
         OutputTarget(m_inputs.outputFile, m_inputs.outputExt, m_inputs.overwrite);
+    m_target = target;
     Result<PartialOutput> partial = PartialOutput::create(target, m_jobId);
     if (!partial)
         return Failure{StepEnd{EndCause::Failed, -1, partial.error(), {}}};
@@ -358,11 +371,28 @@ void Job::StopEncoder() {
 }
 
 void Job::CompletionActions() {
+    tellEnd(JobEnd::Completed, m_target);
     if (m_inputs.turnOff) {
-        platform::power().powerOff();
-        m_closeAfter = true;
+        // Awake through the countdown: a machine that has idled for an hour would otherwise go to
+        // sleep the moment the lock goes, and never turn off.
+        const bool ranOut = m_view.countDownToPowerOff();
+        letSleep();
+        if (ranOut) {
+            const Result<void> off = TurnOffComputer(platform::power());
+            if (off) {
+                m_closeAfter = true;
+                return;
+            }
+            const TurnOffMessage failed = TurnOffFailedMessage(off.error());
+            message(failed.caption, failed.text, Icon::Warning);
+        }
+        // Cancelled, or the computer stays on anyway: the program stays too, and the job ends
+        // as a completed one.
+        FJobState = jsIdle;
+        m_view.showProgressArea(false);
         return;
     }
+    letSleep();
     if (m_inputs.exitProgram) {
         m_closeAfter = true;
         return;
@@ -379,6 +409,11 @@ void Job::endEarly(Phase phase, const StepEnd &end) {
     m_clock.stop();
     const QString rowFile = end.row >= 0 ? m_view.rowFile(end.row) : QString();
     const EarlyEnding ending = PlanEarlyEnding(phase, end.cause, rowFile, end.reason);
+    const QString text =
+        end.note.isEmpty() ? ending.text : ending.text + QLatin1Char('\n') + end.note;
+    // Before the message, which waits for a person who may be gone for hours.
+    letSleep();
+    tellEnd(EndOfCause(end.cause), text);
     switch (ending.rows) {
         case EarlyEnding::Rows::None:
             break;
@@ -392,12 +427,44 @@ void Job::endEarly(Phase phase, const StepEnd &end) {
     }
     if (ending.deleteIntermediates)
         removeWorkFolder();
-    message(ending.caption,
-            end.note.isEmpty() ? ending.text : ending.text + QLatin1Char('\n') + end.note,
-            ending.icon);
+    message(ending.caption, text, ending.icon);
     m_view.showProgressArea(false);
     if (ending.idle)
         FJobState = jsIdle;
+}
+
+void Job::keepAwake() {
+    Result<std::unique_ptr<platform::SleepGuard>> guard =
+        platform::inhibitor().inhibit(kProgramName, QStringLiteral("Joining videos"));
+    // Without anybody to ask, the machine sleeps as it would without the program: the job goes
+    // on, and nothing needs to be shown.
+    if (!guard) {
+        qCInfo(lcDesktop, "%s", qUtf8Printable(guard.error()));
+        return;
+    }
+    m_awake = std::move(guard).value();
+}
+
+void Job::letSleep() {
+    m_awake.reset();
+}
+
+void Job::tellEnd(JobEnd end, const QString &detail) {
+    showTaskbarProgress(std::nullopt);
+    if (m_view.windowActive())
+        return;
+    const EndNotice notice = NoticeOfEnd(end, detail);
+    // A desktop without a notification server has nowhere to show it.
+    if (const Result<void> sent = platform::notifier().notify(notice.summary, notice.body); !sent)
+        qCInfo(lcDesktop, "%s", qUtf8Printable(sent.error()));
+}
+
+void Job::showTaskbarProgress(std::optional<int> position) {
+    if (position == m_taskbarShows)
+        return;
+    m_taskbarShows = position;
+    platform::taskbar().showProgress(position ? std::optional<double>(*position / 100.0)
+                                              : std::nullopt);
 }
 
 void Job::removeWorkFolder() {
@@ -426,6 +493,7 @@ void Job::setCurrentBar(int position) {
 void Job::setTotalBar(int position) {
     m_totalBar = position;
     m_view.setTotalProgress(position, PercentText(position));
+    showTaskbarProgress(position);
 }
 
 void Job::apply(const BarUpdate &update) {

@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace engine {
@@ -93,6 +94,11 @@ private:
     // started.
     void beginProgress(const QString &title);
     void CompletionActions();
+    // The desktop around the job: the machine kept awake from Start, the taskbar's bar, and at
+    // the end the word to a person working elsewhere.
+    void keepAwake();
+    void letSleep();
+    void tellEnd(JobEnd end, const QString &detail);
 
     // The one way out of a job that ends before its output is complete.
     void endEarly(Phase phase, const StepEnd &end);
@@ -100,6 +106,7 @@ private:
     void removeLeftovers(const QString &tempFolder);
     void setCurrentBar(int position);
     void setTotalBar(int position);
+    void showTaskbarProgress(std::optional<int> position);
     void apply(const BarUpdate &update);
     void pump();
     void message(const QString &caption, const QString &text, platform::Dialogs::Icon icon);
@@ -112,6 +119,9 @@ private:
     JobInputs m_inputs;
     QString m_jobId;
     std::optional<WorkFolder> m_work;  // where this job's intermediates go; none until made
+    QString m_target;                  // the output file's name once the joining knows it
+    std::unique_ptr<platform::SleepGuard> m_awake;
+    std::optional<int> m_taskbarShows;  // the position on the taskbar entry, while it shows one
     bool m_active = false;
     bool m_closeAfter = false;
     int m_totalBar = 0;

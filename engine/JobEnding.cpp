@@ -64,4 +64,38 @@ EarlyEnding PlanEarlyEnding(Phase phase,
     return ending;
 }
 
+JobEnd EndOfCause(EndCause cause) {
+    return cause == EndCause::Stopped ? JobEnd::Stopped : JobEnd::Failed;
+}
+
+EndNotice NoticeOfEnd(JobEnd end, const QString &detail) {
+    switch (end) {
+        case JobEnd::Completed:
+            return {QStringLiteral("Joining complete"), detail};
+        case JobEnd::Failed:
+            return {QStringLiteral("Joining failed"), detail};
+        case JobEnd::Stopped:
+            break;
+    }
+    return {QStringLiteral("Joining stopped"), QStringLiteral("The output file was not written.")};
+}
+
+Result<void> TurnOffComputer(platform::Power &power) {
+    const Result<QString> answer = power.canPowerOff();
+    if (!answer)
+        return Failure{answer.error()};
+    // "challenge" would need a password, and nobody may be there to type it.
+    if (*answer != QLatin1String("yes")) {
+        return Failure{
+            QStringLiteral("The system answers \"%1\" when asked whether it may be turned off.")
+                .arg(*answer)};
+    }
+    return power.powerOff();
+}
+
+TurnOffMessage TurnOffFailedMessage(const QString &reason) {
+    return {QStringLiteral("Turn Off"),
+            QStringLiteral("The computer could not be turned off.") + QLatin1Char('\n') + reason};
+}
+
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "base/Result.h"
 #include "engine/EncoderRun.h"
+#include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 
 #include <QString>
@@ -45,5 +47,29 @@ EarlyEnding PlanEarlyEnding(Phase phase,
                             EndCause cause,
                             const QString &rowFile,
                             const QString &reason);
+
+// How a job ended, for the word to a person who is not looking at the window.
+enum class JobEnd { Completed, Failed, Stopped };
+
+JobEnd EndOfCause(EndCause cause);
+
+struct EndNotice {
+    QString summary;
+    QString body;
+};
+
+// detail is the output file of a completed job and the message of a failed one.
+EndNotice NoticeOfEnd(JobEnd end, const QString &detail);
+
+// Turns the computer off when the system says this program may; otherwise, or when the system
+// refuses, the reason.
+Result<void> TurnOffComputer(platform::Power &power);
+
+// The message shown when the computer could not be turned off; reason is TurnOffComputer's.
+struct TurnOffMessage {
+    QString caption;
+    QString text;
+};
+TurnOffMessage TurnOffFailedMessage(const QString &reason);
 
 }  // namespace engine

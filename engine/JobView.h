@@ -46,6 +46,13 @@ public:
 
     // The owner of the job's message boxes.
     virtual QWidget *dialogOwner() = 0;
+
+    // Whether the main window is the active window: a person working elsewhere is told of the
+    // job's end by a notification.
+    virtual bool windowActive() const = 0;
+    // Counts down to turning the computer off, with a way to cancel: true when the countdown ran
+    // out, false when it was cancelled.
+    virtual bool countDownToPowerOff() = 0;
 };
 
 }  // namespace engine

@@ -1,9 +1,11 @@
 #include "platform/Platform.h"
 
+#include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/Storage.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 
 #include <cassert>
 
@@ -42,8 +44,35 @@ Storage &storage() {
     return *installed().storage;
 }
 
+SleepInhibitor &inhibitor() {
+    assert(installed().inhibitor);
+    return *installed().inhibitor;
+}
+
+Notifier &notifier() {
+    assert(installed().notifier);
+    return *installed().notifier;
+}
+
+TaskbarEntry &taskbar() {
+    assert(installed().taskbar);
+    return *installed().taskbar;
+}
+
 void pumpMessages() {
     QCoreApplication::processEvents();
+}
+
+namespace {
+
+QEventLoop::ProcessEventsFlags flags(UserInput input) {
+    return input == UserInput::Handle ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents;
+}
+
+}  // namespace
+
+void handleEvents(UserInput input) {
+    QCoreApplication::processEvents(flags(input));
 }
 
 }  // namespace platform

@@ -8,6 +8,10 @@ namespace platform {
 
 class Dialogs;
 class Storage;
+class Power;
+class SleepInhibitor;
+class Notifier;
+class TaskbarEntry;
 
 // Opening files, folders and web addresses with the desktop's associated program. The result is
 // never examined: a target that cannot be opened is the desktop's business.
@@ -17,13 +21,6 @@ public:
     virtual void open(const QString &pathOrUrl) = 0;
 };
 
-// Turning the computer off at the end of a job.
-class Power {
-public:
-    virtual ~Power() = default;
-    virtual void powerOff() = 0;
-};
-
 // The services of the OS that the windows use. The program installs the real ones at start-up;
 // tests install fakes that never wait for a person, open anything or power anything off.
 struct Services {
@@ -31,6 +28,10 @@ struct Services {
     std::shared_ptr<Shell> shell;
     std::shared_ptr<Power> power;
     std::shared_ptr<Storage> storage;
+    // The desktop around a job (platform/Desktop.h).
+    std::shared_ptr<SleepInhibitor> inhibitor;
+    std::shared_ptr<Notifier> notifier;
+    std::shared_ptr<TaskbarEntry> taskbar;
 };
 
 void install(Services services);
@@ -38,12 +39,19 @@ Dialogs &dialogs();
 Shell &shell();
 Power &power();
 Storage &storage();
+SleepInhibitor &inhibitor();
+Notifier &notifier();
+TaskbarEntry &taskbar();
 
-// The real services: Qt's dialogs and desktop services, systemd-logind for power-off, and the
-// file systems' own free space.
+// The real services: Qt's dialogs and desktop services, systemd-logind and the session's
+// services over D-Bus (platform/DesktopBus.h), and the file systems' own free space.
 Services realServices();
 
 // Lets the window system handle the events that are waiting, from inside a long handler.
 void pumpMessages();
+
+// Whether mouse and keys are handled now, or wait until the handler has returned.
+enum class UserInput { Handle, Defer };
+void handleEvents(UserInput input);
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cerrno>
@@ -132,6 +133,11 @@ void Process::closePipe() {
         ::close(m_readFd);
         m_readFd = -1;
     }
+}
+
+void LowerThreadPriority() {
+    // On Linux a thread has a nice value of its own; raising it needs no privilege.
+    (void)::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
 }
 
 }  // namespace platform

@@ -49,4 +49,9 @@ private:
     int m_status = 0;
 };
 
+// Gives the calling thread a lower priority than the window's, for work in the background that
+// must not take the processor from the window while both want it. Nothing changes where the
+// system does not allow it; the work only goes on at the same priority.
+void LowerThreadPriority();
+
 }  // namespace platform

@@ -1,15 +1,14 @@
-// The real OS services: Qt's message boxes and file dialogs, the desktop's "open", and
-// systemd-logind's power-off; the free space comes from platform/Storage.cpp.
+// The real OS services: Qt's message boxes and file dialogs and the desktop's "open"; the
+// desktop's services over D-Bus come from platform/DesktopBus.cpp, the free space from
+// platform/Storage.cpp.
+#include "platform/DesktopBus.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
 #include "platform/Storage.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QProcess>
 #include <QUrl>
 
 namespace platform {
@@ -120,24 +119,17 @@ public:
     }
 };
 
-class LogindPower final : public Power {
-public:
-    void powerOff() override {
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
-            QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PowerOff"));
-        call << false;  // not interactive: no password prompt
-        const QDBusMessage reply = QDBusConnection::systemBus().call(call);
-        if (reply.type() == QDBusMessage::ErrorMessage)
-            QProcess::startDetached(QStringLiteral("systemctl"), {QStringLiteral("poweroff")});
-    }
-};
-
 }  // namespace
 
 Services realServices() {
-    return Services{std::make_shared<QtDialogs>(), std::make_shared<DesktopShell>(),
-                    std::make_shared<LogindPower>(), realStorage()};
+    const DesktopServices desktop = busServices(userBuses());
+    return Services{std::make_shared<QtDialogs>(),
+                    std::make_shared<DesktopShell>(),
+                    desktop.power,
+                    realStorage(),
+                    desktop.inhibitor,
+                    desktop.notifier,
+                    desktop.taskbar};
 }
 
 }  // namespace platform

@@ -8,6 +8,10 @@ bool IsAlreadyListed(const QStringList &captions, const QString &fileName) {
     return captions.contains(fileName, Qt::CaseSensitive);
 }
 
+bool IsAlreadyListedIn(const QSet<QString> &captions, const QString &fileName) {
+    return captions.contains(fileName);
+}
+
 QStringList OpenDialogAddOrder(const QStringList &chosen) {
     if (chosen.isEmpty())
         return {};

@@ -3,6 +3,7 @@
 #include "base/Result.h"
 #include "tasks/Probe.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,8 @@
 // True when a row already carries exactly this path. Letter case counts: the list compares the
 // paths as they were added, not the files they name.
 bool IsAlreadyListed(const QStringList &captions, const QString &fileName);
+// The same over the listed paths as a set, for adding many files to a long list.
+bool IsAlreadyListedIn(const QSet<QString> &captions, const QString &fileName);
 
 // The open dialog lists the file picked last first; it is added last, after the others in the
 // dialog's order.

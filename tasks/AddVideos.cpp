@@ -5,12 +5,26 @@
 #include "platform/Paths.h"
 #include "platform/Platform.h"
 #include "tasks/AddRules.h"
+#include "tasks/AddingProgress.h"
 #include "tasks/ItemData.h"
 #include "tasks/Probe.h"
+#include "tasks/ProbeQueue.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSet>
 #include <QTreeWidget>
 #include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+// Rows are added for at most this long before the window handles its events again: well below
+// what a person notices as a window that does not react.
+constexpr qint64 kSliceMs = 20;
+
+}  // namespace
 
 VideoAdder::VideoAdder(QTreeWidget *list, QWidget *welcomePanel, QWidget *owner, ErrorBox showError)
     : m_list(list),
@@ -28,9 +42,10 @@ QStringList VideoAdder::captions() const {
     return result;
 }
 
-bool VideoAdder::AddFile(const QString &fileName) {
-    m_welcomePanel->hide();
-    if (IsAlreadyListed(captions(), fileName)) {
+VideoAdder::Outcome VideoAdder::addRow(const QString &fileName,
+                                       bool listed,
+                                       const std::function<ProbeAnswer()> &probe) {
+    if (listed) {
         const auto answer = platform::dialogs().message(
             m_owner, QCoreApplication::translate("VideoAdder", "Already Listed"),
             QCoreApplication::translate("VideoAdder",
@@ -39,37 +54,90 @@ bool VideoAdder::AddFile(const QString &fileName) {
             platform::Dialogs::Icon::Question, platform::Dialogs::Buttons::YesNo,
             platform::Dialogs::Button::Yes);
         if (answer != platform::Dialogs::Button::Yes)
-            return true;
+            return Outcome::Declined;
     }
 
     auto *item = new QTreeWidgetItem(QStringList{fileName, QString(), QString(), QString()});
     m_list->addTopLevelItem(item);
-    const Result<ProbedRow> probed = RowFromProbe(ProbeMedia(fileName));
+    const Result<ProbedRow> probed = RowFromProbe(probe());
     if (!probed) {
         m_showError(probed.error());
         // No row without its cells: the row of a file that cannot be read goes again.
         delete item;
-        return false;
+        return Outcome::Failed;
     }
     const ltvItemData data{fileName, probed->lengthText, probed->sizeText, status::OK, 0};
     SetItemData(m_list, m_list->topLevelItemCount() - 1, fldAll, data);
-    return true;
+    return Outcome::Added;
+}
+
+bool VideoAdder::AddFile(const QString &fileName) {
+    m_welcomePanel->hide();
+    return addRow(fileName, IsAlreadyListed(captions(), fileName),
+                  [&] { return ProbeMedia(fileName); }) != Outcome::Failed;
+}
+
+QStringList VideoAdder::FolderVideos(const QString &folder, const QString &inputMask) {
+    const QString base = platform::IncludeBackslash(folder);
+    QStringList files;
+    for (const QString &name : platform::ListFilesByMask(folder, inputMask))
+        files.append(base + name);
+    return files;
 }
 
 bool VideoAdder::AddDirectory(const QString &folder, const QString &inputMask) {
-    const QString base = platform::IncludeBackslash(folder);
-    for (const QString &name : platform::ListFilesByMask(folder, inputMask)) {
-        platform::pumpMessages();
-        if (!AddFile(base + name))
-            return false;
-    }
-    return true;
+    return AddFiles(FolderVideos(folder, inputMask));
 }
 
 bool VideoAdder::AddFiles(const QStringList &fileNames) {
-    for (const QString &name : fileNames) {
-        if (!AddFile(name))
+    if (fileNames.isEmpty())
+        return true;
+    struct Adding {
+        bool &adding;
+        explicit Adding(bool &flag) : adding(flag) { adding = true; }
+        ~Adding() { adding = false; }
+    } adding(m_adding);
+    m_cancel = false;
+
+    ProbeQueue probes(fileNames, ProbeQueue::defaultWorkers());
+    AddingProgress progress(m_owner, static_cast<int>(fileNames.size()), m_progressDelay);
+    // Until the progress shows and keeps the window from taking commands, mouse and keys wait:
+    // a click meant for the list must not start another add, or a job, halfway through this one.
+    const auto input = [&progress] {
+        return progress.shown() ? platform::UserInput::Handle : platform::UserInput::Defer;
+    };
+
+    // Only this add changes the list meanwhile, so the listed paths are collected once.
+    const QStringList listedNow = captions();
+    QSet<QString> listed(listedNow.begin(), listedNow.end());
+    // The window handles its events once per slice, not once per row: painting the list after
+    // each row would take the window's thread more time than adding the rows. Between two slices
+    // it adds the rows whose answers are in, and otherwise waits for the next answer.
+    // What is waiting is handled before the first row, as between any two slices.
+    platform::handleEvents(input());
+    QElapsedTimer slice;
+    slice.start();
+    for (int next = 0; next < fileNames.size();) {
+        if (m_cancel || progress.cancelled())
             return false;
+        const qint64 left = std::max<qint64>(0, kSliceMs - slice.elapsed());
+        if (const std::optional<ProbeAnswer> answer =
+                probes.answer(next, std::chrono::milliseconds(left))) {
+            const QString &fileName = fileNames.at(next);
+            m_welcomePanel->hide();
+            const Outcome outcome =
+                addRow(fileName, IsAlreadyListedIn(listed, fileName), [&] { return *answer; });
+            if (outcome == Outcome::Failed)
+                return false;
+            if (outcome == Outcome::Added)
+                listed.insert(fileName);
+            ++next;
+            progress.setDone(next, fileName);
+        }
+        if (slice.hasExpired(kSliceMs)) {
+            platform::handleEvents(input());
+            slice.restart();
+        }
     }
     return true;
 }

@@ -145,6 +145,8 @@ protected:
                                            const Settings &settings = {}) {
         writePreferences(settings);
         auto form = std::make_unique<TMainForm>(m_app.path(), files);
+        // The power-off countdown as it runs, at a test's pace.
+        form->setPowerOffCountdown(3, std::chrono::milliseconds(20));
         const int index = form->cmbProfile->findText(profile);
         EXPECT_GE(index, 0) << profile.toStdString();
         EXPECT_TRUE(platform::ini::writeString(m_app.preferences(), "Main", "Profile",

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Desktop.h"
+#include "platform/DesktopBus.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
 #include "platform/Storage.h"
@@ -9,6 +11,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -36,6 +39,8 @@ public:
     std::deque<QString> folderAnswers;
 
     std::vector<Message> messages;
+    // Called as each message is shown, while the program waits for the answer.
+    std::function<void(const Message &)> onMessage;
     // The texts of the messages shown, in order.
     QStringList messageTexts() const {
         QStringList texts;
@@ -54,6 +59,8 @@ public:
                    Buttons buttons,
                    Button defaultButton) override {
         messages.push_back({caption, text, icon, buttons, defaultButton});
+        if (onMessage)
+            onMessage(messages.back());
         if (buttons == Buttons::Ok)
             return Button::Ok;
         if (answers.empty())
@@ -103,9 +110,21 @@ public:
 
 class Power final : public platform::Power {
 public:
+    QString canPowerOffAnswer = QStringLiteral("yes");
     int powerOffs = 0;
-    void powerOff() override { ++powerOffs; }
+    Result<QString> canPowerOff() override { return canPowerOffAnswer; }
+    Result<void> powerOff() override {
+        ++powerOffs;
+        return {};
+    }
 };
+
+// Buses that reach nobody: a machine without D-Bus, where the program's desktop services find
+// no one to ask.
+inline platform::Buses noBuses() {
+    const auto none = [] { return QDBusConnection(QStringLiteral("splicora-no-bus")); };
+    return {none, none};
+}
 
 // The file systems' real free space, except under the folders a test gives an amount of its own:
 // how a test fills a disk without filling it.
@@ -140,15 +159,28 @@ private:
     std::shared_ptr<platform::Storage> m_real = platform::realStorage();
 };
 
-// Installs fresh fakes for one test and keeps them reachable.
+// Installs fresh fakes for one test and keeps them reachable. The desktop's services are the
+// real ones on buses that reach nobody, unless a test gives them buses of its own.
 struct Platform {
     std::shared_ptr<Dialogs> dialogs = std::make_shared<Dialogs>();
     std::shared_ptr<Shell> shell = std::make_shared<Shell>();
     std::shared_ptr<Power> power = std::make_shared<Power>();
     std::shared_ptr<Storage> storage = std::make_shared<Storage>();
+    platform::DesktopServices desktop = platform::busServices(noBuses());
 
-    Platform() { platform::install({dialogs, shell, power, storage}); }
+    Platform() {
+        platform::install(
+            {dialogs, shell, power, storage, desktop.inhibitor, desktop.notifier, desktop.taskbar});
+    }
     ~Platform() { platform::install({}); }
+
+    // The desktop's services, power-off included, on buses (stand-ins on a private bus): the
+    // stand-in of systemd-logind records the power-off instead of the fake.
+    void useBuses(const platform::Buses &buses) {
+        desktop = platform::busServices(buses);
+        platform::install({dialogs, shell, desktop.power, storage, desktop.inhibitor,
+                           desktop.notifier, desktop.taskbar});
+    }
 };
 
 }  // namespace fake

@@ -258,6 +258,18 @@ public:
             onClose();
     }
     QWidget *dialogOwner() override { return nullptr; }
+    bool active = true;
+    bool windowActive() const override { return active; }
+    // The power-off countdown runs out unless told otherwise.
+    bool countdownRunsOut = true;
+    int countdowns = 0;
+    std::function<void()> onCountdown;
+    bool countDownToPowerOff() override {
+        ++countdowns;
+        if (onCountdown)
+            onCountdown();
+        return countdownRunsOut;
+    }
 };
 
 }  // namespace scripted

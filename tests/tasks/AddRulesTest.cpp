@@ -40,6 +40,10 @@ TEST(AddRulesTest, DuplicateMeansTheSamePathExactly) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(IsAlreadyListed(listed, QString::fromUtf8(c.path)), c.listed);
+        // The same rule over a set, as adding many files uses it.
+        EXPECT_EQ(IsAlreadyListedIn(QSet<QString>(listed.begin(), listed.end()),
+                                    QString::fromUtf8(c.path)),
+                  c.listed);
     }
     EXPECT_FALSE(IsAlreadyListed({}, "/v/a.avi"));
 }
