@@ -35,7 +35,7 @@ protected:
         m_view.rows = {{"/videos/first.mp4", 10}, {"/videos/second.avi", 10}};
         m_inputs.frameSize = "320:240";
         m_inputs.tempFolder = path("temp");
-        m_inputs.applicationFolder = path("app/");
+        m_inputs.defaultTempFolder = path("app/");
         m_inputs.encoderPath = path("app/asapi.dll");
         m_inputs.outputFile = path("out/movie.avi");
         m_inputs.outputExt = ".avi";
