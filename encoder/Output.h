@@ -14,6 +14,7 @@
 #include "encoder/Av.h"
 #include "encoder/Expected.h"
 #include "encoder/Formats.h"
+#include "encoder/Loudness.h"
 #include "encoder/Options.h"
 
 namespace asapi {
@@ -44,6 +45,8 @@ public:
     Status finish();                    // flushes both encoders, writes the trailer, closes
     // Closes and deletes a file that could not be finished.
     void discard();
+    // After finish: fills in the loudness of an intermediate whose sound title has room for it.
+    Status recordLoudness(const Loudness &loudness);
 
     AVCodecContext *videoEncoder() const { return m_video.get(); }
     AVCodecContext *audioEncoder() const { return m_audio.get(); }
@@ -73,6 +76,9 @@ private:
     bool m_created = false;
     int m_audioPriming = 0;
     int m_audioDelay = 0;
+    // The sound's title without and with the room for the loudness.
+    std::string m_primingTitle;
+    std::string m_soundTitle;
     // MPEG program streams: the sizes of the sound's frames, to find those whose header the
     // muxer splits between two packets (ProgramStream.h).
     bool m_unstampSplitFrames = false;
