@@ -65,8 +65,9 @@ TEST_P(EvenGains, MeetAtOneLoudnessWithinTheCeiling) {
         SCOPED_TRACE(i);
         EXPECT_NEAR(gains[i], c.gains[i], 1e-9);
         // Whatever the case: no sounding input's peak passes the ceiling.
-        if (c.inputs[i] && c.inputs[i]->integrated)
+        if (c.inputs[i] && c.inputs[i]->integrated) {
             EXPECT_LE(c.inputs[i]->truePeak + gains[i], -2.0 + 1e-9);
+        }
     }
 }
 
@@ -258,21 +259,24 @@ TEST_P(LoudnessTitles, ReadBackAndFitTheRoom) {
     const std::optional<Loudness> back = loudnessFromTitle(title.c_str());
     ASSERT_TRUE(back);
     EXPECT_EQ(back->integrated.has_value(), c.loudness.integrated.has_value());
-    if (c.loudness.integrated)
+    if (c.loudness.integrated) {
         EXPECT_NEAR(*back->integrated, *c.loudness.integrated, 0.005);
-    if (std::isfinite(c.loudness.truePeak))
+    }
+    if (std::isfinite(c.loudness.truePeak)) {
         EXPECT_NEAR(back->truePeak, c.loudness.truePeak, 0.005);
-    else
+    } else {
         EXPECT_FALSE(std::isfinite(back->truePeak));
+    }
     // The priming still reads from the same title.
-    if (!c.priming.empty())
+    if (!c.priming.empty()) {
         EXPECT_EQ(primingFromLabel(title.c_str()), primingFromLabel(c.priming.c_str()));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EncoderLoudness, LoudnessTitles, ::testing::ValuesIn(kTitles));
 
 TEST(EncoderLoudness, TitlesThatRecordNoLoudness) {
-    for (const std::string title :
+    for (const std::string &title :
          {std::string("asapi priming 1105"), titleWithLoudnessRoom("asapi priming 1105"),
           std::string("holiday loudness -8.00 LUFS, true peak 0.50 dBTP"),
           std::string("asapi loudness -8.00 LUFS, true peak 0.50 dBTP and more"),
