@@ -51,7 +51,8 @@ bool VideoAdder::AddFile(const QString &fileName) {
         delete item;
         return false;
     }
-    const ltvItemData data{fileName, probed->lengthText, probed->sizeText, status::OK, 0};
+    const ltvItemData data{fileName, probed->lengthText, probed->sizeText, status::OK,
+                           0,        probed->facts};
     SetItemData(m_list, m_list->topLevelItemCount() - 1, fldAll, data);
     return true;
 }
