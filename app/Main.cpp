@@ -42,6 +42,7 @@
 #include <QUrl>
 
 #include <utility>
+#include <vector>
 
 namespace {
 
