@@ -23,6 +23,7 @@ engine::JobInputs JobInputsFrom(const JobSources &sources,
     inputs.exitProgram = preferences.exit;
     inputs.openFolder = preferences.openDir;
     inputs.onePass = preferences.onePass;
+    inputs.evenLoudness = preferences.evenLoudness;
     inputs.outputOptions = [&output, profileFile] {
         return profiles::BuildOutputOptions(output.fields(), profileFile);
     };

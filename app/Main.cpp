@@ -14,6 +14,7 @@
 #include "platform/Platform.h"
 #include "prefs/Preferences.h"
 #include "prefs/Settings.h"
+#include "profiles/OutputOptions.h"
 #include "profiles/OutputSettings.h"
 #include "profiles/ProfileList.h"
 #include "tasks/AddRules.h"
@@ -21,6 +22,7 @@
 #include "tasks/FileTypes.h"
 #include "tasks/ItemData.h"
 #include "tasks/ListRules.h"
+#include "tasks/RowNote.h"
 #include "widgets/PowerOffCountdown.h"
 
 #include <QAction>
@@ -41,6 +43,7 @@
 #include <QUrl>
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -221,6 +224,7 @@ void TMainForm::FormShow() {
         cmbProfileChange();
     }
     edtOutputFile->setText(prefs::ReadOutputFile(preferencesFile()));
+    UpdateRowNotes();
 }
 
 void TMainForm::closeEvent(QCloseEvent *event) {
@@ -270,6 +274,31 @@ void TMainForm::enableListButtonsIfRows() {
         EnableListButtons(true);
 }
 
+void TMainForm::UpdateRowNotes() {
+    const int rows = ltvTask->topLevelItemCount();
+    if (!m_shown || rows == 0)
+        return;
+    std::vector<std::optional<InputFacts>> facts;
+    std::optional<InputFacts> firstWithPictures;
+    for (int row = 0; row < rows; ++row) {
+        ltvItemData data;
+        GetItemData(ltvTask, row, fldFacts, data);
+        if (!firstWithPictures && data.Facts && data.Facts->hasPictures)
+            firstWithPictures = data.Facts;
+        facts.push_back(data.Facts);
+    }
+    const OutputFacts output = OutputFactsFrom(
+        profiles::BuildOutputOptions(outputSettings().fields(),
+                                     profiles::ProfileFile(m_appFolder, cmbProfile->currentText())),
+        firstWithPictures);
+    for (int row = 0; row < rows; ++row) {
+        const QString note = facts[row] ? RowNote(*facts[row], output) : QString();
+        QTreeWidgetItem *item = ltvTask->topLevelItem(row);
+        for (int column = 0; column < ltvTask->columnCount(); ++column)
+            item->setToolTip(column, note);
+    }
+}
+
 bool TMainForm::AddFile(const QString &fileName) {
     return m_adder->AddFile(fileName);
 }
@@ -302,6 +331,7 @@ void TMainForm::tbtnAddFileClick() {
     const QStringList files = platform::dialogs().openFiles(this, request);
     m_adder->AddFiles(OpenDialogAddOrder(files));
     enableListButtonsIfRows();
+    UpdateRowNotes();
 }
 
 void TMainForm::tbtnAddDirClick() {
@@ -311,6 +341,7 @@ void TMainForm::tbtnAddDirClick() {
         AddDirectory(*folder);
     ltvTask->setFocus();
     enableListButtonsIfRows();
+    UpdateRowNotes();
 }
 
 void TMainForm::DropFiles(const QStringList &paths) {
@@ -322,6 +353,7 @@ void TMainForm::DropFiles(const QStringList &paths) {
         files += filesToAdd(DroppedPathKind(path, FInputExts), path);
     m_adder->AddFiles(files);
     enableListButtonsIfRows();
+    UpdateRowNotes();
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent *event) {
@@ -344,11 +376,13 @@ void TMainForm::dropEvent(QDropEvent *event) {
 void TMainForm::tbtnUpClick() {
     TaskListRows rows(ltvTask);
     MoveSelectedUp(rows);
+    UpdateRowNotes();
 }
 
 void TMainForm::tbtnDownClick() {
     TaskListRows rows(ltvTask);
     MoveSelectedDown(rows);
+    UpdateRowNotes();
 }
 
 void TMainForm::tbtnRemoveClick() {
@@ -358,6 +392,8 @@ void TMainForm::tbtnRemoveClick() {
     }
     if (ltvTask->topLevelItemCount() == 0)
         EnableListButtons(false);
+    // The frame may follow another first row now.
+    UpdateRowNotes();
 }
 
 void TMainForm::tbtnClearClick() {
@@ -423,6 +459,9 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event) {
             ltvTaskDblClick();
             return true;
         }
+        // The output settings may have changed since: the view shows the notes as they are now.
+        if (event->type() == QEvent::ToolTip)
+            UpdateRowNotes();
     } else if (watched == Image1) {
         if (event->type() == QEvent::MouseButtonRelease) {
             Image1Click();
@@ -450,6 +489,7 @@ void TMainForm::cmbProfileChange() {
     const QString path = selectedProfileFile();
     if (platform::files::fileExists(path))
         outputSettings().LoadProfile(path);
+    UpdateRowNotes();
 }
 
 engine::Job &TMainForm::job() {

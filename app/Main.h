@@ -172,6 +172,12 @@ public:
     // Enables Move Up, Move Down, Remove, Clear and Start, or disables them.
     void EnableListButtons(bool enabled);
 
+    // Sets each row's tooltip to its note: what the joining will do to that input, with the
+    // output settings and the rows as they stand. Before the window is first shown it does
+    // nothing; showing it sets them. Runs whenever the rows or the profile change, and before a
+    // row's tooltip shows, which covers changes made in the output settings.
+    void UpdateRowNotes();
+
 public slots:
     void tbtnAddFileClick();
     void tbtnAddDirClick();

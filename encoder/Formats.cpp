@@ -133,7 +133,8 @@ int primingFromLabel(const char *title) {
     const char *begin = text.data() + kPrimingLabel.size();
     const char *end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(begin, end, samples);
-    if (ec != std::errc() || ptr != end || samples < 0 || samples > 100000)
+    // The loudness that an intermediate may record follows after a blank.
+    if (ec != std::errc() || (ptr != end && *ptr != ' ') || samples < 0 || samples > 100000)
         return 0;
     return samples;
 }

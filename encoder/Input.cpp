@@ -96,8 +96,10 @@ Expected<InputFile> InputFile::open(const std::string &path,
         if (stream->codecpar->frame_size > 0)
             info.audioFrameSeconds =
                 stream->codecpar->frame_size / double(stream->codecpar->sample_rate);
-        if (const AVDictionaryEntry *title = av_dict_get(stream->metadata, "title", nullptr, 0))
+        if (const AVDictionaryEntry *title = av_dict_get(stream->metadata, "title", nullptr, 0)) {
             info.audioPriming = primingFromLabel(title->value);
+            info.recordedLoudness = loudnessFromTitle(title->value);
+        }
     }
     if (info.hasVideo) {
         info.videoSeconds = streamEnd(input.m_videoIndex);
@@ -127,6 +129,10 @@ Status InputFile::openDecoders() {
         m_videoDecoder = std::move(decoder.value());
         m_format->streams[m_videoIndex]->discard = AVDISCARD_DEFAULT;
     }
+    return openSoundDecoder();
+}
+
+Status InputFile::openSoundDecoder() {
     if (m_audioIndex >= 0) {
         auto decoder = openDecoder(m_format->streams[m_audioIndex], m_info.path);
         if (!decoder)

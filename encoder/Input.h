@@ -2,10 +2,12 @@
 // being read.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "encoder/Av.h"
 #include "encoder/Expected.h"
+#include "encoder/Loudness.h"
 #include "encoder/Picture.h"
 
 namespace asapi {
@@ -30,6 +32,8 @@ struct InputInfo {
     // Samples of encoder priming at the start of the sound that an intermediate names; the
     // decoder gives them out as sound.
     int audioPriming = 0;
+    // The loudness that an intermediate recorded for its sound; none where nothing was recorded.
+    std::optional<Loudness> recordedLoudness;
 
     // The pictures' size and shape as stored, and how they are shown.
     StoredPicture storedPicture() const { return {width, height, sampleAspect, orientation}; }
@@ -55,6 +59,8 @@ public:
 
     // Opens the decoders of the streams that will be read.
     Status openDecoders();
+    // Opens the sound's decoder only; the pictures are left unread.
+    Status openSoundDecoder();
 
     // The next packet of a stream that is read. Damaged data inside a readable file is skipped;
     // only a failed read or a failure of the demuxer that is not the end gives Failed, with the

@@ -271,6 +271,10 @@ Expected<EncodeOptions> parseCommandLine(const std::vector<std::string> &rawArgs
             options.sampleRate = rate.value();
             continue;
         }
+        if (arg == "-evenloudness") {
+            options.evenLoudness = true;
+            continue;
+        }
         static const char *const kWithValue[] = {"-o",        "-ovc",  "-oac", "-lavcopts",
                                                  "-lameopts", "-ofps", "-vf",  "-channels"};
         if (std::find(std::begin(kWithValue), std::end(kWithValue), arg) == std::end(kWithValue))

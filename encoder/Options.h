@@ -37,6 +37,11 @@ struct EncodeOptions {
     std::optional<int> height;
     int channels = 2;
     int sampleRate = 44100;
+
+    // -evenloudness. A run that makes an intermediate measures its sound's loudness and records
+    // it in the file; a run that makes the output gives each input's sound the gain that brings
+    // all of them to one loudness.
+    bool evenLoudness = false;
 };
 
 Expected<EncodeOptions> parseCommandLine(const std::vector<std::string> &args);

@@ -166,7 +166,18 @@ Status OutputFile::configure(const EncodeOptions &options,
     m_audioDelay = priming.delay;
     m_audioPriming = priming.giveWay;
     if (priming.delay > 0)
-        av_dict_set(&m_audioStream->metadata, "title", primingLabel(priming.delay).c_str(), 0);
+        m_primingTitle = primingLabel(priming.delay);
+    m_soundTitle = m_primingTitle;
+    if (options.intermediate && options.evenLoudness) {
+        // AVI writes the title into its header before any sound is read; the room is filled in
+        // once the file is complete.
+        if (container != "avi")
+            return Failure{"the loudness is recorded only in an AVI intermediate, not in " +
+                           container};
+        m_soundTitle = titleWithLoudnessRoom(m_primingTitle);
+    }
+    if (!m_soundTitle.empty())
+        av_dict_set(&m_audioStream->metadata, "title", m_soundTitle.c_str(), 0);
     m_chapters = chapterSupport(container);
     return {};
 }
@@ -221,6 +232,10 @@ Status OutputFile::addChapters(const std::vector<Chapter> &chapters) {
             return Failure{"out of memory"};
     }
     return {};
+}
+
+Status OutputFile::recordLoudness(const Loudness &loudness) {
+    return writeLoudnessTitle(m_path, m_soundTitle, titleWithLoudness(m_primingTitle, loudness));
 }
 
 Status OutputFile::create(const std::string &path) {

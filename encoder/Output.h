@@ -15,6 +15,7 @@
 #include "encoder/Chapters.h"
 #include "encoder/Expected.h"
 #include "encoder/Formats.h"
+#include "encoder/Loudness.h"
 #include "encoder/Options.h"
 
 namespace asapi {
@@ -54,6 +55,8 @@ public:
     Status finish();                    // flushes both encoders, writes the trailer, closes
     // Closes and deletes a file that could not be finished.
     void discard();
+    // After finish: fills in the loudness of an intermediate whose sound title has room for it.
+    Status recordLoudness(const Loudness &loudness);
 
     AVCodecContext *videoEncoder() const { return m_video.get(); }
     AVCodecContext *audioEncoder() const { return m_audio.get(); }
@@ -85,6 +88,9 @@ private:
     ChapterSupport m_chapters = ChapterSupport::None;
     int m_audioPriming = 0;
     int m_audioDelay = 0;
+    // The sound's title without and with the room for the loudness.
+    std::string m_primingTitle;
+    std::string m_soundTitle;
     // MPEG program streams: the sizes of the sound's frames, to find those whose header the
     // muxer splits between two packets (ProgramStream.h).
     bool m_unstampSplitFrames = false;

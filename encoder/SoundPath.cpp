@@ -12,8 +12,9 @@ Status SoundPath::init(AVRational frameRate) {
     return m_queue.init();
 }
 
-void SoundPath::startInput(const InputFile &input, int64_t framesWritten) {
+void SoundPath::startInput(const InputFile &input, int64_t framesWritten, double gain) {
     m_input = Input{};
+    m_input.gain = gain;
     m_input.firstSample =
         samplesAt(framesWritten, m_output.audioEncoder()->sample_rate, m_frameRate);
     m_input.hasSound = input.info().hasAudio;
@@ -142,6 +143,12 @@ Status SoundPath::finish() {
 Status SoundPath::queueConverted(uint8_t *const *data, int samples) {
     int skip = static_cast<int>(std::min<int64_t>(m_input.samplesToSkip, samples));
     m_input.samplesToSkip -= skip;
+    const AVCodecContext *audio = m_output.audioEncoder();
+    // Only the input's own sound: the silence around it is no part of its loudness.
+    applyGain(data, samples, audio->ch_layout.nb_channels, audio->sample_fmt, m_input.gain);
+    if (m_meter)
+        if (auto status = m_meter->add(data, skip, samples - skip, audio->sample_fmt); !status)
+            return status;
     return m_queue.push(data, samples, skip);
 }
 

@@ -8,6 +8,7 @@
 #include "encoder/Av.h"
 #include "encoder/Expected.h"
 #include "encoder/Input.h"
+#include "encoder/Loudness.h"
 #include "encoder/Output.h"
 #include "encoder/SoundQueue.h"
 
@@ -21,8 +22,11 @@ public:
     // on.
     Status init(AVRational frameRate);
 
-    // Before an input is read, when the output holds `framesWritten` pictures.
-    void startInput(const InputFile &input, int64_t framesWritten);
+    // Before an input is read, when the output holds `framesWritten` pictures; its sound is
+    // multiplied by `gain`.
+    void startInput(const InputFile &input, int64_t framesWritten, double gain = 1.0);
+    // Measures every input's sound as it goes into the output, from now on.
+    void measureWith(LoudnessMeter *meter) { m_meter = meter; }
     // Resamples a decoded piece of the input's sound and queues it at its time. False when the
     // resampler gave nothing out yet; then there is nothing to encode either.
     Expected<bool> take(const InputFile &input, const AVFrame *decoded);
@@ -53,6 +57,7 @@ private:
     OutputFile &m_output;
     SoundQueue m_queue;
     AVRational m_frameRate{25, 1};
+    LoudnessMeter *m_meter = nullptr;
 
     // The input being read.
     struct Input {
@@ -67,6 +72,7 @@ private:
         double soundEnd = 0;
         double longestFrame = 0;
         bool sawSound = false;
+        double gain = 1.0;
     };
     Input m_input;
 };

@@ -112,7 +112,82 @@ Status Transcoder::prepare() {
         return status;
     if (auto status = m_pictures.init(m_output.videoEncoder()); !status)
         return status;
-    return m_sound.init(m_picture.frameRate);
+    if (auto status = m_sound.init(m_picture.frameRate); !status)
+        return status;
+    if (!m_options.evenLoudness)
+        return {};
+    if (!m_options.intermediate)
+        return chooseGains();
+    const AVCodecContext *audio = m_output.audioEncoder();
+    auto meter = LoudnessMeter::create(audio->ch_layout, audio->sample_rate);
+    if (!meter)
+        return Failure{meter.error()};
+    m_meter.emplace(std::move(meter.value()));
+    m_sound.measureWith(&*m_meter);
+    return {};
+}
+
+Status Transcoder::chooseGains() {
+    std::vector<std::optional<Loudness>> measured;
+    for (const InputInfo &info : m_inputs) {
+        // An input without sound gets silence, which no gain changes.
+        if (!info.hasAudio) {
+            measured.emplace_back();
+        } else if (info.recordedLoudness) {
+            measured.push_back(info.recordedLoudness);
+        } else {
+            auto loudness = measureInput(info.path);
+            if (!loudness)
+                return Failure{loudness.error()};
+            measured.push_back(loudness.value());
+        }
+    }
+    const std::vector<double> gains = evenLoudnessGains(measured);
+    m_gains.clear();
+    for (size_t i = 0; i < gains.size(); ++i) {
+        m_gains.push_back(std::pow(10.0, gains[i] / 20));
+        if (std::getenv("ASAPI_DEBUG") && measured[i])
+            std::fprintf(stderr, "input %s: %s, gain %.2f dB\n", m_inputs[i].path.c_str(),
+                         titleWithLoudness({}, *measured[i]).c_str(), gains[i]);
+    }
+    return {};
+}
+
+Expected<Loudness> Transcoder::measureInput(const std::string &path) {
+    auto input = m_opener(path);
+    if (!input)
+        return Failure{input.error()};
+    if (auto status = input->openSoundDecoder(); !status)
+        return Failure{status.error()};
+    SoundMeasure measure(m_output.audioEncoder()->ch_layout);
+    m_firstLook = &measure;
+    struct Done {
+        SoundMeasure *&firstLook;
+        ~Done() { firstLook = nullptr; }
+    } done{m_firstLook};
+    while (true) {
+        if (g_stopRequested)
+            return Failure{"stopped by a signal"};
+        int err = 0;
+        ReadResult read = input->read(m_packet.get(), &err);
+        if (read == ReadResult::End)
+            break;
+        if (read == ReadResult::Failed)
+            return Failure{"cannot read '" + path + "': " + err2str(err)};
+        Status status;
+        if (m_packet->stream_index == input->audioIndex())
+            status = decodeAudio(input.value(), m_packet.get());
+        av_packet_unref(m_packet.get());
+        if (!status)
+            return Failure{status.error()};
+    }
+    if (auto status = decodeAudio(input.value(), nullptr); !status)
+        return Failure{status.error()};
+    return measure.result();
+}
+
+Status Transcoder::takeMeasured(InputFile &, AVFrame *decoded) {
+    return m_firstLook->add(decoded);
 }
 
 Status Transcoder::prepareChapters() {
@@ -129,13 +204,14 @@ Status Transcoder::prepareChapters() {
 Status Transcoder::transcodeAll() {
     if (auto status = reportProgress(true); !status)
         return status;
-    for (const std::string &path : m_options.inputs) {
-        auto input = m_opener(path);
+    for (size_t i = 0; i < m_options.inputs.size(); ++i) {
+        auto input = m_opener(m_options.inputs[i]);
         if (!input)
             return Failure{input.error()};
         if (auto status = input->openDecoders(); !status)
             return status;
-        if (auto status = transcodeInput(input.value()); !status)
+        if (auto status = transcodeInput(input.value(), i < m_gains.size() ? m_gains[i] : 1.0);
+            !status)
             return status;
     }
     if (auto status = m_sound.finish(); !status)
@@ -147,14 +223,17 @@ Status Transcoder::transcodeAll() {
     }
     if (auto status = m_output.finish(); !status)
         return status;
+    if (m_meter)
+        if (auto status = m_output.recordLoudness(m_meter->result()); !status)
+            return status;
     return reportProgress(true);
 }
 
-Status Transcoder::transcodeInput(InputFile &input) {
+Status Transcoder::transcodeInput(InputFile &input, double gain) {
     m_firstFrame = m_framesWritten;
     m_joints.push_back(m_firstFrame);
     m_pictures.startInput();
-    m_sound.startInput(input, m_framesWritten);
+    m_sound.startInput(input, m_framesWritten, gain);
 
     while (true) {
         int err = 0;
@@ -194,7 +273,8 @@ Status Transcoder::decodeVideo(InputFile &input, const AVPacket *packet) {
 Status Transcoder::decodeAudio(InputFile &input, const AVPacket *packet) {
     if (packet && packet->size == 0)
         return {};
-    return decode(input, input.audioDecoder(), packet, &Transcoder::takeSound);
+    return decode(input, input.audioDecoder(), packet,
+                  m_firstLook ? &Transcoder::takeMeasured : &Transcoder::takeSound);
 }
 
 Status Transcoder::decode(InputFile &input,

@@ -3,12 +3,14 @@
 
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "encoder/Av.h"
 #include "encoder/Expected.h"
 #include "encoder/Formats.h"
 #include "encoder/Input.h"
+#include "encoder/Loudness.h"
 #include "encoder/Options.h"
 #include "encoder/Output.h"
 #include "encoder/PicturePath.h"
@@ -51,8 +53,14 @@ public:
 private:
     Status prepare();
     Status prepareChapters();
+    // With -evenloudness: what each input's sound measures, from what an intermediate recorded
+    // or from a first look, and the gain that each gets.
+    Status chooseGains();
+    // The first look: decodes only the input's sound and measures it as the output will mix it.
+    Expected<Loudness> measureInput(const std::string &path);
+    Status takeMeasured(InputFile &input, AVFrame *decoded);
     Status transcodeAll();
-    Status transcodeInput(InputFile &input);
+    Status transcodeInput(InputFile &input, double gain);
     Status decodeVideo(InputFile &input, const AVPacket *packet);
     Status decodeAudio(InputFile &input, const AVPacket *packet);
     Status decode(InputFile &input,
@@ -79,6 +87,11 @@ private:
 
     PicturePath m_pictures;
     SoundPath m_sound{m_output};
+    // Each input's sound is multiplied by its gain; none: all by 1.
+    std::vector<double> m_gains;
+    // An intermediate's loudness, measured as its sound goes in.
+    std::optional<LoudnessMeter> m_meter;
+    SoundMeasure *m_firstLook = nullptr;
     int64_t m_framesWritten = 0;
     int64_t m_firstFrame = 0;       // of the input being read
     std::vector<int64_t> m_joints;  // the first frame of each input read so far

@@ -23,23 +23,28 @@ EncoderCommand RenderCommand(const std::vector<EncoderArgument> &arguments) {
 
 EncoderCommand ConversionCommand(const QString &inputFile,
                                  const QString &intermediateFile,
-                                 const QString &frameSize) {
-    return RenderCommand({{inputFile, true},
-                          {QStringLiteral("-o")},
-                          {intermediateFile, true},
-                          {QStringLiteral("-oac")},
-                          {QStringLiteral("mp3lame")},
-                          {QStringLiteral("-ovc")},
-                          {QStringLiteral("lavc")},
-                          {QStringLiteral("-ofps")},
-                          {QStringLiteral("30")},
-                          {QStringLiteral("-vf")},
-                          {QStringLiteral("scale=") + frameSize}});
+                                 const QString &frameSize,
+                                 bool evenLoudness) {
+    std::vector<EncoderArgument> arguments = {{inputFile, true},
+                                              {QStringLiteral("-o")},
+                                              {intermediateFile, true},
+                                              {QStringLiteral("-oac")},
+                                              {QStringLiteral("mp3lame")},
+                                              {QStringLiteral("-ovc")},
+                                              {QStringLiteral("lavc")},
+                                              {QStringLiteral("-ofps")},
+                                              {QStringLiteral("30")},
+                                              {QStringLiteral("-vf")},
+                                              {QStringLiteral("scale=") + frameSize}};
+    if (evenLoudness)
+        arguments.push_back({kEvenLoudnessSwitch});
+    return RenderCommand(arguments);
 }
 
 EncoderCommand JoiningCommand(const QStringList &intermediateFiles,
                               const QString &outputFile,
-                              const QStringList &outputOptions) {
+                              const QStringList &outputOptions,
+                              bool evenLoudness) {
     std::vector<EncoderArgument> pieces;
     for (const QString &file : intermediateFiles)
         pieces.push_back({file, true});
@@ -48,15 +53,20 @@ EncoderCommand JoiningCommand(const QStringList &intermediateFiles,
     EncoderCommand command = RenderCommand(pieces);
     command.arguments += outputOptions;
     command.text += QStringLiteral("  ") + outputOptions.join(QLatin1Char(' '));
+    if (evenLoudness) {
+        command.arguments += kEvenLoudnessSwitch;
+        command.text += QLatin1Char(' ') + kEvenLoudnessSwitch;
+    }
     return command;
 }
 
 EncoderCommand OnePassCommand(const QStringList &sourceFiles,
                               const QString &outputFile,
-                              const QStringList &outputOptions) {
+                              const QStringList &outputOptions,
+                              bool evenLoudness) {
     return JoiningCommand(
         sourceFiles, outputFile,
-        outputOptions + QStringList{QStringLiteral("-ofps"), QStringLiteral("30")});
+        outputOptions + QStringList{QStringLiteral("-ofps"), QStringLiteral("30")}, evenLoudness);
 }
 
 }  // namespace engine

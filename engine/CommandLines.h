@@ -23,17 +23,24 @@ struct EncoderCommand {
 // Renders arguments as the text form: every argument preceded by one blank.
 EncoderCommand RenderCommand(const std::vector<EncoderArgument> &arguments);
 
+// Even loudness: the encoder's own switch, last on every command line of a job that asks for it.
+// A conversion measures its input's loudness and keeps it in the intermediate; the joining and
+// the one-pass run give each input the gain that brings them all to one loudness.
+inline const QString kEvenLoudnessSwitch = QStringLiteral("-evenloudness");
+
 // One input to its intermediate file, with the fixed options and the frame size after "scale=".
 EncoderCommand ConversionCommand(const QString &inputFile,
                                  const QString &intermediateFile,
-                                 const QString &frameSize);
+                                 const QString &frameSize,
+                                 bool evenLoudness = false);
 
 // All intermediate files in list order to the output target, followed by the output options as
 // the option builder made them. Their text form begins with a blank of its own, so two blanks
 // stand between the output target and the first option.
 EncoderCommand JoiningCommand(const QStringList &intermediateFiles,
                               const QString &outputFile,
-                              const QStringList &outputOptions);
+                              const QStringList &outputOptions,
+                              bool evenLoudness = false);
 
 // One pass: the sources in list order straight to the output target, read and joined by one run.
 // The output options, then "-ofps 30", the frame rate the conversions give the intermediates and
@@ -41,6 +48,7 @@ EncoderCommand JoiningCommand(const QStringList &intermediateFiles,
 // two-phase output has too.
 EncoderCommand OnePassCommand(const QStringList &sourceFiles,
                               const QString &outputFile,
-                              const QStringList &outputOptions);
+                              const QStringList &outputOptions,
+                              bool evenLoudness = false);
 
 }  // namespace engine

@@ -180,8 +180,8 @@ Result<void, Job::StepEnd> Job::ConvertFiles(const QString &frameSize) {
         m_view.setRowStatus(row, status::Converting);
         m_view.setConvertingFile(platform::ExtractFileName(input));
 
-        const EncoderCommand command =
-            ConversionCommand(input, m_work->intermediateFile(row), frameSize);
+        const EncoderCommand command = ConversionCommand(input, m_work->intermediateFile(row),
+                                                         frameSize, m_inputs.evenLoudness);
         const RunOutcome run = RunEncoder(command, reader, [&](const QString &positionText) {
             pump();
             if (const std::optional<double> seconds = PositionSeconds(positionText))
@@ -234,11 +234,12 @@ Result<void, Job::StepEnd> Job::JoinFiles(const QStringList &options) {
 
     double current = 0;
     PositionReader reader;
-    const RunOutcome run = RunEncoder(
-        JoiningCommand(inputs, partial->path(), options), reader, [&](const QString &positionText) {
-            current = JoiningPosition(current, PositionSeconds(positionText));
-            apply(JoiningBars(current, total));
-        });
+    const RunOutcome run =
+        RunEncoder(JoiningCommand(inputs, partial->path(), options, m_inputs.evenLoudness), reader,
+                   [&](const QString &positionText) {
+                       current = JoiningPosition(current, PositionSeconds(positionText));
+                       apply(JoiningBars(current, total));
+                   });
     return FinishOutput(*partial, run, -1);
 }
 
@@ -283,7 +284,7 @@ Result<void, Job::StepEnd> Job::JoinSources(const QStringList &options) {
     double current = 0;
     PositionReader reader;
     const RunOutcome run =
-        RunEncoder(OnePassCommand(sources, partial->path(), options), reader,
+        RunEncoder(OnePassCommand(sources, partial->path(), options, m_inputs.evenLoudness), reader,
                    [&](const QString &positionText) {
                        current = JoiningPosition(current, PositionSeconds(positionText));
                        const OnePassPlace place = OnePassProgress(current, lengths);

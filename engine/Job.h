@@ -37,6 +37,8 @@ struct JobInputs {
     // One encoder run reads the rows' files and writes the output: no conversions, no
     // intermediate files.
     bool onePass = false;
+    // Every input's sound is measured and given the gain that brings all of them to one loudness.
+    bool evenLoudness = false;
     // The output options, asked for only when the joining begins.
     std::function<QStringList()> outputOptions;
 };

@@ -52,6 +52,7 @@ Preferences ReadMain(const QString &iniFile, const QString &defaultTempFolder) {
     values.turnOff = readBool(iniFile, kMainSection, key::AutoTurnOff, false);
     values.policy = readPolicy(iniFile, kMainSection);
     values.onePass = readBool(iniFile, kMainSection, key::OnePass, false);
+    values.evenLoudness = readBool(iniFile, kMainSection, key::EvenLoudness, false);
     return values;
 }
 
@@ -75,6 +76,8 @@ Result<void> WriteMain(const QString &iniFile, const Preferences &values) {
         written = writeBool(iniFile, kMainSection, key::Rename, values.policy.rename);
     if (written)
         written = writeBool(iniFile, kMainSection, key::OnePass, values.onePass);
+    if (written)
+        written = writeBool(iniFile, kMainSection, key::EvenLoudness, values.evenLoudness);
     return written;
 }
 
@@ -87,6 +90,7 @@ Preferences ReadDefault(const QString &iniFile, const Preferences &current) {
     values.turnOff = readBool(iniFile, kDefaultSection, key::AutoTurnOff, false);
     values.policy = readPolicy(iniFile, kDefaultSection);
     values.onePass = readBool(iniFile, kDefaultSection, key::OnePass, false);
+    values.evenLoudness = readBool(iniFile, kDefaultSection, key::EvenLoudness, false);
     return values;
 }
 

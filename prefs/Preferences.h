@@ -25,6 +25,7 @@ inline const QString Ask = QStringLiteral("Ask");
 inline const QString Overwrite = QStringLiteral("Overwrite");
 inline const QString Rename = QStringLiteral("Rename");
 inline const QString OnePass = QStringLiteral("One Pass");
+inline const QString EvenLoudness = QStringLiteral("Even Loudness");
 }  // namespace key
 
 // The three overwrite policy buttons, at most one of them selected. None selected behaves like
@@ -41,7 +42,7 @@ struct OverwritePolicy {
 // last true key wins, and with none true no button is selected.
 OverwritePolicy ApplyPolicyKeys(bool ask, bool overwrite, bool rename);
 
-// The nine values of the Settings dialog, also what a job reads of them.
+// The ten values of the Settings dialog, also what a job reads of them.
 struct Preferences {
     QString outputFile;
     QString tempDir;
@@ -52,6 +53,8 @@ struct Preferences {
     // One encoder run reads the sources and writes the output, instead of an intermediate file
     // per source and a joining run.
     bool onePass = false;
+    // Every input's loudness is measured and evened out in the output.
+    bool evenLoudness = false;
     bool operator==(const Preferences &) const = default;
 };
 
@@ -59,14 +62,15 @@ struct Preferences {
 QString ReadVersion(const QString &iniFile);
 
 // [Main] "Output File", "Temp Dir" (default defaultTempFolder), "Auto Open Dir", "Auto Exit",
-// "Auto Turn Off", "Ask", "Overwrite", "Rename", "One Pass" (default false), in this order.
+// "Auto Turn Off", "Ask", "Overwrite", "Rename", "One Pass", "Even Loudness" (both default
+// false), in this order.
 Preferences ReadMain(const QString &iniFile, const QString &defaultTempFolder);
-// The same nine keys, from the same values, in the same order.
+// The same ten keys, from the same values, in the same order.
 Result<void> WriteMain(const QString &iniFile, const Preferences &values);
 
 // "Load Default": [Default] "Output File", "Auto Open Dir" (default false, unlike [Main]),
-// "Auto Exit", "Auto Turn Off", "Ask", "Overwrite", "Rename", "One Pass" (default false) over
-// current; the temp folder is not among them and keeps its value.
+// "Auto Exit", "Auto Turn Off", "Ask", "Overwrite", "Rename", "One Pass", "Even Loudness" (both
+// default false) over current; the temp folder is not among them and keeps its value.
 Preferences ReadDefault(const QString &iniFile, const Preferences &current);
 
 // [Main] "Profile", default 0: the profile to select when the main window is first shown.

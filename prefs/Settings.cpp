@@ -35,7 +35,7 @@ void TSettingForm::buildLayout() {
     setWindowTitle(tr("Settings"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(391, 404);
+    setFixedSize(391, 428);
     // The 8-point font of the main window; the platform has no MS Sans Serif.
     QFont font = this->font();
     font.setPointSize(8);
@@ -99,23 +99,27 @@ void TSettingForm::buildLayout() {
     // How the job runs, below what it does with its output; off keeps the two phases.
     chkOnePass =
         makeAt<QCheckBox>(this, "chkOnePass", tr("Join in one pass (faster)"), {24, 323, 233, 17});
+    // Off leaves every clip's sound as it was recorded.
+    chkEvenLoudness = makeAt<QCheckBox>(this, "chkEvenLoudness",
+                                        tr("Even out loudness across clips"), {24, 347, 233, 17});
 
     // A font wider than the one the layout was drawn with would cut the long captions: those
     // boxes grow to the right, keeping their place.
     for (QAbstractButton *box : std::initializer_list<QAbstractButton *>{
-             chkOpenDir, chkExit, chkTurnoff, rdbAsk, rdbOverWrite, rdbRename, chkOnePass}) {
+             chkOpenDir, chkExit, chkTurnoff, rdbAsk, rdbOverWrite, rdbRename, chkOnePass,
+             chkEvenLoudness}) {
         const int room = box->parentWidget()->width() - box->x() - 8;
         if (box->sizeHint().width() > box->width())
             box->resize(std::min(box->sizeHint().width(), room), box->height());
     }
 
-    btnDefault = makeButton(this, "btnDefault", tr("&Load Default"), {16, 355, 89, 25});
-    btnOK = makeButton(this, "btnOK", tr("&OK"), {208, 355, 75, 25});
-    btnCancel = makeButton(this, "btnCancel", tr("&Cancel"), {296, 355, 75, 25});
+    btnDefault = makeButton(this, "btnDefault", tr("&Load Default"), {16, 379, 89, 25});
+    btnOK = makeButton(this, "btnOK", tr("&OK"), {208, 379, 75, 25});
+    btnCancel = makeButton(this, "btnCancel", tr("&Cancel"), {296, 379, 75, 25});
 
-    QWidget *order[] = {btnOK,      btnCancel, btnDefault, edtOutputFile,
-                        chkOpenDir, chkExit,   chkTurnoff, rdbOverWrite,
-                        rdbRename,  rdbAsk,    chkOnePass, edtTempDir};
+    QWidget *order[] = {btnOK,      btnCancel,       btnDefault,   edtOutputFile, chkOpenDir,
+                        chkExit,    chkTurnoff,      rdbOverWrite, rdbRename,     rdbAsk,
+                        chkOnePass, chkEvenLoudness, edtTempDir};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -139,6 +143,7 @@ prefs::Preferences TSettingForm::preferences() const {
     values.turnOff = chkTurnoff->isChecked();
     values.policy = {rdbAsk->isChecked(), rdbOverWrite->isChecked(), rdbRename->isChecked()};
     values.onePass = chkOnePass->isChecked();
+    values.evenLoudness = chkEvenLoudness->isChecked();
     return values;
 }
 
@@ -165,6 +170,7 @@ void TSettingForm::setControls(const prefs::Preferences &values) {
     chkTurnoff->setChecked(values.turnOff);
     setPolicy(values.policy);
     chkOnePass->setChecked(values.onePass);
+    chkEvenLoudness->setChecked(values.evenLoudness);
 }
 
 void TSettingForm::ReadPreferences() {
@@ -199,6 +205,7 @@ void TSettingForm::FormShow() {
     FOldOverWrite = rdbOverWrite->isChecked();
     FOldRename = rdbRename->isChecked();
     FOldOnePass = chkOnePass->isChecked();
+    FOldEvenLoudness = chkEvenLoudness->isChecked();
 }
 
 void TSettingForm::hideEvent(QHideEvent *event) {
@@ -240,6 +247,7 @@ void TSettingForm::btnCancelClick() {
     chkTurnoff->setChecked(FOldTurnoff);
     setPolicy({FOldAsk, FOldOverWrite, FOldRename});
     chkOnePass->setChecked(FOldOnePass);
+    chkEvenLoudness->setChecked(FOldEvenLoudness);
 }
 
 void TSettingForm::btnDefaultClick() {

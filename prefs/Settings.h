@@ -20,10 +20,10 @@ class QToolButton;
 class QWidget;
 
 // The Settings dialog: the output file, the temp folder, the completion actions, the overwrite
-// policy and whether a job joins in one pass. Its controls are the live store of these preferences:
-// a job reads them through preferences() whenever it needs them, shown or not. Created once at
-// start-up, hidden on close. It belongs to the main window (owner), which it disables while it
-// shows.
+// policy, whether a job joins in one pass and whether it evens out the clips' loudness. Its
+// controls are the live store of these preferences: a job reads them through preferences() whenever
+// it needs them, shown or not. Created once at start-up, hidden on close. It belongs to the main
+// window (owner), which it disables while it shows.
 class TSettingForm final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TSettingForm)
@@ -67,6 +67,7 @@ public:
     QRadioButton *rdbOverWrite = nullptr;
     QRadioButton *rdbRename = nullptr;
     QCheckBox *chkOnePass = nullptr;
+    QCheckBox *chkEvenLoudness = nullptr;
     QPushButton *btnDefault = nullptr;
     QPushButton *btnOK = nullptr;
     QPushButton *btnCancel = nullptr;
@@ -81,6 +82,7 @@ public:
     bool FOldOverWrite = false;
     bool FOldRename = false;
     bool FOldOnePass = false;
+    bool FOldEvenLoudness = false;
 
     void ReadPreferences();
     // Stops at the first key that cannot be written, with the reason.

@@ -9,6 +9,7 @@ packages=(
     qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev
     libmediainfo-dev
     libavformat-dev libavcodec-dev libavfilter-dev libswresample-dev libswscale-dev libavutil-dev
+    libebur128-dev
     libgtest-dev libgmock-dev dbus-daemon
     ffmpeg mediainfo
     xvfb xauth xdotool imagemagick fonts-dejavu-core

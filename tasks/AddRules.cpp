@@ -41,6 +41,6 @@ Result<ProbedRow> RowFromProbe(const ProbeAnswer &answer) {
     if (!milliseconds)
         return Failure{
             QStringLiteral("'%1' is not a valid floating point value").arg(answer.playTime)};
-    return ProbedRow{SecondsToTimeText(*milliseconds / 1000.0),
-                     answer.width + u'x' + answer.height};
+    return ProbedRow{SecondsToTimeText(*milliseconds / 1000.0), answer.width + u'x' + answer.height,
+                     FactsFromProbe(answer)};
 }

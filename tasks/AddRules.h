@@ -2,6 +2,7 @@
 
 #include "base/Result.h"
 #include "tasks/Probe.h"
+#include "tasks/RowNote.h"
 
 #include <QSet>
 #include <QString>
@@ -31,10 +32,11 @@ AddKind CommandLineEntryKind(const QString &entry, const QStringList &inputExts)
 // probe reports it when it is no readable video), else it is skipped.
 AddKind DroppedPathKind(const QString &path, const QStringList &inputExts);
 
-// The cells that a probe gives a row.
+// The cells that a probe gives a row, and what it found for the row's note.
 struct ProbedRow {
     QString lengthText;  // time text of the play time
     QString sizeText;    // width "x" height; just "x" without video
+    InputFacts facts;
 };
 // A play time that cannot be read is the failure that stops the add.
 Result<ProbedRow> RowFromProbe(const ProbeAnswer &answer);

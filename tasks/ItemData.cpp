@@ -8,6 +8,8 @@ namespace {
 
 // Column 0 shows the caption; cells 0..2 are columns 1..3.
 constexpr int kCaptionColumn = 0;
+// The probe's facts ride with the caption.
+constexpr int kFactsRole = Qt::UserRole;
 int columnOfCell(int cell) {
     return cell + 1;
 }
@@ -27,6 +29,11 @@ void GetItemData(const QTreeWidget *list, int index, TItemField field, ltvItemDa
         data.SizeText = row->text(columnOfCell(fldSize));
     if (field == fldAll || field == fldStatus)
         data.Status = row->text(columnOfCell(fldStatus));
+    if (field == fldAll || field == fldFacts) {
+        const QVariant facts = row->data(kCaptionColumn, kFactsRole);
+        data.Facts = facts.canConvert<InputFacts>() ? std::optional(facts.value<InputFacts>())
+                                                    : std::nullopt;
+    }
 }
 
 void SetItemData(QTreeWidget *list, int index, TItemField field, const ltvItemData &data) {
@@ -40,4 +47,7 @@ void SetItemData(QTreeWidget *list, int index, TItemField field, const ltvItemDa
         row->setText(columnOfCell(fldSize), data.SizeText);
     if (field == fldAll || field == fldStatus)
         row->setText(columnOfCell(fldStatus), data.Status);
+    if (field == fldAll || field == fldFacts)
+        row->setData(kCaptionColumn, kFactsRole,
+                     data.Facts ? QVariant::fromValue(*data.Facts) : QVariant());
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "tasks/RowNote.h"
+
 #include <QString>
+
+#include <optional>
 
 class QTreeWidget;
 
@@ -12,6 +16,8 @@ struct ltvItemData {
     QString SizeText;    // "720x480"; just "x" for a file without video
     QString Status;
     double LengthSeconds = 0;  // derived from LengthText on every read, -1 when not a time text
+    // What probing found, for the row's note; none for a row that was not probed.
+    std::optional<InputFacts> Facts{};
 };
 
 // Which parts of a row GetItemData and SetItemData copy.
@@ -21,6 +27,7 @@ enum TItemField {
     fldLength = 0,
     fldSize = 1,
     fldStatus = 2,
+    fldFacts = 3,  // no cell: kept with the caption
 };
 
 // Both need an existing row, index counted from 0 at the top. Fields that field does not name

@@ -12,6 +12,7 @@ namespace {
 
 constexpr MediaInfo_stream_C kGeneral = MediaInfo_Stream_General;
 constexpr MediaInfo_stream_C kVideo = MediaInfo_Stream_Video;
+constexpr MediaInfo_stream_C kAudio = MediaInfo_Stream_Audio;
 
 struct HandleDeleter {
     void operator()(void *handle) const {
@@ -46,6 +47,13 @@ ProbeAnswer ProbeMedia(const QString &fileName) {
     answer.playTime = get(handle.get(), kGeneral, L"PlayTime");
     answer.width = get(handle.get(), kVideo, L"Width");
     answer.height = get(handle.get(), kVideo, L"Height");
+    answer.videoCount = get(handle.get(), kGeneral, L"VideoCount");
+    answer.audioCount = get(handle.get(), kGeneral, L"AudioCount");
+    answer.displayAspect = get(handle.get(), kVideo, L"DisplayAspectRatio");
+    answer.rotation = get(handle.get(), kVideo, L"Rotation");
+    answer.frameRate = get(handle.get(), kVideo, L"FrameRate");
+    answer.frameRateMode = get(handle.get(), kVideo, L"FrameRate_Mode");
+    answer.sampleRate = get(handle.get(), kAudio, L"SamplingRate");
     return answer;
 }
 

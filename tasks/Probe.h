@@ -11,6 +11,17 @@ struct ProbeAnswer {
     QString playTime;
     QString width;
     QString height;
+    // For the row's note, the same way: how many video and audio streams the file has, and of
+    // the first of each the display aspect as stored ("1.778"), the turn that shows it upright in
+    // degrees clockwise ("90.000"), the frame rate ("29.970") and whether it varies ("VFR"), and
+    // the sample rate ("48000").
+    QString videoCount{};
+    QString audioCount{};
+    QString displayAspect{};
+    QString rotation{};
+    QString frameRate{};
+    QString frameRateMode{};
+    QString sampleRate{};
 };
 
 ProbeAnswer ProbeMedia(const QString &fileName);

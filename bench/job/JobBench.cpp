@@ -2,7 +2,8 @@
 // single-pass join of the same inputs to the same final options, runs alternating so that both
 // meet the same load. Prints the wall-time ratio with each phase's share, the program's own
 // overhead, the longest gap between handled events during the job and the peak memory of the
-// program and of the encoder, each next to its target.
+// program and of the encoder, each next to its target; and what evening out the clips' loudness
+// costs: the same job with the Settings box on, against it off.
 //
 // Usage: bench_job APP_FOLDER MEDIA_FOLDER WORK_FOLDER TIMER [RUNS [MODE [PROFILE]]]
 //   APP_FOLDER    the built application folder (its encoder and profile are copied)
@@ -184,7 +185,6 @@ public:
              m_app + "Profiles/" + m_profile + ".bpf");
         copy(appSource + "/asapi.dll", m_app + "real/asapi.dll");
         copy(timer, m_app + "asapi.dll");
-        writePreferences();
         qputenv("SPLICORA_BENCH_ENCODER", QFile::encodeName(m_app + "real/asapi.dll"));
         m_log = work + "/runs.log";
         qputenv("SPLICORA_BENCH_LOG", QFile::encodeName(m_log));
@@ -204,7 +204,8 @@ public:
     // The output type of the profile, as the output settings give it after the first job.
     const QString &outputExt() const { return m_outputExt; }
 
-    JobFigures runJob() {
+    JobFigures runJob(bool evenLoudness) {
+        writePreferences(evenLoudness);
         QFile::remove(m_log);
 
         fake::Platform fakes;
@@ -233,6 +234,8 @@ public:
             const engine::JobInputs inputs = form.jobInputs();
             figures.options = inputs.outputOptions();
             figures.frameSize = inputs.frameSize;
+            if (inputs.evenLoudness != evenLoudness)
+                fail("the window did not take Even Loudness from the preferences");
         }
 
         GapMeter gaps;
@@ -336,7 +339,7 @@ private:
             fail("cannot copy " + from + " to " + to);
     }
 
-    void writePreferences() const {
+    void writePreferences(bool evenLoudness) const {
         QFile file(m_app + "Preferences.ini");
         if (!file.open(QIODevice::WriteOnly))
             fail("cannot write the preferences");
@@ -344,11 +347,12 @@ private:
         // and the opening of the output folder, which the fakes answer and record.
         file.write(QStringLiteral("[Main]\nVersion=2.0\nProfile=0\nOutput File=\nTemp Dir=%1\n"
                                   "Auto Open Dir=1\nAuto Exit=0\nAuto Turn Off=0\nAsk=0\n"
-                                  "Overwrite=1\nRename=0\nOne Pass=%2\n\n[Default]\nOutput File=\n"
-                                  "Auto Open Dir=1\nAuto Exit=0\nAuto Turn Off=0\nAsk=1\n"
-                                  "Overwrite=0\nRename=0\n")
+                                  "Overwrite=1\nRename=0\nOne Pass=%2\nEven Loudness=%3\n\n"
+                                  "[Default]\nOutput File=\nAuto Open Dir=1\nAuto Exit=0\n"
+                                  "Auto Turn Off=0\nAsk=1\nOverwrite=0\nRename=0\n")
                        .arg(m_temp)
                        .arg(m_onePass ? 1 : 0)
+                       .arg(evenLoudness ? 1 : 0)
                        .toUtf8());
     }
 
@@ -513,24 +517,32 @@ int main(int argc, char **argv) {
     struct Pair {
         JobFigures job;
         PeerFigures peer;
+        JobFigures even;  // the same job with even loudness on
         double ratio() const { return job.wall / peer.wall; }
+        double loudnessCost() const { return even.wall / job.wall; }
+        double loudnessCpuCost() const { return even.encoderCpu / job.encoderCpu; }
     };
     std::vector<Pair> pairs;
     QStringList peer;
     for (int run = 0; run < runs; ++run) {
         Pair pair;
-        // Alternate which goes first, so that neither always meets the other's after-effects.
+        // Alternate which goes first, so that none always meets the others' after-effects.
         // The first run is the job's: ffmpeg takes the options it passed to its joining run.
         if (run % 2 == 0) {
-            pair.job = bench.runJob();
+            pair.job = bench.runJob(false);
             peer = peerArguments(bench.clips(), pair.job.options);
+            pair.even = bench.runJob(true);
             pair.peer = bench.runPeer(peer);
         } else {
             pair.peer = bench.runPeer(peer);
-            pair.job = bench.runJob();
+            pair.even = bench.runJob(true);
+            pair.job = bench.runJob(false);
         }
-        std::fprintf(stderr, "run %d: job %.2f s, ffmpeg %.2f s, ratio %.3f\n", run + 1,
-                     pair.job.wall, pair.peer.wall, pair.ratio());
+        std::fprintf(stderr,
+                     "run %d: job %.2f s, ffmpeg %.2f s, ratio %.3f; even loudness %.2f s, "
+                     "cost %.3f\n",
+                     run + 1, pair.job.wall, pair.peer.wall, pair.ratio(), pair.even.wall,
+                     pair.loudnessCost());
         pairs.push_back(pair);
     }
 
@@ -603,5 +615,31 @@ int main(int argc, char **argv) {
         std::max(conversionPeak, joiningPeak) / 1024.0, conversionPeak / 1024.0,
         joiningPeak / 1024.0, peerPeak / 1024.0);
     std::printf("  ratio of each run                 %s\n", qPrintable(ratios));
+
+    // Evening out the loudness: each run's job with the box on against the same job off.
+    const Pair costPair = median(pairs, [](const Pair &p) { return p.loudnessCost(); });
+    const double cost = 100 * (costPair.loudnessCost() - 1);
+    QString costs;
+    for (const Pair &pair : pairs)
+        costs += QStringLiteral(" %1").arg(100 * (pair.loudnessCost() - 1), 0, 'f', 1);
+    std::printf(
+        "  even loudness: job with the box on  %7.2f s  conversion %6.2f s, joining %6.2f s "
+        "(off: %.2f s)\n",
+        costPair.even.wall, costPair.even.conversion, costPair.even.joining, costPair.job.wall);
+    std::printf(
+        "  even loudness cost (on / off - 1)   %7.1f %% (each run:%s %%)   target: 15 %% or below  "
+        " "
+        "%s\n",
+        cost, qPrintable(costs), verdict(cost <= 15.0));
+    // The encoders' CPU time, which other work on the machine sways far less than wall time.
+    const Pair cpuPair = median(pairs, [](const Pair &p) { return p.loudnessCpuCost(); });
+    QString cpuCosts;
+    for (const Pair &pair : pairs)
+        cpuCosts += QStringLiteral(" %1").arg(100 * (pair.loudnessCpuCost() - 1), 0, 'f', 1);
+    std::printf(
+        "  even loudness cost in encoder cpu   %7.1f %% (each run:%s %%; %.2f s against "
+        "%.2f s)\n",
+        100 * (cpuPair.loudnessCpuCost() - 1), qPrintable(cpuCosts), cpuPair.even.encoderCpu,
+        cpuPair.job.encoderCpu);
     return 0;
 }

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
+#include <ostream>
 #include <vector>
 
 // What ffmpeg's detectors say of a file's sound, and one of its pictures in grey: how the tests
@@ -103,6 +106,45 @@ inline ::testing::AssertionResult soundRunsOn(const QString &file, double from, 
         return ::testing::AssertionFailure()
                << "the mean volume of " << name << " is " << meanVolume[0] << " dB";
     return ::testing::AssertionSuccess();
+}
+
+// The EBU R128 figures of a stretch of a file's sound, as ffmpeg's ebur128 filter gives them
+// (to a tenth).
+struct Loudness {
+    double integrated = 0;  // LUFS; -70 and below is silence
+    double truePeak = 0;    // dBTP
+};
+
+inline std::ostream &operator<<(std::ostream &os, const Loudness &l) {
+    return os << l.integrated << " LUFS, true peak " << l.truePeak << " dBTP";
+}
+
+// The loudness of the file's first sound from `from` to `to` seconds; nothing, with ffmpeg's
+// words in `error`, when it cannot be measured.
+inline std::optional<Loudness> loudness(const QString &file,
+                                        double from,
+                                        double to,
+                                        QString *error = nullptr) {
+    const detail::Run run =
+        detail::run({"-nostdin", "-hide_banner", "-nostats", "-i", file, "-map", "0:a:0", "-af",
+                     QStringLiteral("atrim=start=%1:end=%2,ebur128=peak=true").arg(from).arg(to),
+                     "-f", "null", "-"});
+    // The running figures come before the summary; only the summary is the whole stretch's.
+    const qsizetype summary = run.err.lastIndexOf("Summary:");
+    const QString text = summary < 0 ? QString() : run.err.mid(summary);
+    const QRegularExpression integrated("I:\\s*(-?[0-9.]+|-inf) LUFS");
+    const QRegularExpression peak("True peak:\\s*Peak:\\s*(-?[0-9.]+|-inf) dBFS");
+    const QRegularExpressionMatch i = integrated.match(text);
+    const QRegularExpressionMatch p = peak.match(text);
+    if (run.exitCode != 0 || !i.hasMatch() || !p.hasMatch()) {
+        if (error)
+            *error = run.err;
+        return std::nullopt;
+    }
+    auto number = [](const QString &value) {
+        return value == "-inf" ? -HUGE_VAL : value.toDouble();
+    };
+    return Loudness{number(i.captured(1)), number(p.captured(1))};
 }
 
 // One picture of the file, the first at or after `seconds`, as 8-bit grey values row by row

@@ -40,7 +40,7 @@ exec xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
     click $setting_x $bar_y
     dialog=$(wait_for "Settings") || exit 1
     eval "$(xdotool getwindowgeometry --shell "$dialog")"
-    click $((X + 296 + 37)) $((Y + 355 + 12))   # Cancel
+    click $((X + 296 + 37)) $((Y + 379 + 12))   # Cancel
     wait_gone "Settings" || exit 1
 
     click $about_x $bar_y

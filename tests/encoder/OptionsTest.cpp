@@ -127,6 +127,24 @@ const GoodLine kGoodLines[] = {
          o.lameBitrateKbit = 192;
          return o;
      }()},
+    {"even loudness in a conversion",
+     "/in/clip\x01one.mp4 -o /tmp/t/0.avi -oac mp3lame -ovc lavc -ofps 30 -vf scale=640:480 "
+     "-evenloudness",
+     [] {
+         auto o = conversion();
+         o.evenLoudness = true;
+         return o;
+     }()},
+    {"even loudness after a join's options, a switch without a value",
+     "/tmp/t/0.avi /tmp/t/1.avi /tmp/t/2.avi -o /out/OUT.avi  -ovc lavc -lavcopts "
+     "vcodec=mpeg4:vbitrate=800:mbd=2:autoaspect -oac mp3lame -lameopts vbr=2:q=6 -channels 2 "
+     "-vf scale=640:480 -srate 44100 -evenloudness",
+     [] {
+         auto o = join(AudioEncoder::Mp3Lame);
+         o.lameQuality = 6;
+         o.evenLoudness = true;
+         return o;
+     }()},
     {"every whole number at the top of its range",
      "a.avi -o b.avi -lavcopts mbd=2:abitrate=10000 -lameopts vbr=4:q=9:br=320 -srate 192000 "
      "-channels 8 -vf scale=16384:16384",
@@ -195,6 +213,7 @@ TEST_P(GoodCommandLine, ParsesToTheExpectedSettings) {
     EXPECT_EQ(got.height, want.height);
     EXPECT_EQ(got.channels, want.channels);
     EXPECT_EQ(got.sampleRate, want.sampleRate);
+    EXPECT_EQ(got.evenLoudness, want.evenLoudness);
 }
 
 INSTANTIATE_TEST_SUITE_P(EncoderOptions, GoodCommandLine, ::testing::ValuesIn(kGoodLines));

@@ -75,6 +75,16 @@ ff -f lavfi -i testsrc=size=352x288:rate=15:duration=1 -c:v h263 h263_cif.3gp
 ff -f lavfi -i testsrc=size=320x240:rate=25:duration=1 -vf setsar=16/11 -c:v mpeg4 mpeg4_sar.mp4
 ff -i mpeg4_sar.mp4 -c copy -aspect 4:3 mpeg4_sar_square_box.mp4
 rm mpeg4_sar.mp4
+# Tones recorded 12 dB apart (peaks at -6 and -18 dBFS), and a quiet tone with loud clicks, whose
+# peaks leave it little room: for even loudness.
+tone_clip() {  # name, then the sound's lavfi source
+    ff -f lavfi -i testsrc=size=160x120:rate=30:duration=2 -f lavfi -i "$2" \
+       -c:v mpeg4 -c:a pcm_s16le -shortest "$1"
+}
+tone_clip loud_tone.mov "sine=frequency=440:sample_rate=48000:duration=2,volume=12dB"
+tone_clip quiet_tone.mov "sine=frequency=440:sample_rate=48000:duration=2"
+tone_clip clicks.mov \
+    "aevalsrc=exprs=0.03*sin(2*PI*440*t)+if(lt(mod(t\,0.5)\,0.004)\,0.9*sin(2*PI*1000*t)\,0):s=48000:d=2"
 # Not a video at all.
 echo "this is not a video" > not_a_video.avi
 touch done.stamp

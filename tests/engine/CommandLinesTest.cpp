@@ -85,4 +85,25 @@ TEST(OnePassLine, TheSourcesThenTheOutputThenTheOptionsAndThirtyFramesASecond) {
                            "30"}));
 }
 
+// With even loudness each command line is the one without it and the encoder's switch after
+// everything else, in the arguments and in the text alike.
+TEST(EvenLoudnessLines, AreTheLinesWithoutItAndTheSwitchLast) {
+    const QStringList options{"-ovc", "lavc", "-oac", "pcm", "", "", "-vf", "scale=720:480"};
+    const QStringList files{"/v/a clip.mp4", "/v/b.mov"};
+    const std::pair<engine::EncoderCommand, engine::EncoderCommand> lines[] = {
+        {ConversionCommand(files[0], "/t/0.avi", "640:480"),
+         ConversionCommand(files[0], "/t/0.avi", "640:480", true)},
+        {JoiningCommand(files, "/out/m.avi", options),
+         JoiningCommand(files, "/out/m.avi", options, true)},
+        {engine::OnePassCommand(files, "/out/m.avi", options),
+         engine::OnePassCommand(files, "/out/m.avi", options, true)},
+    };
+    for (const auto &[off, on] : lines) {
+        SCOPED_TRACE(off.text.toStdString());
+        EXPECT_EQ(on.arguments, off.arguments + QStringList{"-evenloudness"});
+        EXPECT_EQ(on.text, off.text + " -evenloudness");
+        EXPECT_FALSE(off.arguments.contains("-evenloudness"));
+    }
+}
+
 }  // namespace

@@ -34,4 +34,15 @@ python3 "$here/../common/set_matrix.py" job/turned_90.mp4 0 1 -1 0
 ff -f lavfi -i testsrc2=size=160x120:rate=25:duration=20 \
    -f lavfi -i sine=frequency=440:sample_rate=44100:duration=20 \
    -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -shortest job/long.mp4
+# Tones recorded 12 dB apart (peaks at -6 and -18 dBFS), for jobs that even out loudness.
+for tone in "loud_tone 12dB" "quiet_tone 0dB"; do
+    read -r name gain <<<"$tone"
+    ff -f lavfi -i testsrc=size=160x120:rate=30:duration=2 \
+       -f lavfi -i "sine=frequency=440:sample_rate=48000:duration=2,volume=$gain" \
+       -c:v mpeg4 -c:a pcm_s16le -shortest "job/$name.mov"
+done
+# Subtitles alone: a play time, but neither pictures nor sound.
+printf '1\n00:00:00,000 --> 00:00:01,500\nHello\n\n' > subtitles.srt
+ff -i subtitles.srt -c:s srt subtitles_only.mkv
+rm subtitles.srt
 touch .stamp

@@ -10,6 +10,6 @@ inline void PrintTo(const Preferences &p, std::ostream *os) {
     *os << "{output \"" << p.outputFile.toStdString() << "\", temp \"" << p.tempDir.toStdString()
         << "\", open " << p.openDir << ", exit " << p.exit << ", off " << p.turnOff << ", ask "
         << p.policy.ask << ", overwrite " << p.policy.overwrite << ", rename " << p.policy.rename
-        << ", one pass " << p.onePass << "}";
+        << ", one pass " << p.onePass << ", even loudness " << p.evenLoudness << "}";
 }
 }  // namespace prefs

@@ -60,8 +60,11 @@ const MainCase kMainCases[] = {
      {"", kApp + "temp/", true, false, false, {true, false, false}}},
     {"AllKeys",
      "[Main]\nOutput File=/v/out.mp4\nTemp Dir=/tmp/work/\nAuto Open Dir=0\nAuto Exit=1\n"
-     "Auto Turn Off=1\nAsk=0\nOverwrite=1\nRename=0\nOne Pass=1\n",
-     {"/v/out.mp4", "/tmp/work/", false, true, true, {false, true, false}, true}},
+     "Auto Turn Off=1\nAsk=0\nOverwrite=1\nRename=0\nOne Pass=1\nEven Loudness=1\n",
+     {"/v/out.mp4", "/tmp/work/", false, true, true, {false, true, false}, true, true}},
+    {"EvenLoudnessAlone",
+     "[Main]\nEven Loudness=1\n",
+     {"", kApp + "temp/", true, false, false, {true, false, false}, false, true}},
     {"AllPolicyKeysZeroSelectNone",
      "[Main]\nAsk=0\nOverwrite=0\nRename=0\n",
      {"", kApp + "temp/", true, false, false, {false, false, false}}},
@@ -80,6 +83,9 @@ const MainCase kMainCases[] = {
     {"OnePassInDefaultIsNotRead",
      "[Default]\nOne Pass=1\n[Main]\nOne Pass=0\n",
      {"", kApp + "temp/", true, false, false, {true, false, false}, false}},
+    {"EvenLoudnessInDefaultIsNotRead",
+     "[Default]\nEven Loudness=1\n[Main]\nEven Loudness=0\n",
+     {"", kApp + "temp/", true, false, false, {true, false, false}, false, false}},
     {"HexAndTwoReadAsTrue",
      "[Main]\nAuto Exit=0x10\nAuto Turn Off=2\n",
      {"", kApp + "temp/", true, true, true, {true, false, false}}},
@@ -107,9 +113,10 @@ std::ostream &operator<<(std::ostream &os, const DefaultCase &c) {
     return os << c.name;
 }
 
-// One pass on, so that a [Default] without the key shows that it loads its default, off.
+// One pass and even loudness on, so that a [Default] without the keys shows that it loads their
+// default, off.
 const Preferences kCurrent{"/v/mine.avi", "/keep/this/",        true, true,
-                           true,          {false, true, false}, true};
+                           true,          {false, true, false}, true, true};
 
 class ReadDefaultTest : public PreferencesFileTest,
                         public ::testing::WithParamInterface<DefaultCase> {};
@@ -126,12 +133,15 @@ const DefaultCase kDefaultCases[] = {
     {"NoFile", QByteArray(), {"", "/keep/this/", false, false, false, {true, false, false}}},
     {"AsShipped",
      "[Main]\nVersion=2.0\n\n[Default]\nOutput File=\nAuto Open Dir=1\nAuto Exit=0\n"
-     "Auto Turn Off=0\nAsk=1\nOverwrite=0\nRename=0\nOne Pass=0\n",
+     "Auto Turn Off=0\nAsk=1\nOverwrite=0\nRename=0\nOne Pass=0\nEven Loudness=0\n",
      {"", "/keep/this/", true, false, false, {true, false, false}}},
     {"EveryKey",
      "[Default]\nOutput File=/d/out.wmv\nTemp Dir=/ignored/\nAuto Open Dir=0\nAuto Exit=1\n"
-     "Auto Turn Off=1\nAsk=0\nOverwrite=0\nRename=1\nOne Pass=1\n",
-     {"/d/out.wmv", "/keep/this/", false, true, true, {false, false, true}, true}},
+     "Auto Turn Off=1\nAsk=0\nOverwrite=0\nRename=1\nOne Pass=1\nEven Loudness=1\n",
+     {"/d/out.wmv", "/keep/this/", false, true, true, {false, false, true}, true, true}},
+    {"EvenLoudnessAlone",
+     "[Default]\nEven Loudness=1\n",
+     {"", "/keep/this/", false, false, false, {true, false, false}, false, true}},
     {"PolicyAllZero",
      "[Default]\nAsk=0\n",
      {"", "/keep/this/", false, false, false, {false, false, false}}},
@@ -157,10 +167,11 @@ TEST(OverwritePolicyTest, LastTrueKeyWins) {
     }
 }
 
-TEST_F(PreferencesFileTest, WritesTheNineKeysInOrderAndKeepsEverythingElse) {
+TEST_F(PreferencesFileTest, WritesTheTenKeysInOrderAndKeepsEverythingElse) {
     const QString path =
         file("; mine\n[Main]\nVersion=2.5\nProfile=3\n\n[Default]\nAsk=1\n[Other]\nx=y\n");
-    const Preferences values{"/v/out.avi", "/t/", false, true, false, {false, false, true}, true};
+    const Preferences values{"/v/out.avi",         "/t/", false, true, false,
+                             {false, false, true}, true,  true};
     ASSERT_TRUE(prefs::WriteMain(path, values));
 
     QFile in(path);
@@ -168,7 +179,8 @@ TEST_F(PreferencesFileTest, WritesTheNineKeysInOrderAndKeepsEverythingElse) {
     EXPECT_EQ(in.readAll(), QByteArray("; mine\n[Main]\nVersion=2.5\nProfile=3\n"
                                        "Output File=/v/out.avi\nTemp Dir=/t/\nAuto Open Dir=0\n"
                                        "Auto Exit=1\nAuto Turn Off=0\nAsk=0\nOverwrite=0\n"
-                                       "Rename=1\nOne Pass=1\n\n[Default]\nAsk=1\n[Other]\nx=y\n"));
+                                       "Rename=1\nOne Pass=1\nEven Loudness=1\n\n[Default]\n"
+                                       "Ask=1\n[Other]\nx=y\n"));
     EXPECT_EQ(prefs::ReadMain(path, kApp + "temp/"), values);
     EXPECT_EQ(prefs::ReadVersion(path), QStringLiteral("2.5"));
 }

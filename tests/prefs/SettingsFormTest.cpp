@@ -52,6 +52,7 @@ protected:
         form().chkTurnoff->setChecked(true);
         QTest::mouseClick(form().rdbRename, Qt::LeftButton);
         QTest::mouseClick(form().chkOnePass, Qt::LeftButton);
+        QTest::mouseClick(form().chkEvenLoudness, Qt::LeftButton);
     }
 
     fake::Platform m_fakes;
@@ -62,7 +63,7 @@ protected:
 TEST_F(SettingsFormTest, ControlsHaveTheirTextsPlacesAndTabOrder) {
     ASSERT_NO_FATAL_FAILURE(make());
     EXPECT_EQ(form().windowTitle(), QStringLiteral("Settings"));
-    EXPECT_EQ(form().size(), QSize(391, 404));
+    EXPECT_EQ(form().size(), QSize(391, 428));
     const struct {
         const char *name;
         const char *text;
@@ -83,9 +84,10 @@ TEST_F(SettingsFormTest, ControlsHaveTheirTextsPlacesAndTabOrder) {
         {"rdbOverWrite", "Overwrite", {24, 50, 305, 17}},
         {"rdbRename", "Not overwrite (Rename to <Filename> + Index", {24, 75, 305, 17}},
         {"chkOnePass", "Join in one pass (faster)", {24, 323, 233, 17}},
-        {"btnDefault", "&Load Default", {16, 355, 89, 25}},
-        {"btnOK", "&OK", {208, 355, 75, 25}},
-        {"btnCancel", "&Cancel", {296, 355, 75, 25}},
+        {"chkEvenLoudness", "Even out loudness across clips", {24, 347, 233, 17}},
+        {"btnDefault", "&Load Default", {16, 379, 89, 25}},
+        {"btnOK", "&OK", {208, 379, 75, 25}},
+        {"btnCancel", "&Cancel", {296, 379, 75, 25}},
     };
     for (const auto &c : controls) {
         SCOPED_TRACE(c.name);
@@ -118,7 +120,8 @@ TEST_F(SettingsFormTest, ControlsHaveTheirTextsPlacesAndTabOrder) {
 
     const QStringList expected{"btnOK",      "btnCancel", "btnDefault", "edtOutputFile",
                                "chkOpenDir", "chkExit",   "chkTurnoff", "rdbOverWrite",
-                               "rdbRename",  "rdbAsk",    "chkOnePass", "edtTempDir"};
+                               "rdbRename",  "rdbAsk",    "chkOnePass", "chkEvenLoudness",
+                               "edtTempDir"};
     QStringList order;
     QWidget *w = form().btnOK;
     do {
@@ -165,6 +168,9 @@ const ReadCase kReadCases[] = {
      "[Main]\nOutput File=/v/o.avi\nTemp Dir=\nAuto Open Dir=0\nAuto Exit=0x10\nAuto Turn "
      "Off=yes\nOverwrite=1\nOne Pass=1\n",
      {"/v/o.avi", "", false, true, false, {false, true, false}, true}},
+    {"EvenLoudnessSaved",
+     "[Main]\nEven Loudness=1\n",
+     {"", "@temp/", true, false, false, {true, false, false}, false, true}},
 };
 INSTANTIATE_TEST_SUITE_P(Table,
                          SettingsReadTest,
@@ -194,12 +200,12 @@ TEST_F(SettingsFormTest, OkAppliesWritesAndCloses) {
     EXPECT_FALSE(form().isVisible());
     EXPECT_TRUE(m_main->isEnabled());
     EXPECT_EQ(m_main->edtOutputFile->text(), QStringLiteral("/edited/out.mp4"));
-    EXPECT_EQ(
-        m_app->readPreferences(),
-        QByteArray("[Main]\nVersion=2.0\nOutput File=/edited/out.mp4\nTemp Dir=/edited/temp/\n"
-                   "Auto Open Dir=0\nAuto Exit=1\nAuto Turn Off=1\nAsk=0\nOverwrite=0\n"
-                   "Rename=1\nOne Pass=1\n\n[Default]\nOutput File=\nAuto Open Dir=1\nAuto Exit=0\n"
-                   "Auto Turn Off=0\nAsk=1\nOverwrite=0\nRename=0\n"));
+    EXPECT_EQ(m_app->readPreferences(),
+              QByteArray(
+                  "[Main]\nVersion=2.0\nOutput File=/edited/out.mp4\nTemp Dir=/edited/temp/\n"
+                  "Auto Open Dir=0\nAuto Exit=1\nAuto Turn Off=1\nAsk=0\nOverwrite=0\n"
+                  "Rename=1\nOne Pass=1\nEven Loudness=1\n\n[Default]\nOutput File=\n"
+                  "Auto Open Dir=1\nAuto Exit=0\nAuto Turn Off=0\nAsk=1\nOverwrite=0\nRename=0\n"));
     EXPECT_TRUE(m_fakes.dialogs->messages.empty());
 }
 
@@ -316,9 +322,9 @@ const DefaultCase kDefaultCases[] = {
      {"", "=", false, false, false, {true, false, false}}},
     {"YesWithOwnDefaults",
      "[Default]\nOutput File=/d.mov\nAuto Open Dir=0\nAuto Exit=1\nAsk=0\nOverwrite=1\n"
-     "One Pass=1\n",
+     "One Pass=1\nEven Loudness=1\n",
      Button::Yes,
-     {"/d.mov", "=", false, true, false, {false, true, false}, true}},
+     {"/d.mov", "=", false, true, false, {false, true, false}, true, true}},
     {"No", AppFolder::kInstalledPreferences, Button::No, {}},
 };
 INSTANTIATE_TEST_SUITE_P(Table,

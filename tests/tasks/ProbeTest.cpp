@@ -50,6 +50,34 @@ INSTANTIATE_TEST_SUITE_P(Media,
                          ::testing::ValuesIn(kProbeCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// What the row's note is made of, as the real libmediainfo words it for real files.
+TEST(ProbeMedia, ReadsWhatTheRowsNoteNeeds) {
+    const struct {
+        QString file;
+        const char *videoCount;
+        const char *audioCount;
+        int displayAspectPercent;  // 0: none
+        int rotation;
+        const char *frameRate;
+        const char *sampleRate;
+    } cases[] = {
+        {media::withSound(), "1", "1", 133, 0, "25.000", "44100"},
+        {media::withoutSound(), "1", "", 122, 0, "25.000", ""},
+        {media::audioOnly(), "", "1", 0, 0, "", "44100"},
+        {media::path("job/turned_90.mp4"), "1", "1", 182, 90, "25.000", "44100"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        const ProbeAnswer answer = ProbeMedia(c.file);
+        EXPECT_EQ(answer.videoCount.toStdString(), c.videoCount);
+        EXPECT_EQ(answer.audioCount.toStdString(), c.audioCount);
+        EXPECT_EQ(qRound(answer.displayAspect.toDouble() * 100), c.displayAspectPercent);
+        EXPECT_EQ(qRound(answer.rotation.toDouble()), c.rotation);
+        EXPECT_EQ(answer.frameRate.toStdString(), c.frameRate);
+        EXPECT_EQ(answer.sampleRate.toStdString(), c.sampleRate);
+    }
+}
+
 TEST(ProbeMedia, FilesThatAreNoVideoGiveNoPlayTime) {
     for (const QString &file : {media::corrupt(), media::empty(), media::textAsVideo(),
                                 media::path("does-not-exist.avi")}) {

@@ -1,0 +1,210 @@
+#include "tasks/RowNote.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Shapes within 1 % of each other look the same: the picture fills the frame but for a line or
+// two that rounding leaves.
+constexpr double kSameShape = 0.01;
+// Frame rates this close to the output's are kept as they are.
+constexpr double kSameRate = 0.01;
+
+std::optional<double> number(const QString &text) {
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// libmediainfo names a rate "48000", or "48000 / 24000" for sound with two layers: the first is
+// what the decoder gives.
+std::optional<int> leadingWholeNumber(const QString &text) {
+    static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d+)(\\.0*)?(\\s|/|$)"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const int value = match.captured(1).toInt(&ok);
+    return ok && value > 0 ? std::optional<int>(value) : std::nullopt;
+}
+
+bool counts(const QString &text) {
+    const std::optional<double> value = number(text);
+    return value && *value > 0;
+}
+
+// A decimal without trailing zeros: 25, 29.97, 23.976.
+QString plain(double value) {
+    return QString::number(value, 'f', 3).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+}
+
+bool sameShape(double a, double b) {
+    return std::abs(a / b - 1) <= kSameShape;
+}
+
+// "aspect=16:9", "aspect=1.5" or "aspect=4/3" as the encoder reads it; 0 for one it refuses.
+double aspectValue(const QString &text) {
+    const qsizetype split = text.indexOf(QRegularExpression(QStringLiteral("[:/]")));
+    if (split < 0)
+        return std::max(0.0, number(text).value_or(0));
+    const double w = number(text.left(split)).value_or(0);
+    const double h = number(text.mid(split + 1)).value_or(0);
+    return w > 0 && h > 0 ? w / h : 0;
+}
+
+}  // namespace
+
+double InputFacts::shape() const {
+    if (storedShape <= 0)
+        return 0;
+    return rotation == 90 || rotation == 270 ? 1 / storedShape : storedShape;
+}
+
+double InputFacts::uprightSize() const {
+    if (width <= 0 || height <= 0)
+        return 0;
+    const double size = double(width) / height;
+    return rotation == 90 || rotation == 270 ? 1 / size : size;
+}
+
+InputFacts FactsFromProbe(const ProbeAnswer &answer) {
+    InputFacts facts;
+    facts.hasPictures = counts(answer.videoCount) && counts(answer.width) && counts(answer.height);
+    facts.hasSound = counts(answer.audioCount);
+    facts.readable = facts.hasPictures || facts.hasSound;
+    if (facts.hasPictures) {
+        facts.width = static_cast<int>(*number(answer.width));
+        facts.height = static_cast<int>(*number(answer.height));
+        const std::optional<double> aspect = number(answer.displayAspect);
+        facts.storedShape = aspect && *aspect > 0 ? *aspect : double(facts.width) / facts.height;
+        // Only quarter turns: the encoder leaves other angles alone, as no camera writes them.
+        if (const std::optional<double> degrees = number(answer.rotation)) {
+            const int turned = (static_cast<int>(std::lround(*degrees)) % 360 + 360) % 360;
+            if (turned % 90 == 0)
+                facts.rotation = turned;
+        }
+        const std::optional<double> rate = number(answer.frameRate);
+        if (rate && *rate > 0)
+            facts.frameRate = rate;
+        facts.variableFrameRate =
+            answer.frameRateMode.trimmed().compare(QStringLiteral("VFR"), Qt::CaseInsensitive) == 0;
+    }
+    if (facts.hasSound)
+        facts.sampleRate = leadingWholeNumber(answer.sampleRate);
+    return facts;
+}
+
+OutputFacts OutputFactsFrom(const QStringList &options,
+                            const std::optional<InputFacts> &firstWithPictures) {
+    OutputFacts output;
+    std::optional<int> width;
+    std::optional<int> height;
+    double aspect = 0;  // 0: square pixels
+    for (qsizetype i = 0; i < options.size(); ++i) {
+        const QString &option = options.at(i);
+        const QString value = i + 1 < options.size() ? options.at(i + 1) : QString();
+        if (option == QLatin1String("-vf") && value.startsWith(QLatin1String("scale="))) {
+            const QStringList sides = value.mid(6).split(u':');
+            auto side = [](const QString &text) -> std::optional<int> {
+                bool ok = false;
+                const int n = text.toInt(&ok);
+                return ok && n > 0 ? std::optional<int>(n) : std::nullopt;
+            };
+            width = side(sides.value(0));
+            height = side(sides.value(1));
+        } else if (option == QLatin1String("-lavcopts")) {
+            const QStringList parts = value.split(u':');
+            for (qsizetype p = 0; p < parts.size(); ++p) {
+                if (parts.at(p) == QLatin1String("autoaspect")) {
+                    aspect = 0;
+                } else if (parts.at(p).startsWith(QLatin1String("aspect="))) {
+                    QString text = parts.at(p).mid(7);
+                    // "aspect=16:9" shares its colon with the suboption separator.
+                    if (!text.contains(QRegularExpression(QStringLiteral("[:/]"))) &&
+                        p + 1 < parts.size() && number(parts.at(p + 1)))
+                        text += u':' + parts.at(++p);
+                    aspect = aspectValue(text);
+                }
+            }
+        } else if (option == QLatin1String("-srate")) {
+            bool ok = false;
+            const int rate = value.toInt(&ok);
+            if (ok && rate > 0)
+                output.sampleRate = rate;
+        }
+    }
+    const double firstShape =
+        firstWithPictures && firstWithPictures->shape() > 0 ? firstWithPictures->shape() : 4.0 / 3;
+    const double firstSize = firstWithPictures && firstWithPictures->uprightSize() > 0
+                                 ? firstWithPictures->uprightSize()
+                                 : 4.0 / 3;
+    if (aspect > 0)
+        output.shape = aspect;
+    else if (width && height)
+        output.shape = double(*width) / *height;
+    else if (width || height)
+        output.shape = firstShape;
+    else
+        output.shape = firstSize;
+    return output;
+}
+
+QString ShapeText(double shape) {
+    static const struct {
+        const char *name;
+        double value;
+    } kNamed[] = {
+        {"1:1", 1.0},       {"5:4", 5.0 / 4},     {"4:3", 4.0 / 3},   {"11:9", 11.0 / 9},
+        {"3:2", 3.0 / 2},   {"16:10", 16.0 / 10}, {"16:9", 16.0 / 9}, {"1.85:1", 1.85},
+        {"2:1", 2.0},       {"21:9", 21.0 / 9},   {"2.39:1", 2.39},   {"4:5", 4.0 / 5},
+        {"3:4", 3.0 / 4},   {"9:11", 9.0 / 11},   {"2:3", 2.0 / 3},   {"10:16", 10.0 / 16},
+        {"9:16", 9.0 / 16}, {"1:2", 0.5},
+    };
+    if (shape <= 0)
+        return QString();
+    for (const auto &named : kNamed) {
+        if (std::abs(shape / named.value - 1) <= 0.005)
+            return QLatin1String(named.name);
+    }
+    return QString::number(shape, 'f', 2) + QStringLiteral(":1");
+}
+
+QString RowNote(const InputFacts &input, const OutputFacts &output) {
+    if (!input.readable)
+        return QStringLiteral("Cannot be read: no pictures or sound were found in it");
+    QStringList lines;
+    if (input.hasPictures) {
+        if (input.rotation == 90)
+            lines << QStringLiteral("Turned upright: 90° clockwise");
+        else if (input.rotation == 180)
+            lines << QStringLiteral("Turned upright: 180°");
+        else if (input.rotation == 270)
+            lines << QStringLiteral("Turned upright: 90° anticlockwise");
+        const double shape = input.shape();
+        if (shape > 0 && output.shape > 0 && !sameShape(shape, output.shape))
+            lines << QStringLiteral("Fitted with bars: %1 picture in a %2 frame")
+                         .arg(ShapeText(shape), ShapeText(output.shape));
+        if (input.variableFrameRate)
+            lines << QStringLiteral("Frame rate changed: variable to %1 frames a second")
+                         .arg(plain(output.frameRate));
+        else if (input.frameRate && std::abs(*input.frameRate - output.frameRate) > kSameRate)
+            lines << QStringLiteral("Frame rate changed: %1 to %2 frames a second")
+                         .arg(plain(*input.frameRate), plain(output.frameRate));
+    } else {
+        lines << QStringLiteral("Black picture added: it has no pictures");
+    }
+    if (!input.hasSound)
+        lines << QStringLiteral("Silence added: it has no sound");
+    else if (input.sampleRate && *input.sampleRate != output.sampleRate)
+        lines << QStringLiteral("Sample rate changed: %1 Hz to %2 Hz")
+                     .arg(*input.sampleRate)
+                     .arg(output.sampleRate);
+    if (lines.isEmpty())
+        return QStringLiteral("Joined as it is");
+    return lines.join(u'\n');
+}

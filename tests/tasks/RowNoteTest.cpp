@@ -1,0 +1,189 @@
+// A row's note from what libmediainfo says of the input and what the joining's options make of
+// every input: turned upright, fitted with bars, silence or black added, frame rate and sample
+// rate changed, or unreadable.
+#include "tasks/RowNote.h"
+
+#include "../common/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+
+namespace {
+
+// A probe's answer as libmediainfo words it; "" where it says nothing.
+ProbeAnswer clip(const char *width,
+                 const char *height,
+                 const char *displayAspect,
+                 const char *rotation = "",
+                 const char *frameRate = "30.000",
+                 const char *sampleRate = "44100",
+                 const char *frameRateMode = "CFR") {
+    ProbeAnswer answer;
+    answer.playTime = "2000";
+    answer.width = width;
+    answer.height = height;
+    answer.videoCount = *width ? "1" : "";
+    answer.displayAspect = displayAspect;
+    answer.rotation = rotation;
+    answer.frameRate = frameRate;
+    answer.frameRateMode = frameRateMode;
+    answer.audioCount = *sampleRate ? "1" : "";
+    answer.sampleRate = sampleRate;
+    return answer;
+}
+
+ProbeAnswer soundOnly(const char *sampleRate) {
+    return clip("", "", "", "", "", sampleRate, "");
+}
+
+// The joining's options as the option builder gives them: a 16:9 frame of square pixels at
+// 44.1 kHz unless a case says otherwise.
+QStringList options(const char *size = "640:360",
+                    const char *aspect = "autoaspect",
+                    const char *rate = "44100") {
+    return {"-ovc",      "lavc",    "-lavcopts", QStringLiteral("vcodec=mpeg4:mbd=2:") + aspect,
+            "-oac",      "mp3lame", "-lameopts", "vbr=2:q=6",
+            "-channels", "2",       "-vf",       QStringLiteral("scale=") + size,
+            "-srate",    rate};
+}
+
+struct NoteCase {
+    const char *name;
+    ProbeAnswer input;
+    QStringList options;
+    std::optional<ProbeAnswer> firstWithPictures;  // none: the input itself
+    QString note;
+};
+
+std::ostream &operator<<(std::ostream &os, const NoteCase &c) {
+    return os << c.name;
+}
+
+const NoteCase kNotes[] = {
+    {"AsItIs", clip("1280", "720", "1.778"), options(), std::nullopt, "Joined as it is"},
+    // Rotation.
+    {"PhoneHeldUpright", clip("1920", "1080", "1.778", "90.000"), options(),
+     clip("1280", "720", "1.778"),
+     "Turned upright: 90° clockwise\nFitted with bars: 9:16 picture in a 16:9 frame"},
+    {"PhoneTurnedTheOtherWay", clip("1920", "1080", "1.778", "270.000"), options(),
+     clip("1280", "720", "1.778"),
+     "Turned upright: 90° anticlockwise\nFitted with bars: 9:16 picture in a 16:9 frame"},
+    {"UpsideDownKeepsItsShape", clip("1920", "1080", "1.778", "180.000"), options(), std::nullopt,
+     "Turned upright: 180°"},
+    {"ANegativeAngleIsTheSameTurn", clip("1920", "1080", "1.778", "-90.000"), options("360:640"),
+     std::nullopt, "Turned upright: 90° anticlockwise"},
+    {"AnglesOtherThanQuarterTurnsAreLeftAlone", clip("1280", "720", "1.778", "45.000"), options(),
+     std::nullopt, "Joined as it is"},
+    // Shape.
+    {"FourThreeInSixteenNine", clip("640", "480", "1.333"), options(), clip("1280", "720", "1.778"),
+     "Fitted with bars: 4:3 picture in a 16:9 frame"},
+    {"SixteenNineInFourThree", clip("1280", "720", "1.778"), options("640:480"), std::nullopt,
+     "Fitted with bars: 16:9 picture in a 4:3 frame"},
+    {"WidePixelsShowSixteenNine", clip("720", "576", "1.778"), options(), std::nullopt,
+     "Joined as it is"},
+    {"WithinOnePercentFillsTheFrame", clip("854", "480", "1.779"), options(), std::nullopt,
+     "Joined as it is"},
+    {"AnUnnamedShape", clip("640", "336", "1.900"), options("640:480"), std::nullopt,
+     "Fitted with bars: 1.90:1 picture in a 4:3 frame"},
+    {"TheFrameShowsTheAspectAsked", clip("640", "480", "1.333"), options("720:480", "aspect=16:9"),
+     std::nullopt, "Fitted with bars: 4:3 picture in a 16:9 frame"},
+    {"SquarePixelsMakeTheSizesShape", clip("640", "480", "1.333"), options("720:480"), std::nullopt,
+     "Fitted with bars: 4:3 picture in a 3:2 frame"},
+    // A frame size with an open side: the frame follows the first clip with pictures.
+    {"AWidthOnlyFollowsTheFirstClip", clip("640", "480", "1.333"), options("320:"),
+     clip("1280", "720", "1.778"), "Fitted with bars: 4:3 picture in a 16:9 frame"},
+    {"TheFirstClipFillsAFrameThatFollowsIt", clip("640", "480", "1.333"), options("224"),
+     std::nullopt, "Joined as it is"},
+    {"AnUprightFirstClipMakesAnUprightFrame", clip("640", "480", "1.333"), options(":"),
+     clip("1920", "1080", "1.778", "90.000"), "Fitted with bars: 4:3 picture in a 9:16 frame"},
+    {"NoSizeTakesTheFirstClipsStoredSize", clip("720", "576", "1.778"), options(""), std::nullopt,
+     "Fitted with bars: 16:9 picture in a 5:4 frame"},
+    // Sound.
+    {"NoSound", clip("1280", "720", "1.778", "", "30.000", ""), options(), std::nullopt,
+     "Silence added: it has no sound"},
+    {"SampleRate", clip("1280", "720", "1.778", "", "30.000", "48000"), options(), std::nullopt,
+     "Sample rate changed: 48000 Hz to 44100 Hz"},
+    {"SampleRateOfTheOutputAsked", clip("1280", "720", "1.778", "", "30.000", "44100"),
+     options("640:360", "autoaspect", "48000"), std::nullopt,
+     "Sample rate changed: 44100 Hz to 48000 Hz"},
+    {"TwoLayerSoundGivesItsFirstRate", clip("1280", "720", "1.778", "", "30.000", "48000 / 24000"),
+     options("640:360", "autoaspect", "48000"), std::nullopt, "Joined as it is"},
+    {"WithoutARateTheEncodersOwn", clip("1280", "720", "1.778", "", "30.000", "22050"),
+     options("640:360", "autoaspect", ""), std::nullopt,
+     "Sample rate changed: 22050 Hz to 44100 Hz"},
+    {"SoundOnly", soundOnly("44100"), options(), std::nullopt,
+     "Black picture added: it has no pictures"},
+    // Frame rate.
+    {"FrameRate", clip("1280", "720", "1.778", "", "25.000"), options(), std::nullopt,
+     "Frame rate changed: 25 to 30 frames a second"},
+    {"NtscFrameRate", clip("1280", "720", "1.778", "", "29.970"), options(), std::nullopt,
+     "Frame rate changed: 29.97 to 30 frames a second"},
+    {"FilmFrameRate", clip("1280", "720", "1.778", "", "23.976"), options(), std::nullopt,
+     "Frame rate changed: 23.976 to 30 frames a second"},
+    {"VariableFrameRate", clip("1280", "720", "1.778", "", "29.853", "44100", "VFR"), options(),
+     std::nullopt, "Frame rate changed: variable to 30 frames a second"},
+    // Everything at once, one line each, pictures first.
+    {"EveryEffect", clip("1920", "1080", "1.778", "90.000", "29.970", "48000", "CFR"),
+     options("640:480"), std::nullopt,
+     "Turned upright: 90° clockwise\nFitted with bars: 9:16 picture in a 4:3 frame\n"
+     "Frame rate changed: 29.97 to 30 frames a second\nSample rate changed: 48000 Hz to 44100 Hz"},
+    {"SoundOnlyWithAnotherRate", soundOnly("22050"), options(), std::nullopt,
+     "Black picture added: it has no pictures\nSample rate changed: 22050 Hz to 44100 Hz"},
+    // Unreadable: the play time was read, but no stream was found.
+    {"Unreadable", soundOnly(""), options(), std::nullopt,
+     "Cannot be read: no pictures or sound were found in it"},
+};
+
+class RowNoteTest : public ::testing::TestWithParam<NoteCase> {};
+
+TEST_P(RowNoteTest, SaysWhatTheJoiningDoesToTheInput) {
+    const NoteCase &c = GetParam();
+    const InputFacts input = FactsFromProbe(c.input);
+    const InputFacts first = FactsFromProbe(c.firstWithPictures.value_or(c.input));
+    const std::optional<InputFacts> firstWithPictures =
+        first.hasPictures ? std::optional(first) : std::nullopt;
+    EXPECT_EQ(RowNote(input, OutputFactsFrom(c.options, firstWithPictures)), c.note);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RowNoteTest, ::testing::ValuesIn(kNotes), [](const auto &info) {
+    return std::string(info.param.name);
+});
+
+TEST(RowNoteFacts, ReadLibmediainfosTexts) {
+    const InputFacts phone = FactsFromProbe(clip("1920", "1080", "1.778", "90.000", "29.970"));
+    EXPECT_TRUE(phone.readable);
+    EXPECT_TRUE(phone.hasPictures);
+    EXPECT_TRUE(phone.hasSound);
+    EXPECT_EQ(phone.rotation, 90);
+    EXPECT_NEAR(phone.shape(), 1080.0 / 1920, 0.001);
+    EXPECT_NEAR(phone.uprightSize(), 1080.0 / 1920, 0.001);
+    ASSERT_TRUE(phone.frameRate);
+    EXPECT_DOUBLE_EQ(*phone.frameRate, 29.97);
+    EXPECT_EQ(phone.sampleRate, 44100);
+
+    // Without a display aspect the pixels count as square.
+    const InputFacts plain = FactsFromProbe(clip("352", "288", ""));
+    EXPECT_NEAR(plain.shape(), 352.0 / 288, 0.001);
+
+    // A video count with no frame size is no picture the encoder could use.
+    ProbeAnswer sizeless = clip("", "", "");
+    sizeless.videoCount = "1";
+    EXPECT_FALSE(FactsFromProbe(sizeless).hasPictures);
+}
+
+TEST(RowNoteShapes, AreNamedAsPeopleNameThem) {
+    const struct {
+        double shape;
+        const char *text;
+    } cases[] = {{16.0 / 9, "16:9"}, {4.0 / 3, "4:3"}, {9.0 / 16, "9:16"},    {1.0, "1:1"},
+                 {1.5, "3:2"},       {1.6, "16:10"},   {176.0 / 144, "11:9"}, {1.85, "1.85:1"},
+                 {2.4, "2.39:1"},    {1.7, "1.70:1"},  {0.6, "0.60:1"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ShapeText(c.shape), QString::fromUtf8(c.text));
+    }
+}
+
+}  // namespace
