@@ -288,8 +288,7 @@ void TMainForm::UpdateRowNotes() {
         facts.push_back(data.Facts);
     }
     const OutputFacts output = OutputFactsFrom(
-        profiles::BuildOutputOptions(outputSettings().fields(),
-                                     profiles::ProfileFile(m_appFolder, cmbProfile->currentText())),
+        profiles::BuildOutputOptions(outputSettings().fields(), selectedProfileFile()),
         firstWithPictures);
     for (int row = 0; row < rows; ++row) {
         const QString note = facts[row] ? RowNote(*facts[row], output) : QString();
