@@ -35,29 +35,19 @@ struct AvPtrDeleter {
 
 // Threads of a decoder or an encoder of their own (0: one per core). A run keeps two threads
 // busy already, one reading, decoding and scaling, one encoding the pictures; on more than two
-// cores the codecs take one thread per core on top. On two cores, a codec gets a second thread
-// only where its side tends to be the slower of the two, so that the other core is not left idle:
-// - a decoder of pictures of HD size and above, which with the scaling down keeps the reading
-//   thread busy while the encoding thread waits; decoded pictures are the same whatever the
-//   threads;
-// - an encoder that can cut its pictures in two slices, one per thread: the joining's options
-//   (MPEG-4 with macroblock decision, say) keep it busier than the reading thread. Two slices
-//   cost a few hundredths of a dB, against a third of the joining's time.
+// cores the codecs take one thread per core on top. On two cores a codec runs on the thread that
+// calls it, which costs less CPU than frame or slice threads on top, but for a decoder of
+// pictures of HD size and above: decoding and scaling those down keeps the reading thread busy
+// while the encoding thread waits, and two decoding threads spread that over both cores. Decoded
+// pictures are the same whatever the threads.
 inline int decoderThreads(int width, int height) {
     if (av_cpu_count() > 2)
         return 0;
     return static_cast<long long>(width) * height >= 1280LL * 720 ? 2 : 1;
 }
 
-inline void setEncoderThreads(AVCodecContext *context, const AVCodec *codec) {
-    if (av_cpu_count() > 2) {
-        context->thread_count = 0;
-    } else if (codec->capabilities & AV_CODEC_CAP_SLICE_THREADS) {
-        context->thread_count = 2;
-        context->thread_type = FF_THREAD_SLICE;  // MJPEG could also take frame threads
-    } else {
-        context->thread_count = 1;
-    }
+inline int encoderThreads() {
+    return av_cpu_count() > 2 ? 0 : 1;
 }
 
 using AVFrameUPtr = std::unique_ptr<AVFrame, AvPtrPtrDeleter<AVFrame, av_frame_free>>;

@@ -79,7 +79,7 @@ Status OutputFile::configure(const EncodeOptions &options,
     v->framerate = rate;
     v->time_base = av_inv_q(rate);
     v->sample_aspect_ratio = picture.sampleAspect;
-    setEncoderThreads(v, vcodec);
+    v->thread_count = encoderThreads();
     if (options.intermediate) {
         // Encoded once more by the join: a fine constant quantiser keeps the loss small, and
         // without B-frames every picture is coded in order.
