@@ -56,9 +56,13 @@ void MainJobView::setClockTexts(const QString &elapsed, const QString &remaining
     setLabel(m_controls.labElapsed, elapsed);
     setLabel(m_controls.labRemaining, remaining);
 }
+// The two areas share one place: the leaving one goes first, for with both shown for a moment the
+// layout would widen the window to hold them side by side, and keep it that wide.
 void MainJobView::showProgressArea(bool progress) {
-    m_controls.panBottomCenter->setVisible(!progress);
-    m_controls.panBottomLeft->setVisible(progress);
+    QWidget *leaving = progress ? m_controls.panBottomCenter : m_controls.panBottomLeft;
+    QWidget *coming = progress ? m_controls.panBottomLeft : m_controls.panBottomCenter;
+    leaving->hide();
+    coming->show();
 }
 void MainJobView::setLatestChunk(const QString &chunk) {
     m_controls.Memo1->setPlainText(chunk);

@@ -635,3 +635,30 @@ INSTANTIATE_TEST_SUITE_P(Table,
                          });
 
 }  // namespace
+
+namespace {
+
+using namespace mainjob;
+
+// The progress area takes the output area's place and gives it back: the window keeps its size
+// through the job and after it, at every step.
+TEST_F(MainJobTest, AJobLeavesTheWindowItsSize) {
+    auto form = startWindow("AVI (MPEG-4 and MP3)", {clip("h264_aac.mp4"), clip("mpeg4_pcm.mov")});
+    smallFrames(*form);
+    form->edtOutputFile->setText(path("out/joined.avi"));
+    const QSize before = form->size();
+    QStringList sizes;
+    Watcher watcher([&] {
+        if (form->size() != before && sizes.size() < 5)
+            sizes.append(QString("%1x%2").arg(form->width()).arg(form->height()));
+        return false;
+    });
+    ASSERT_NO_FATAL_FAILURE(pressStart(*form));
+    ASSERT_EQ(statuses(*form), QStringList(2, status::Complete));
+    EXPECT_TRUE(sizes.isEmpty()) << sizes.join(' ').toStdString();
+    EXPECT_EQ(form->width(), before.width());
+    EXPECT_EQ(form->height(), before.height());
+    EXPECT_LE(form->minimumWidth(), before.width());
+}
+
+}  // namespace
