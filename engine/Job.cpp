@@ -224,13 +224,9 @@ Result<void, Job::StepEnd> Job::JoinFiles(const QStringList &options) {
         inputs.append(m_work->intermediateFile(row));
     }
 
-    const QString target =
-        OutputTarget(m_inputs.outputFile, m_inputs.outputExt, m_inputs.overwrite);
-    m_target = target;
-    // An earlier file keeps its name, untouched, until a complete result takes it over.
-    Result<PartialOutput> partial = PartialOutput::create(target, m_jobId);
+    Result<PartialOutput, StepEnd> partial = CreatePartialOutput();
     if (!partial)
-        return Failure{StepEnd{EndCause::Failed, -1, partial.error(), {}}};
+        return Failure{partial.error()};
 
     double current = 0;
     PositionReader reader;
@@ -241,6 +237,15 @@ Result<void, Job::StepEnd> Job::JoinFiles(const QStringList &options) {
                        apply(JoiningBars(current, total));
                    });
     return FinishOutput(*partial, run, -1);
+}
+
+Result<PartialOutput, Job::StepEnd> Job::CreatePartialOutput() {
+    m_target = OutputTarget(m_inputs.outputFile, m_inputs.outputExt, m_inputs.overwrite);
+    // An earlier file keeps its name, untouched, until a complete result takes it over.
+    Result<PartialOutput> partial = PartialOutput::create(m_target, m_jobId);
+    if (!partial)
+        return Failure{StepEnd{EndCause::Failed, -1, partial.error(), {}}};
+    return std::move(*partial);
 }
 
 Result<void, Job::StepEnd> Job::JoinSources(const QStringList &options) {
@@ -262,12 +267,9 @@ Result<void, Job::StepEnd> Job::JoinSources(const QStringList &options) {
     if (FJobState == jsStopRequested)
         return Failure{StepEnd{EndCause::Stopped, -1, {}, {}}};
 
-    const QString target =
-        OutputTarget(m_inputs.outputFile, m_inputs.outputExt, m_inputs.overwrite);
-    m_target = target;
-    Result<PartialOutput> partial = PartialOutput::create(target, m_jobId);
+    Result<PartialOutput, StepEnd> partial = CreatePartialOutput();
     if (!partial)
-        return Failure{StepEnd{EndCause::Failed, -1, partial.error(), {}}};
+        return Failure{partial.error()};
 
     // Rows are marked as the run reaches them and stay marked until the output is complete: what
     // was read of them is in no file of its own.

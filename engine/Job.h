@@ -87,6 +87,8 @@ private:
     Result<void, StepEnd> MakeWorkFolder();
     // The joining run in partial has ended: its output takes the target's name, or goes. row is
     // the row a failure names (-1 for none).
+    // The output's name under the overwrite rules, and the partial file the run writes first.
+    Result<PartialOutput, StepEnd> CreatePartialOutput();
     Result<void, StepEnd> FinishOutput(PartialOutput &partial, const RunOutcome &run, int row);
     RunOutcome RunEncoder(const EncoderCommand &command,
                           PositionReader &reader,

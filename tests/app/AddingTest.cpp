@@ -7,6 +7,7 @@
 #include "../common/FakePlatform.h"
 #include "../common/QtPrinters.h"
 #include "../common/TestMedia.h"
+#include "../common/Watcher.h"
 #include "base/RowStatus.h"
 #include "tasks/AddRules.h"
 #include "tasks/AddingProgress.h"
@@ -67,26 +68,6 @@ protected:
     fake::Platform m_fakes;
     AppFolder m_appFolder;
     QTemporaryDir m_media;
-};
-
-// Runs a step every few milliseconds while the window handles its events, until it says done.
-class Watcher {
-public:
-    explicit Watcher(std::function<bool()> step) : m_step(std::move(step)) {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (m_step()) {
-                m_fired = true;
-                m_timer.stop();
-            }
-        });
-        m_timer.start(2);
-    }
-    bool fired() const { return m_fired; }
-
-private:
-    std::function<bool()> m_step;
-    QTimer m_timer;
-    bool m_fired = false;
 };
 
 struct CancelCase {

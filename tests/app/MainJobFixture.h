@@ -9,6 +9,7 @@
 #include "../common/FakePlatform.h"
 #include "../common/QtPrinters.h"
 #include "../common/TestMedia.h"
+#include "../common/Watcher.h"
 #include "base/RowStatus.h"
 #include "platform/Ini.h"
 #include "prefs/Settings.h"
@@ -65,27 +66,6 @@ inline QStringList childProcesses() {
     }
     return children;
 }
-
-// Runs a check every few milliseconds while a job pumps the window's events, until it says it
-// is done: how a test presses Stop or closes the window in the middle of the job that Start runs.
-class Watcher {
-public:
-    explicit Watcher(std::function<bool()> step) : m_step(std::move(step)) {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (m_step()) {
-                m_fired = true;
-                m_timer.stop();
-            }
-        });
-        m_timer.start(2);
-    }
-    bool fired() const { return m_fired; }
-
-private:
-    std::function<bool()> m_step;
-    QTimer m_timer;
-    bool m_fired = false;
-};
 
 struct Settings {
     bool ask = false;
