@@ -7,10 +7,8 @@
 engine::JobInputs JobInputsFrom(const JobSources &sources,
                                 TopSettingForm &output,
                                 const prefs::Preferences &preferences) {
-    const QString profileFile = sources.profileFile;
-
     engine::JobInputs inputs;
-    inputs.frameSize = profiles::GetFrameSize(output.fields(), profileFile);
+    inputs.output = profiles::BuildOutputOptions(output.fields(), sources.profileFile);
     inputs.tempFolder = preferences.tempDir;
     inputs.defaultTempFolder = sources.defaultTempFolder;
     inputs.encoderPath = sources.encoderPath;
@@ -24,8 +22,5 @@ engine::JobInputs JobInputsFrom(const JobSources &sources,
     inputs.openFolder = preferences.openDir;
     inputs.onePass = preferences.onePass;
     inputs.evenLoudness = preferences.evenLoudness;
-    inputs.outputOptions = [&output, profileFile] {
-        return profiles::BuildOutputOptions(output.fields(), profileFile);
-    };
     return inputs;
 }

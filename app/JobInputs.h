@@ -19,7 +19,7 @@ struct JobSources {
     QString outputFile;   // the output file box's text
 };
 
-// The output settings are read from output when the joining begins, the profile afresh then.
+// The output's options are built from the output settings and the profile, read afresh.
 engine::JobInputs JobInputsFrom(const JobSources &sources,
                                 TopSettingForm &output,
                                 const prefs::Preferences &preferences);

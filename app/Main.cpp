@@ -4,25 +4,19 @@
 #include "app/CommandLine.h"
 #include "app/JobInputs.h"
 #include "app/MainJobView.h"
-#include "app/StartRules.h"
+#include "app/MainTaskList.h"
+#include "app/ProfileChooser.h"
 #include "base/Program.h"
 #include "engine/Job.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
-#include "platform/Ini.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
 #include "prefs/Preferences.h"
 #include "prefs/Settings.h"
 #include "profiles/OutputOptions.h"
 #include "profiles/OutputSettings.h"
-#include "profiles/ProfileList.h"
-#include "tasks/AddRules.h"
-#include "tasks/AddVideos.h"
 #include "tasks/FileTypes.h"
-#include "tasks/ItemData.h"
-#include "tasks/ListRules.h"
-#include "tasks/RowNote.h"
 #include "widgets/PowerOffCountdown.h"
 
 #include <QAction>
@@ -45,34 +39,23 @@
 #include <utility>
 #include <vector>
 
-namespace {
-
-// The task list as the selection moves see it.
-class TaskListRows {
-public:
-    explicit TaskListRows(QTreeWidget *list) : m_list(list) {}
-    int count() const { return m_list->topLevelItemCount(); }
-    bool isSelected(int i) const { return m_list->topLevelItem(i)->isSelected(); }
-    void setSelected(int i, bool on) { m_list->topLevelItem(i)->setSelected(on); }
-    void exchange(int i, int j) {
-        ltvItemData a, b;
-        GetItemData(m_list, i, fldAll, a);
-        GetItemData(m_list, j, fldAll, b);
-        SetItemData(m_list, i, fldAll, b);
-        SetItemData(m_list, j, fldAll, a);
-    }
-
-private:
-    QTreeWidget *m_list;
-};
-
-}  // namespace
-
 TMainForm::TMainForm(const platform::Places &places, const QStringList &arguments, QWidget *parent)
     : QMainWindow(parent), m_places(places) {
     buildWindow();
-    m_adder = std::make_unique<VideoAdder>(ltvTask, panltvTask, this,
-                                           [this](const QString &text) { showError(text); });
+    const auto showError = [this](const QString &text) { this->showError(text); };
+    m_profiles = std::make_unique<ProfileChooser>(cmbProfile, m_places, showError);
+    FInputExts = InputExtensions();
+    FInputMask = InputMask(FInputExts);
+    m_tasks = std::make_unique<MainTaskList>(MainTaskList::Links{
+        ltvTask, panltvTask, this, showError, [this](bool on) { EnableListButtons(on); },
+        [this] {
+            return profiles::BuildOutputOptions(outputSettings().fields(),
+                                                m_profiles->selectedFile());
+        },
+        FInputExts, FInputMask});
+    // The window is laid out at its start-up size by now: the list takes its real width before
+    // its columns get their start-up widths.
+    m_tasks->ltvTaskResize(ltvTask->width());
     FormCreate(arguments);
 }
 
@@ -99,7 +82,10 @@ std::unique_ptr<TAboutForm> TMainForm::makeAboutForm() {
 }
 
 std::unique_ptr<TopSettingForm> TMainForm::makeOutputSettings() {
-    return std::make_unique<TopSettingForm>(this, platform::dialogs());
+    auto form = std::make_unique<TopSettingForm>(this, platform::dialogs());
+    connect(form.get(), &TopSettingForm::settingsChanged, m_tasks.get(),
+            &MainTaskList::notesOutOfDate);
+    return form;
 }
 
 std::unique_ptr<TSettingForm> TMainForm::makeSettingForm() {
@@ -151,11 +137,9 @@ void TMainForm::FormCreate(const QStringList &arguments) {
 
     FOutputExts = OutputExtensions();
     m_saveFilter = QtFilter(OutputFilter(FOutputExts));
-    FInputExts = InputExtensions();
-    FInputMask = InputMask(FInputExts);
     m_openFilter = QtFilter(InputFilter(FInputExts));
 
-    listProfiles();
+    m_profiles->List();
 
     const Result<QStringList> entries = EntriesFromArguments(arguments, &platform::files::readAll);
     if (!entries) {
@@ -164,9 +148,9 @@ void TMainForm::FormCreate(const QStringList &arguments) {
     }
     QStringList files;
     for (const QString &entry : entries.valueOr({}))
-        files += filesToAdd(CommandLineEntryKind(entry, FInputExts), entry);
-    m_adder->AddFiles(files);
-    enableListButtonsIfRows();
+        files += m_tasks->filesToAdd(CommandLineEntryKind(entry, FInputExts), entry);
+    // Nothing is shown yet: the notes wait for the window.
+    m_tasks->AddChosenFiles(files);
 
     panBottomCenter->setFixedWidth(607);
     panBottomLeft->setFixedWidth(607);
@@ -176,37 +160,6 @@ void TMainForm::FormCreate(const QStringList &arguments) {
     ltvTask->setColumnWidth(1, 90);
     ltvTask->setColumnWidth(2, 80);
     ltvTask->setColumnWidth(3, 150);
-}
-
-void TMainForm::listProfiles() {
-    const QString &shippedFolder = m_places.shippedProfilesFolder;
-    const Result<QStringList> shipped = platform::ListFilesByExt(shippedFolder, kProfileExt);
-    if (!shipped) {
-        showError(
-            tr("Unable to list the profiles in %1").arg(QDir::toNativeSeparators(shippedFolder)));
-    }
-    // The user's folder is theirs to make: none is no failure.
-    const QString &userFolder = m_places.userProfilesFolder;
-    Result<QStringList> own = QStringList();
-    if (!userFolder.isEmpty() && platform::files::folderExists(userFolder)) {
-        own = platform::ListFilesByExt(userFolder, kProfileExt);
-        if (!own) {
-            showError(
-                tr("Unable to list the profiles in %1").arg(QDir::toNativeSeparators(userFolder)));
-        }
-    }
-    for (const profiles::ProfileChoice &choice :
-         profiles::MergeProfiles(shippedFolder, shipped.valueOr({}), userFolder, own.valueOr({})))
-        cmbProfile->addItem(choice.name, choice.file);
-    cmbProfile->setCurrentIndex(-1);
-}
-
-QString TMainForm::selectedProfileFile() const {
-    // With no profile selected the name is empty, and so is the file's, as it always was.
-    const QVariant file = cmbProfile->currentData();
-    return file.isValid()
-               ? file.toString()
-               : m_places.shippedProfilesFolder + cmbProfile->currentText() + kProfileExt;
 }
 
 void TMainForm::showEvent(QShowEvent *event) {
@@ -219,18 +172,17 @@ void TMainForm::showEvent(QShowEvent *event) {
 
 void TMainForm::FormShow() {
     if (cmbProfile->count() > 0) {
-        const int index = prefs::ReadProfileIndex(preferencesFile());
-        cmbProfile->setCurrentIndex(ProfileIndexToSelect(index, cmbProfile->count()));
+        m_profiles->SelectRemembered(prefs::ReadProfileIndex(preferencesFile()));
         cmbProfileChange();
     }
     edtOutputFile->setText(prefs::ReadOutputFile(preferencesFile()));
-    UpdateRowNotes();
+    m_tasks->showNotes();
 }
 
 void TMainForm::closeEvent(QCloseEvent *event) {
     // Adding stops before its next row; the rows added so far are saved with nothing else.
-    if (m_adder->adding())
-        m_adder->cancel();
+    if (m_tasks->adding())
+        m_tasks->cancelAdding();
     // During a job the job is stopped first; the window closes once Start has returned.
     if (m_job && !m_job->RequestClose()) {
         event->ignore();
@@ -262,64 +214,27 @@ void TMainForm::showError(const QString &text) {
                                 platform::Dialogs::Buttons::Ok, platform::Dialogs::Button::Ok);
 }
 
-// --- Adding videos -----------------------------------------------------------------------------
+// --- The task list ----------------------------------------------------------------------------
 
 void TMainForm::EnableListButtons(bool enabled) {
     for (QToolButton *button : {tbtnUp, tbtnDown, tbtnRemove, tbtnClear, tbtnStart})
         button->setEnabled(enabled);
 }
 
-void TMainForm::enableListButtonsIfRows() {
-    if (ltvTask->topLevelItemCount() > 0)
-        EnableListButtons(true);
-}
-
 void TMainForm::UpdateRowNotes() {
-    const int rows = ltvTask->topLevelItemCount();
-    if (!m_shown || rows == 0)
-        return;
-    std::vector<std::optional<InputFacts>> facts;
-    std::optional<InputFacts> firstWithPictures;
-    for (int row = 0; row < rows; ++row) {
-        ltvItemData data;
-        GetItemData(ltvTask, row, fldFacts, data);
-        if (!firstWithPictures && data.Facts && data.Facts->hasPictures)
-            firstWithPictures = data.Facts;
-        facts.push_back(data.Facts);
-    }
-    const OutputFacts output = OutputFactsFrom(
-        profiles::BuildOutputOptions(outputSettings().fields(), selectedProfileFile()),
-        firstWithPictures);
-    for (int row = 0; row < rows; ++row) {
-        const QString note = facts[row] ? RowNote(*facts[row], output) : QString();
-        QTreeWidgetItem *item = ltvTask->topLevelItem(row);
-        for (int column = 0; column < ltvTask->columnCount(); ++column)
-            item->setToolTip(column, note);
-    }
+    m_tasks->UpdateRowNotes();
 }
 
 bool TMainForm::AddFile(const QString &fileName) {
-    return m_adder->AddFile(fileName);
+    return m_tasks->AddFile(fileName);
 }
 
 bool TMainForm::AddDirectory(const QString &folder) {
-    return m_adder->AddDirectory(folder, FInputMask);
-}
-
-QStringList TMainForm::filesToAdd(AddKind kind, const QString &path) const {
-    switch (kind) {
-        case AddKind::File:
-            return {path};
-        case AddKind::Folder:
-            return VideoAdder::FolderVideos(path, FInputMask);
-        case AddKind::Skip:
-            break;
-    }
-    return {};
+    return m_tasks->AddDirectory(folder);
 }
 
 void TMainForm::setAddingProgressDelay(std::chrono::milliseconds delay) {
-    m_adder->setProgressDelay(delay);
+    m_tasks->setAddingProgressDelay(delay);
 }
 
 void TMainForm::tbtnAddFileClick() {
@@ -327,32 +242,17 @@ void TMainForm::tbtnAddFileClick() {
     request.filters = m_openFilter;
     request.selectedFilter = 0;
     request.multiple = true;
-    const QStringList files = platform::dialogs().openFiles(this, request);
-    m_adder->AddFiles(OpenDialogAddOrder(files));
-    enableListButtonsIfRows();
-    UpdateRowNotes();
+    m_tasks->AddChosenFiles(OpenDialogAddOrder(platform::dialogs().openFiles(this, request)));
 }
 
 void TMainForm::tbtnAddDirClick() {
     const std::optional<QString> folder =
         platform::dialogs().selectFolder(this, tr("Add a directory to the Task List"));
-    if (folder)
-        AddDirectory(*folder);
-    ltvTask->setFocus();
-    enableListButtonsIfRows();
-    UpdateRowNotes();
+    m_tasks->AddChosenFolder(folder);
 }
 
 void TMainForm::DropFiles(const QStringList &paths) {
-    panltvTask->hide();
-    if (!ltvTask->isEnabled())
-        return;
-    QStringList files;
-    for (const QString &path : paths)
-        files += filesToAdd(DroppedPathKind(path, FInputExts), path);
-    m_adder->AddFiles(files);
-    enableListButtonsIfRows();
-    UpdateRowNotes();
+    m_tasks->Drop(paths);
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent *event) {
@@ -370,46 +270,32 @@ void TMainForm::dropEvent(QDropEvent *event) {
     DropFiles(paths);
 }
 
-// --- Editing the list --------------------------------------------------------------------------
-
 void TMainForm::tbtnUpClick() {
-    TaskListRows rows(ltvTask);
-    MoveSelectedUp(rows);
-    UpdateRowNotes();
+    m_tasks->MoveSelectedUp();
 }
 
 void TMainForm::tbtnDownClick() {
-    TaskListRows rows(ltvTask);
-    MoveSelectedDown(rows);
-    UpdateRowNotes();
+    m_tasks->MoveSelectedDown();
 }
 
 void TMainForm::tbtnRemoveClick() {
-    for (int i = ltvTask->topLevelItemCount() - 1; i >= 0; --i) {
-        if (ltvTask->topLevelItem(i)->isSelected())
-            delete ltvTask->takeTopLevelItem(i);
-    }
-    if (ltvTask->topLevelItemCount() == 0)
-        EnableListButtons(false);
-    // The frame may follow another first row now.
-    UpdateRowNotes();
+    m_tasks->RemoveSelected();
 }
 
 void TMainForm::tbtnClearClick() {
-    for (int i = ltvTask->topLevelItemCount() - 1; i >= 0; --i)
-        delete ltvTask->takeTopLevelItem(i);
-    EnableListButtons(false);
+    m_tasks->Clear();
 }
 
 void TMainForm::ltvTaskDblClick() {
-    for (int i = 0; i < ltvTask->topLevelItemCount(); ++i) {
-        if (!ltvTask->topLevelItem(i)->isSelected())
-            continue;
-        ltvItemData row;
-        GetItemData(ltvTask, i, fldCaption, row);
-        platform::shell().open(row.InputFile);
-        return;
-    }
+    m_tasks->ltvTaskDblClick();
+}
+
+void TMainForm::ltvTaskResize(int newWidth) {
+    m_tasks->ltvTaskResize(newWidth);
+}
+
+int TMainForm::listWidth() const {
+    return m_tasks->width();
 }
 
 void TMainForm::ppmTaskPopup() {
@@ -421,51 +307,10 @@ void TMainForm::ppmTaskPopup() {
     AddDirectorys1->setEnabled(true);
 }
 
-bool TMainForm::ltvTaskKeyDown(int key) {
-    if (key == Qt::Key_Backspace) {
-        tbtnClearClick();
-        return true;
-    }
-    if (key == Qt::Key_Delete) {
-        tbtnRemoveClick();
-        return true;
-    }
-    return false;
-}
-
-void TMainForm::ltvTaskResize(int newWidth) {
-    const int delta = newWidth - m_listWidth;
-    m_listWidth = newWidth;
-    if (delta == 0)
-        return;
-    QList<int> widths;
-    for (int column = 0; column < ltvTask->columnCount(); ++column)
-        widths.append(ltvTask->columnWidth(column));
-    widths = SpreadWidthChange(widths, delta);
-    for (int column = 0; column < widths.size(); ++column)
-        ltvTask->setColumnWidth(column, widths.at(column));
-}
-
 bool TMainForm::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == ltvTask) {
-        if (event->type() == QEvent::Resize)
-            ltvTaskResize(static_cast<QResizeEvent *>(event)->size().width());
-        else if (event->type() == QEvent::KeyPress &&
-                 ltvTaskKeyDown(static_cast<QKeyEvent *>(event)->key()))
-            return true;
-    } else if (watched == ltvTask->viewport()) {
-        if (event->type() == QEvent::MouseButtonDblClick) {
-            ltvTaskDblClick();
-            return true;
-        }
-        // The output settings may have changed since: the view shows the notes as they are now.
-        if (event->type() == QEvent::ToolTip)
-            UpdateRowNotes();
-    } else if (watched == Image1) {
-        if (event->type() == QEvent::MouseButtonRelease) {
-            Image1Click();
-            return true;
-        }
+    if (watched == Image1 && event->type() == QEvent::MouseButtonRelease) {
+        Image1Click();
+        return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -485,7 +330,7 @@ void TMainForm::bbtnSettingClick() {
 }
 
 void TMainForm::cmbProfileChange() {
-    const QString path = selectedProfileFile();
+    const QString path = m_profiles->selectedFile();
     if (platform::files::fileExists(path))
         outputSettings().LoadProfile(path);
     UpdateRowNotes();
@@ -528,9 +373,9 @@ bool TMainForm::countDownToPowerOff() {
 }
 
 engine::JobInputs TMainForm::jobInputs() {
-    return JobInputsFrom(
-        {m_places.defaultTempFolder, FEncoderPath, selectedProfileFile(), edtOutputFile->text()},
-        outputSettings(), settings().preferences());
+    return JobInputsFrom({m_places.defaultTempFolder, FEncoderPath, m_profiles->selectedFile(),
+                          edtOutputFile->text()},
+                         outputSettings(), settings().preferences());
 }
 
 void TMainForm::tbtnStartClick() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/Places.h"
-#include "tasks/AddRules.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -24,7 +23,8 @@ class QToolBar;
 class QToolButton;
 class QTreeWidget;
 class QWidget;
-class VideoAdder;
+class MainTaskList;
+class ProfileChooser;
 class TAboutForm;
 class TSettingForm;
 class TopSettingForm;
@@ -136,7 +136,7 @@ public:
     const QStringList &openFilter() const { return m_openFilter; }
     const QStringList &saveFilter() const { return m_saveFilter; }
     // The task list's width at its last resize.
-    int listWidth() const { return m_listWidth; }
+    int listWidth() const;
 
     QString preferencesFile() const;
 
@@ -174,8 +174,8 @@ public:
 
     // Sets each row's tooltip to its note: what the joining will do to that input, with the
     // output settings and the rows as they stand. Before the window is first shown it does
-    // nothing; showing it sets them. Runs whenever the rows or the profile change, and before a
-    // row's tooltip shows, which covers changes made in the output settings.
+    // nothing; showing it sets them. Runs once per change of the rows, the profile or the output
+    // settings (MainTaskList).
     void UpdateRowNotes();
 
 public slots:
@@ -211,7 +211,6 @@ private:
     QString m_version;
     QStringList m_openFilter;
     QStringList m_saveFilter;
-    int m_listWidth = 562;
 
     // The layout: controls, captions, places, signals (MainLayout.cpp).
     void buildWindow();
@@ -222,20 +221,10 @@ private:
     void buildPopupMenu();
 
     void FormCreate(const QStringList &arguments);
-    // The shipped profiles and the user's, each item's data its file.
-    void listProfiles();
-    // The file of the selected profile: the user's where one of that name overrides the shipped.
-    QString selectedProfileFile() const;
     void FormShow();
     void FormClose();
-    // Key handling of the task list; true when the key was used.
-    bool ltvTaskKeyDown(int key);
-
     // Shows an error that ends a handler, as the application's error box.
     void showError(const QString &text);
-    void enableListButtonsIfRows();
-    // The files that a command-line entry or a dropped path stands for, in the order they go in.
-    QStringList filesToAdd(AddKind kind, const QString &path) const;
     // The countdown before a job turns the computer off: true when it ran out.
     bool countDownToPowerOff();
 
@@ -247,7 +236,8 @@ private:
     std::unique_ptr<TopSettingForm> makeOutputSettings();
     std::unique_ptr<TSettingForm> makeSettingForm();
 
-    std::unique_ptr<VideoAdder> m_adder;
+    std::unique_ptr<MainTaskList> m_tasks;
+    std::unique_ptr<ProfileChooser> m_profiles;
     std::unique_ptr<MainJobView> m_jobView;
     std::unique_ptr<engine::Job> m_job;
     bool m_shown = false;

@@ -21,7 +21,7 @@ QString MainJobView::rowFile(int row) const {
     return data.InputFile;
 }
 
-double MainJobView::rowLengthSeconds(int row) const {
+std::optional<double> MainJobView::rowLengthSeconds(int row) const {
     ltvItemData data;
     GetItemData(m_controls.ltvTask, row, fldLength, data);
     return data.LengthSeconds;

@@ -51,7 +51,6 @@ void TMainForm::buildWindow() {
     this->layout()->activate();
     layout->activate();
     panMain->layout()->activate();
-    ltvTaskResize(ltvTask->width());
 
     timerTime = new QTimer(this);
     timerTime->setObjectName(QStringLiteral("timerTime"));
@@ -141,8 +140,6 @@ void TMainForm::buildTaskArea() {
     ltvTask->header()->setStyleSheet(
         QStringLiteral("QHeaderView::section { background-color: rgb(243, 243, 243); }"));
     ltvTask->setContextMenuPolicy(Qt::CustomContextMenu);
-    ltvTask->installEventFilter(this);
-    ltvTask->viewport()->installEventFilter(this);
 
     row->addWidget(panLeft);
     row->addWidget(ltvTask, 1);

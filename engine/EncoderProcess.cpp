@@ -12,11 +12,15 @@ Result<void> ChildEncoderProcess::start(const QString &program, const QStringLis
     return m_process->start(program, arguments);
 }
 
-EncoderProcess::Read ChildEncoderProcess::read(char *buffer,
-                                               std::size_t maxBytes,
-                                               int timeoutMs,
-                                               std::size_t *count) {
-    switch (m_process->read(buffer, maxBytes, timeoutMs, count)) {
+Result<EncoderProcess::Read> ChildEncoderProcess::read(char *buffer,
+                                                       std::size_t maxBytes,
+                                                       int timeoutMs,
+                                                       std::size_t *count) {
+    const Result<platform::Process::Read> read =
+        m_process->read(buffer, maxBytes, timeoutMs, count);
+    if (!read)
+        return Failure{read.error()};
+    switch (*read) {
         case platform::Process::Read::Data:
             return Read::Data;
         case platform::Process::Read::Timeout:

@@ -25,7 +25,11 @@ public:
     virtual ~EncoderProcess() = default;
     // Fails when the encoder cannot be started.
     virtual Result<void> start(const QString &program, const QStringList &arguments) = 0;
-    virtual Read read(char *buffer, std::size_t maxBytes, int timeoutMs, std::size_t *count) = 0;
+    // A failure when the output cannot be read; the output has then ended.
+    virtual Result<Read> read(char *buffer,
+                              std::size_t maxBytes,
+                              int timeoutMs,
+                              std::size_t *count) = 0;
     // Ends the encoder at once; no effect when it has ended.
     virtual void kill() = 0;
     // The exit status; a failure when a signal ended it or there is no process to wait for.
@@ -40,7 +44,10 @@ public:
     ChildEncoderProcess();
     ~ChildEncoderProcess() override;
     Result<void> start(const QString &program, const QStringList &arguments) override;
-    Read read(char *buffer, std::size_t maxBytes, int timeoutMs, std::size_t *count) override;
+    Result<Read> read(char *buffer,
+                      std::size_t maxBytes,
+                      int timeoutMs,
+                      std::size_t *count) override;
     void kill() override;
     Result<int> wait() override;
 

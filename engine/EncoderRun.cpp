@@ -16,6 +16,14 @@ void call(const std::function<void()> &hook) {
 
 }  // namespace
 
+QString RunOutcome::failureText() const {
+    if (reason.isEmpty())
+        return lastLine;
+    if (lastLine.isEmpty())
+        return reason;
+    return lastLine + QLatin1Char('\n') + reason;
+}
+
 RunOutcome RunEncoder(EncoderProcess &process,
                       const QString &program,
                       const QStringList &arguments,
@@ -23,19 +31,26 @@ RunOutcome RunEncoder(EncoderProcess &process,
                       int readTimeoutMs,
                       const RunHooks &hooks) {
     RunOutcome outcome;
-    if (!process.start(program, arguments)) {
+    if (const Result<void> started = process.start(program, arguments); !started) {
         outcome.end = RunEnd::NotStarted;
+        outcome.reason = started.error();
         return outcome;
     }
     QString output;
+    QString unread;  // why the output could not be read to its end
     char buffer[kChunkSize + 2];
     for (;;) {
         call(hooks.pump);
         std::size_t count = 0;
-        const EncoderProcess::Read read = process.read(buffer, kChunkSize, readTimeoutMs, &count);
-        if (read == EncoderProcess::Read::Timeout)
+        const Result<EncoderProcess::Read> read =
+            process.read(buffer, kChunkSize, readTimeoutMs, &count);
+        if (!read) {
+            unread = read.error();
+            break;
+        }
+        if (*read == EncoderProcess::Read::Timeout)
             continue;
-        if (read == EncoderProcess::Read::Ended)
+        if (*read == EncoderProcess::Read::Ended)
             break;
         const QString chunk = ChunkText(buffer, count);
         if (hooks.chunk)
@@ -51,12 +66,18 @@ RunOutcome RunEncoder(EncoderProcess &process,
     const Result<int> status = process.wait();
 
     outcome.lastLine = LastNonEmptyLine(output);
-    if (hooks.stopRequested && hooks.stopRequested())
+    if (hooks.stopRequested && hooks.stopRequested()) {
         outcome.end = RunEnd::Stopped;
-    else if (!status || *status != 0)
+    } else if (!unread.isEmpty()) {
+        // Killed above: its status says nothing of its own.
         outcome.end = RunEnd::Failed;
-    else
-        outcome.end = RunEnd::Completed;
+        outcome.reason = unread;
+    } else if (!status) {
+        outcome.end = RunEnd::Failed;
+        outcome.reason = status.error();
+    } else {
+        outcome.end = *status == 0 ? RunEnd::Completed : RunEnd::Failed;
+    }
     return outcome;
 }
 

@@ -17,6 +17,13 @@ enum class RunEnd { Completed, Stopped, Failed, NotStarted };
 struct RunOutcome {
     RunEnd end = RunEnd::NotStarted;
     QString lastLine;  // the last line of the encoder's output that is not empty
+    // Why the run could not start, or why it ended without an exit status of its own (a signal,
+    // an output that could not be read), naming the encoder; empty otherwise.
+    QString reason;
+
+    // What a failed run tells the user: the encoder's last words, and below them why it ended
+    // where that was no exit status of its own.
+    QString failureText() const;
 };
 
 // What a run tells the job as it goes, and asks of it.

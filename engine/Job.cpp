@@ -71,15 +71,13 @@ bool Job::Start(const JobInputs &inputs) {
         }
     }
     // Whether the folders can take the job's files is known before anything is converted; after
-    // the question, so that a No leaves even the temp folder as it was. The output options are read
-    // here for their bitrates only; the joining reads them again when it begins.
+    // the question, so that a No leaves even the temp folder as it was.
     std::vector<double> lengths;
     for (int row = 0; row < m_view.rowCount(); ++row)
-        lengths.push_back(m_view.rowLengthSeconds(row));
-    const QStringList options = inputs.outputOptions ? inputs.outputOptions() : QStringList();
+        lengths.push_back(rowLength(row));
     if (const Result<void, StartMessage> folders =
             CheckFolders({state.outputFile, inputs.tempFolder, inputs.defaultTempFolder,
-                          EstimateSpace(lengths, inputs.frameSize, options, inputs.onePass)});
+                          EstimateSpace(lengths, inputs.output, inputs.onePass)});
         !folders) {
         message(folders.error().caption, folders.error().text, folders.error().icon);
         focus(folders.error().focusAfter);
@@ -100,19 +98,15 @@ bool Job::Start(const JobInputs &inputs) {
     m_jobId = NewJobId();
     m_work.reset();
     m_target.clear();
+    const QStringList options = profiles::RenderOutputOptions(m_inputs.output);
     if (m_inputs.onePass) {
-        const QStringList options =
-            m_inputs.outputOptions ? m_inputs.outputOptions() : QStringList();
         if (const Result<void, StepEnd> joined = JoinSources(options); !joined)
             endEarly(Phase::Joining, joined.error());
-    } else if (const Result<void, StepEnd> converted = ConvertFiles(m_inputs.frameSize);
+    } else if (const Result<void, StepEnd> converted = ConvertFiles(m_inputs.output.conversionSize);
                !converted) {
         endEarly(Phase::Converting, converted.error());
-    } else {
-        const QStringList options =
-            m_inputs.outputOptions ? m_inputs.outputOptions() : QStringList();
-        if (const Result<void, StepEnd> joined = JoinFiles(options); !joined)
-            endEarly(Phase::Joining, joined.error());
+    } else if (const Result<void, StepEnd> joined = JoinFiles(options); !joined) {
+        endEarly(Phase::Joining, joined.error());
     }
     // However the job ended, its work folder goes with it, and the machine may sleep again.
     removeWorkFolder();
@@ -156,14 +150,18 @@ void Job::beginProgress(const QString &title) {
     m_clock.start();
 }
 
-Result<void, Job::StepEnd> Job::ConvertFiles(const QString &frameSize) {
+double Job::rowLength(int row) const {
+    return m_view.rowLengthSeconds(row).value_or(0);
+}
+
+Result<void, Job::StepEnd> Job::ConvertFiles(const profiles::FrameSize &frameSize) {
     beginProgress(QStringLiteral("Prepare (Converting):"));
     double done = 0;
     double total = 0;
 
     const int rows = m_view.rowCount();
     for (int row = 0; row < rows; ++row)
-        total += m_view.rowLengthSeconds(row);
+        total += rowLength(row);
 
     if (const Result<void, StepEnd> made = MakeWorkFolder(); !made)
         return made;
@@ -176,12 +174,12 @@ Result<void, Job::StepEnd> Job::ConvertFiles(const QString &frameSize) {
             return Failure{StepEnd{EndCause::Stopped, row, {}, {}}};
         double current = 0;
         const QString input = m_view.rowFile(row);
-        const double length = m_view.rowLengthSeconds(row);
+        const double length = rowLength(row);
         m_view.setRowStatus(row, status::Converting);
         m_view.setConvertingFile(platform::ExtractFileName(input));
 
         const EncoderCommand command = ConversionCommand(input, m_work->intermediateFile(row),
-                                                         frameSize, m_inputs.evenLoudness);
+                                                         frameSize.text, m_inputs.evenLoudness);
         const RunOutcome run = RunEncoder(command, reader, [&](const QString &positionText) {
             pump();
             if (const std::optional<double> seconds = PositionSeconds(positionText))
@@ -190,11 +188,11 @@ Result<void, Job::StepEnd> Job::ConvertFiles(const QString &frameSize) {
         });
         switch (run.end) {
             case RunEnd::NotStarted:
-                return Failure{StepEnd{EndCause::NotStarted, row, {}, {}}};
+                return Failure{StepEnd{EndCause::NotStarted, row, run.reason, {}}};
             case RunEnd::Stopped:
                 return Failure{StepEnd{EndCause::Stopped, row, {}, {}}};
             case RunEnd::Failed:
-                return Failure{StepEnd{EndCause::Failed, row, run.lastLine, {}}};
+                return Failure{StepEnd{EndCause::Failed, row, run.failureText(), {}}};
             case RunEnd::Completed:
                 break;
         }
@@ -220,7 +218,7 @@ Result<void, Job::StepEnd> Job::JoinFiles(const QStringList &options) {
         if (FJobState == jsStopRequested)
             return Failure{StepEnd{EndCause::Stopped, -1, {}, {}}};
         m_view.setRowStatus(row, status::Joining);
-        total += m_view.rowLengthSeconds(row);
+        total += rowLength(row);
         inputs.append(m_work->intermediateFile(row));
     }
 
@@ -261,7 +259,7 @@ Result<void, Job::StepEnd> Job::JoinSources(const QStringList &options) {
     const int rows = m_view.rowCount();
     for (int row = 0; row < rows; ++row) {
         sources.append(m_view.rowFile(row));
-        lengths.push_back(m_view.rowLengthSeconds(row));
+        lengths.push_back(rowLength(row));
     }
     pump();
     if (FJobState == jsStopRequested)
@@ -317,7 +315,7 @@ Result<void, Job::StepEnd> Job::FinishOutput(PartialOutput &partial,
                                              const RunOutcome &run,
                                              int row) {
     RunEnd end = run.end;
-    QString reason = run.lastLine;
+    QString reason = run.failureText();
     // The partial file was made empty: a run that wrote nothing into it has no output.
     if (end == RunEnd::Completed && !platform::files::hasContent(partial.path())) {
         end = RunEnd::Failed;
@@ -333,7 +331,7 @@ Result<void, Job::StepEnd> Job::FinishOutput(PartialOutput &partial,
         const QString note = discarded ? QString() : discarded.error();
         switch (end) {
             case RunEnd::NotStarted:
-                return Failure{StepEnd{EndCause::NotStarted, -1, {}, note}};
+                return Failure{StepEnd{EndCause::NotStarted, -1, run.reason, note}};
             case RunEnd::Stopped:
                 return Failure{StepEnd{EndCause::Stopped, -1, {}, note}};
             case RunEnd::Failed:
@@ -410,6 +408,10 @@ void Job::CompletionActions() {
 
 void Job::endEarly(Phase phase, const StepEnd &end) {
     m_clock.stop();
+    // The user reads the program's own words for an encoder that cannot start; why it could not
+    // is for the log.
+    if (end.cause == EndCause::NotStarted)
+        qWarning("%s", qUtf8Printable(end.reason));
     const QString rowFile = end.row >= 0 ? m_view.rowFile(end.row) : QString();
     const EarlyEnding ending = PlanEarlyEnding(phase, end.cause, rowFile, end.reason);
     const QString text =

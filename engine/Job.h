@@ -10,6 +10,7 @@
 #include "engine/JobView.h"
 #include "engine/Progress.h"
 #include "engine/StartChecks.h"
+#include "profiles/OutputOptions.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,7 +25,9 @@ enum TJobState { jsIdle = 0, jsRunning = 1, jsStopRequested = 2 };
 
 // Everything a job needs besides the window, read when Start is pressed.
 struct JobInputs {
-    QString frameSize;          // what follows "scale=" in every conversion
+    // The output's options, built when Start is pressed: the conversions' frame size, the
+    // joining's options, the room the job needs.
+    profiles::OutputOptions output;
     QString tempFolder;         // the temp folder setting, as typed
     QString defaultTempFolder;  // the fallback temp folder, ending in a separator
     QString encoderPath;
@@ -39,8 +42,6 @@ struct JobInputs {
     bool onePass = false;
     // Every input's sound is measured and given the gain that brings all of them to one loudness.
     bool evenLoudness = false;
-    // The output options, asked for only when the joining begins.
-    std::function<QStringList()> outputOptions;
 };
 
 // One job at a time: Start's checks, the conversion of every row, the joining, the completion
@@ -80,9 +81,11 @@ private:
     };
 
     // Each gives nothing on success, or why it ended early.
-    Result<void, StepEnd> ConvertFiles(const QString &frameSize);
+    Result<void, StepEnd> ConvertFiles(const profiles::FrameSize &frameSize);
     Result<void, StepEnd> JoinFiles(const QStringList &options);
     Result<void, StepEnd> JoinSources(const QStringList &options);
+    // A row's play time in seconds; one that is not known counts as none.
+    double rowLength(int row) const;
     // The temp folder prepared, its leftovers gone and this job's work folder made in it.
     Result<void, StepEnd> MakeWorkFolder();
     // The joining run in partial has ended: its output takes the target's name, or goes. row is

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 
 namespace engine {
@@ -14,8 +16,9 @@ public:
 
     // The task list, rows counted from 0 at the top.
     virtual int rowCount() const = 0;
-    virtual QString rowFile(int row) const = 0;          // the row's InputFile
-    virtual double rowLengthSeconds(int row) const = 0;  // its LengthSeconds, -1 when unknown
+    virtual QString rowFile(int row) const = 0;  // the row's InputFile
+    // Its LengthSeconds: none when the row's play time is not known.
+    virtual std::optional<double> rowLengthSeconds(int row) const = 0;
     virtual void setRowStatus(int row, const QString &status) = 0;
 
     // The progress area.

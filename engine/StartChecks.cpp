@@ -80,118 +80,9 @@ Result<StartGo, StartRefusal> CheckStart(const StartCheckInput &input) {
     return go;
 }
 
-}  // namespace engine
-
-namespace engine {
-
 namespace {
 
-// The conversions' fixed rate (-ofps 30 in ConversionCommand).
-constexpr double kIntermediateFps = 30;
-// The encoder codes intermediates with MPEG-4 at the fixed quantiser 2 (encoder/Output.cpp):
-// no bitrate of its own, so the size follows the picture and its detail. Measured on made
-// 640x480 clips: 0.57 bit per pixel for smooth pictures, 1.22 for fine detail, 6 to 8 for noise.
-// 1.5 covers detailed camera pictures; heavy grain can take more, and then the encoder's own
-// failure reports the full disk.
-constexpr double kIntermediateBitsPerPixel = 1.5;
-// Where the frame size is no "W:H" of positive numbers: the largest size the profiles offer.
-constexpr qint64 kFallbackPixels = 1280 * 720;
-// LAME's VBR (the intermediates' sound, and "vbr" in a profile): about 245 kbit/s at its best
-// quality, so 256 covers every quality.
-constexpr qint64 kVbrMp3Bits = 256000;
-// The encoder's video bitrate when a profile gives none (encoder/Output.cpp); H.264 keeps its
-// codec's own quality setting instead, for which 4000 kbit/s is the safe guess.
-constexpr qint64 kDefaultVideoBits = 800000;
-constexpr qint64 kDefaultH264Bits = 4000000;
-// A codec's sound with no bitrate given: the most any of the profiles' codecs uses for stereo.
-constexpr qint64 kDefaultAudioBits = 320000;
-// PCM: 16-bit samples.
-constexpr qint64 kPcmBitsPerSample = 16;
-// The margin: containers, indexes and VBR's swings on top, and a fixed reserve so that the
-// disk is not filled to the last byte.
-constexpr double kMarginFactor = 1.1;
-constexpr qint64 kMarginBytes = 16 * 1024 * 1024;
 constexpr qint64 kMegabyte = 1024 * 1024;
-
-std::optional<qint64> positiveNumber(const QString &text) {
-    bool ok = false;
-    const qint64 value = text.trimmed().toLongLong(&ok);
-    return ok && value > 0 ? std::optional(value) : std::nullopt;
-}
-
-// The value after a switch, or none when the switch is missing.
-std::optional<QString> valueOf(const QStringList &options, const QString &name) {
-    const qsizetype at = options.indexOf(name);
-    if (at < 0 || at + 1 >= options.size())
-        return std::nullopt;
-    return options.at(at + 1);
-}
-
-// Every key=value of every suboption list after name ("-lavcopts" comes once for the picture
-// and once for lavc sound).
-QString subOption(const QStringList &options, const QString &name, const QString &key) {
-    for (qsizetype i = 0; i + 1 < options.size(); ++i) {
-        if (options.at(i) != name)
-            continue;
-        for (const QString &part : options.at(i + 1).split(QLatin1Char(':'))) {
-            const qsizetype eq = part.indexOf(QLatin1Char('='));
-            if (eq > 0 && part.left(eq) == key)
-                return part.mid(eq + 1);
-        }
-    }
-    return {};
-}
-
-bool hasWord(const QStringList &options, const QString &name, const QString &word) {
-    for (qsizetype i = 0; i + 1 < options.size(); ++i) {
-        if (options.at(i) == name &&
-            options.at(i + 1).split(QLatin1Char(':')).contains(word, Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
-}
-
-qint64 outputVideoBits(const QStringList &options) {
-    // As the encoder reads vbitrate: up to 16000 in kbit/s, above in bit/s.
-    if (const std::optional<qint64> rate = positiveNumber(
-            subOption(options, QStringLiteral("-lavcopts"), QStringLiteral("vbitrate"))))
-        return *rate <= 16000 ? *rate * 1000 : *rate;
-    return subOption(options, QStringLiteral("-lavcopts"), QStringLiteral("vcodec")) ==
-                   QLatin1String("h264")
-               ? kDefaultH264Bits
-               : kDefaultVideoBits;
-}
-
-qint64 outputAudioBits(const QStringList &options) {
-    const QString encoder = valueOf(options, QStringLiteral("-oac")).value_or(QString());
-    if (encoder == QLatin1String("pcm")) {
-        const qint64 rate =
-            positiveNumber(valueOf(options, QStringLiteral("-srate")).value_or(QString()))
-                .value_or(44100);
-        const qint64 channels =
-            positiveNumber(valueOf(options, QStringLiteral("-channels")).value_or(QString()))
-                .value_or(2);
-        return rate * channels * kPcmBitsPerSample;
-    }
-    if (encoder == QLatin1String("mp3lame")) {
-        const QString lame = QStringLiteral("-lameopts");
-        const bool fixedRate = hasWord(options, lame, QStringLiteral("cbr")) ||
-                               hasWord(options, lame, QStringLiteral("abr"));
-        if (const std::optional<qint64> br =
-                positiveNumber(subOption(options, lame, QStringLiteral("br")));
-            fixedRate && br)
-            return *br * 1000;
-        return kVbrMp3Bits;
-    }
-    if (const std::optional<qint64> rate = positiveNumber(
-            subOption(options, QStringLiteral("-lavcopts"), QStringLiteral("abitrate"))))
-        return *rate * 1000;
-    return kDefaultAudioBits;
-}
-
-qint64 withMargin(double bits) {
-    return qint64(bits / 8 * kMarginFactor) + kMarginBytes;
-}
 
 QString megabytes(qint64 bytes, bool roundUp) {
     return QString::number(roundUp ? (bytes + kMegabyte - 1) / kMegabyte : bytes / kMegabyte) +
@@ -203,33 +94,6 @@ Result<void, StartMessage> refuse(const QString &caption, const QString &text, F
 }
 
 }  // namespace
-
-qint64 IntermediateBitsPerSecond(const QString &frameSize) {
-    const QStringList sides = frameSize.split(QLatin1Char(':'));
-    qint64 pixels = kFallbackPixels;
-    if (sides.size() == 2) {
-        const std::optional<qint64> width = positiveNumber(sides[0]);
-        const std::optional<qint64> height = positiveNumber(sides[1]);
-        if (width && height)
-            pixels = *width * *height;
-    }
-    return qint64(double(pixels) * kIntermediateFps * kIntermediateBitsPerPixel) + kVbrMp3Bits;
-}
-
-qint64 OutputBitsPerSecond(const QStringList &outputOptions) {
-    return outputVideoBits(outputOptions) + outputAudioBits(outputOptions);
-}
-
-SpaceNeeds EstimateSpace(const std::vector<double> &lengths,
-                         const QString &frameSize,
-                         const QStringList &outputOptions,
-                         bool onePass) {
-    double seconds = 0;
-    for (const double length : lengths)
-        seconds += qMax(length, 0.0);
-    return {onePass ? 0 : withMargin(seconds * double(IntermediateBitsPerSecond(frameSize))),
-            withMargin(seconds * double(OutputBitsPerSecond(outputOptions)))};
-}
 
 Result<void, StartMessage> CheckFolders(const FolderCheckInput &input) {
     const QString outputFolder =

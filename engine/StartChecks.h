@@ -1,14 +1,12 @@
 #pragma once
 
 #include "base/Result.h"
+#include "engine/SpaceEstimate.h"
 #include "platform/Dialogs.h"
 
 #include <QString>
-#include <QStringList>
-#include <QtGlobal>
 
 #include <optional>
-#include <vector>
 
 // The checks that Start makes before a job begins.
 namespace engine {
@@ -58,25 +56,6 @@ Result<StartGo, StartRefusal> CheckStart(const StartCheckInput &input);
 // The output text with outputExt appended when the file name's own extension differs from it
 // (only the letters A to Z compared without regard to case).
 QString WithOutputExt(const QString &outputFile, const QString &outputExt);
-
-// What a job writes, in bytes, with the safety margin: the intermediate files go to the temp
-// folder, the joined file to the output folder. docs/decisions.md gives the formula.
-struct SpaceNeeds {
-    qint64 temp = 0;
-    qint64 output = 0;
-};
-
-// Bits per second of an intermediate file: the encoder's fixed quantiser at the frame size of
-// the conversions ("W:H", what follows "scale="), with MP3 sound.
-qint64 IntermediateBitsPerSecond(const QString &frameSize);
-// Bits per second of the joined file, from the joining options' bitrates.
-qint64 OutputBitsPerSecond(const QStringList &outputOptions);
-// The room the job needs for rows of these play times (a length below 0 is unknown and counts
-// as none). A one-pass job writes no intermediate file: it needs nothing in the temp folder.
-SpaceNeeds EstimateSpace(const std::vector<double> &lengths,
-                         const QString &frameSize,
-                         const QStringList &outputOptions,
-                         bool onePass = false);
 
 struct FolderCheckInput {
     QString outputFile;  // as the job will write it: the extension already appended

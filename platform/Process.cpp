@@ -1,5 +1,6 @@
 #include "platform/Process.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <fcntl.h>
@@ -23,6 +24,10 @@ QString errnoText(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+QString signalText(int signal) {
+    return QString::fromLocal8Bit(::strsignal(signal));
+}
+
 }  // namespace
 
 Process::~Process() {
@@ -37,10 +42,12 @@ Result<void> Process::start(const QString &program, const QStringList &arguments
     reap();
     m_pid = -1;
     m_reaped = false;
+    m_program = QDir::toNativeSeparators(program);
 
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
-        return Failure{errnoText(errno)};
+        return Failure{QStringLiteral("%1 cannot be started: no pipe for its output: %2")
+                           .arg(m_program, errnoText(errno))};
 
     const QByteArray programBytes = QFile::encodeName(program);
     std::vector<QByteArray> storage;
@@ -66,17 +73,26 @@ Result<void> Process::start(const QString &program, const QStringList &arguments
     ::close(fds[1]);
     if (result != 0) {
         ::close(fds[0]);
-        return Failure{errnoText(result)};
+        return Failure{
+            QStringLiteral("%1 cannot be started: %2").arg(m_program, errnoText(result))};
     }
     m_pid = pid;
     m_readFd = fds[0];
     return {};
 }
 
-Process::Read Process::read(char *buffer, std::size_t maxBytes, int timeoutMs, std::size_t *count) {
+Result<Process::Read> Process::read(char *buffer,
+                                    std::size_t maxBytes,
+                                    int timeoutMs,
+                                    std::size_t *count) {
     *count = 0;
     if (m_readFd < 0)
         return Read::Ended;
+    const auto unreadable = [this](int error) {
+        closePipe();
+        return Failure{
+            QStringLiteral("The output of %1 cannot be read: %2").arg(m_program, errnoText(error))};
+    };
     pollfd pfd{m_readFd, POLLIN, 0};
     int ready;
     do {
@@ -84,15 +100,15 @@ Process::Read Process::read(char *buffer, std::size_t maxBytes, int timeoutMs, s
     } while (ready < 0 && errno == EINTR);
     if (ready == 0)
         return Read::Timeout;
-    if (ready < 0) {
-        closePipe();
-        return Read::Ended;
-    }
+    if (ready < 0)
+        return unreadable(errno);
     ssize_t got;
     do {
         got = ::read(m_readFd, buffer, maxBytes);
     } while (got < 0 && errno == EINTR);
-    if (got <= 0) {
+    if (got < 0)
+        return unreadable(errno);
+    if (got == 0) {
         closePipe();
         return Read::Ended;
     }
@@ -120,12 +136,17 @@ int Process::reap() {
 
 Result<int> Process::wait() {
     if (m_pid <= 0)
-        return Failure{QStringLiteral("no process was started")};
+        return Failure{QStringLiteral("No process was started to wait for")};
     if (const int error = reap())
-        return Failure{errnoText(error)};
+        return Failure{
+            QStringLiteral("%1 cannot be waited for: %2").arg(m_program, errnoText(error))};
     if (WIFEXITED(m_status))
         return WEXITSTATUS(m_status);
-    return Failure{QStringLiteral("ended by signal %1").arg(WTERMSIG(m_status))};
+    const int signal = WTERMSIG(m_status);
+    return Failure{QStringLiteral("%1 was ended by signal %2 (%3)")
+                       .arg(m_program)
+                       .arg(signal)
+                       .arg(signalText(signal))};
 }
 
 void Process::closePipe() {

@@ -22,18 +22,19 @@ public:
     Process(const Process &) = delete;
     Process &operator=(const Process &) = delete;
 
-    // Fails when the pipe or the process cannot be made.
+    // Fails when the pipe or the process cannot be made; the reason names the program.
     Result<void> start(const QString &program, const QStringList &arguments);
 
-    // Reads at most maxBytes into buffer, waiting at most timeoutMs for something to arrive.
-    // Ended once the child and everything it started have closed the pipe.
-    Read read(char *buffer, std::size_t maxBytes, int timeoutMs, std::size_t *count);
+    // Reads at most maxBytes into buffer (count says how many came), waiting at most timeoutMs
+    // for something to arrive. Ended once the child and everything it started have closed the
+    // pipe; a failure when the pipe cannot be read, after which it is closed.
+    Result<Read> read(char *buffer, std::size_t maxBytes, int timeoutMs, std::size_t *count);
 
     // Ends the child at once (SIGKILL). No effect when it has already ended.
     void kill();
 
-    // Waits for the child and gives its exit status; a failure when a signal ended it or no
-    // child was started.
+    // Waits for the child and gives its exit status; a failure, naming the program, when a
+    // signal ended it or no child was started.
     Result<int> wait();
 
     bool running() const { return m_pid > 0 && !m_reaped; }
@@ -43,6 +44,7 @@ private:
     // Waits for the child once; the errno of a wait that failed, else 0.
     int reap();
 
+    QString m_program;  // as the failures name it
     pid_t m_pid = -1;
     int m_readFd = -1;
     bool m_reaped = false;

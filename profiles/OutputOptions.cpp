@@ -1,8 +1,11 @@
 #include "profiles/OutputOptions.h"
 
+#include "encoder/OptionRules.h"
 #include "profiles/Profile.h"
 
+#include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace profiles {
 
@@ -11,10 +14,95 @@ namespace {
 const QString kMp3 = QStringLiteral("MP3");
 const QString kPcm = QStringLiteral("PCM");
 const QString kMp2 = QStringLiteral("MP2");
-const QString kVbr = QStringLiteral("vbr");
 constexpr int kMp2MaxBitrate = 128;
 
+std::optional<qint64> positiveNumber(const QString &text) {
+    bool ok = false;
+    const qint64 value = text.trimmed().toLongLong(&ok);
+    return ok && value > 0 ? std::optional(value) : std::nullopt;
+}
+
+std::optional<double> positiveDecimal(QStringView text) {
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(value) && value > 0 ? std::optional(value) : std::nullopt;
+}
+
+std::optional<int> positiveInt(const QString &text) {
+    const std::optional<qint64> value = positiveNumber(text);
+    if (!value || *value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(*value);
+}
+
+// The sides of "width:height"; more than two is no frame size.
+std::optional<int> side(const QString &text, int index) {
+    const QStringList sides = text.split(u':');
+    if (sides.size() > 2)
+        return std::nullopt;
+    return positiveInt(sides.value(index));
+}
+
 }  // namespace
+
+bool IsVbrMode(const QString &modeValue) {
+    return modeValue == QLatin1String("vbr");
+}
+
+QString Mp3ModeValue(const QString &profilePath, int entry) {
+    return ReadProfileValue(profilePath, Section::Mp3Encode, entry, QStringLiteral("vbr"));
+}
+
+std::optional<int> FrameSize::width() const {
+    return side(text, 0);
+}
+
+std::optional<int> FrameSize::height() const {
+    return side(text, 1);
+}
+
+std::optional<qint64> OutputOptions::videoBitsPerSecond() const {
+    const std::optional<qint64> rate = positiveNumber(videoBitrate);
+    return rate ? std::optional(asapi::rules::videoBitsPerSecond(*rate)) : std::nullopt;
+}
+
+std::optional<qint64> OutputOptions::audioBitsPerSecond() const {
+    std::optional<qint64> kbit;
+    switch (audioEncoder) {
+        case AudioEncoder::Lavc:
+            kbit = positiveNumber(audioBitrate);
+            break;
+        case AudioEncoder::Mp3Lame:
+            // Every mode word but the VBR value takes LAME's bitrate, whatever its letter case.
+            if (!mp3Vbr())
+                kbit = positiveNumber(mp3Bitrate);
+            break;
+        case AudioEncoder::Pcm:
+            break;
+    }
+    return kbit ? std::optional(asapi::rules::kbitToBitsPerSecond(*kbit)) : std::nullopt;
+}
+
+std::optional<double> OutputOptions::displayAspect() const {
+    if (!aspect)
+        return std::nullopt;
+    const QStringView text(*aspect);
+    const std::size_t split = asapi::rules::aspectSplit(
+        std::u16string_view(reinterpret_cast<const char16_t *>(text.utf16()), text.size()));
+    if (split == std::u16string_view::npos)
+        return positiveDecimal(text);
+    const std::optional<double> w = positiveDecimal(text.first(qsizetype(split)));
+    const std::optional<double> h = positiveDecimal(text.sliced(qsizetype(split) + 1));
+    return w && h ? std::optional(*w / *h) : std::nullopt;
+}
+
+std::optional<int> OutputOptions::sampleRateHz() const {
+    return positiveInt(sampleRate);
+}
+
+std::optional<int> OutputOptions::channelCount() const {
+    return positiveInt(channels);
+}
 
 std::optional<int> ReadWholeNumber(const QString &text) {
     qsizetype i = 0;
@@ -41,57 +129,80 @@ std::optional<int> ReadWholeNumber(const QString &text) {
     return static_cast<int>(value);
 }
 
-QStringList BuildOutputOptions(const OutputFields &fields, const QString &profilePath) {
+OutputOptions BuildOutputOptions(const OutputFields &fields, const QString &profilePath) {
     const auto value = [&](Section section, int entry, const char *defaultValue) {
         return ReadProfileValue(profilePath, section, entry, QLatin1String(defaultValue));
     };
 
-    const QString videoCodec = value(Section::VideoCodec, fields.vcodec, "mpeg4");
+    OutputOptions options;
+    options.videoCodec = value(Section::VideoCodec, fields.vcodec, "mpeg4");
+    options.videoBitrate = fields.vbitrate;
     // The first aspect entry means "automatic": its value key is never read.
-    const bool autoAspect = fields.aspect == 0;
-    const QString aspect = autoAspect ? QString() : value(Section::Aspect, fields.aspect, "16:9");
-    const QString audioCodec = value(Section::AudioCodec, fields.acodec, "ac3");
+    if (fields.aspect != 0)
+        options.aspect = value(Section::Aspect, fields.aspect, "16:9");
 
-    QString audioBitrate = fields.abitrate;
+    if (fields.acodecText == kMp3)
+        options.audioEncoder = AudioEncoder::Mp3Lame;
+    else if (fields.acodecText == kPcm)
+        options.audioEncoder = AudioEncoder::Pcm;
+    else
+        options.audioEncoder = AudioEncoder::Lavc;
+    options.audioCodec = value(Section::AudioCodec, fields.acodec, "ac3");
+    options.audioBitrate = fields.abitrate;
     // MP2 encoders take no more than 128 kbit/s. A text that is no whole number (the dialog
     // was closed by its title bar) goes through as it is, for the encoder to refuse.
     if (fields.acodecText == kMp2) {
-        const std::optional<int> bitrate = ReadWholeNumber(audioBitrate);
+        const std::optional<int> bitrate = ReadWholeNumber(options.audioBitrate);
         if (bitrate && *bitrate > kMp2MaxBitrate)
-            audioBitrate = QString::number(kMp2MaxBitrate);
+            options.audioBitrate = QString::number(kMp2MaxBitrate);
     }
 
-    const QString channels = value(Section::Channels, fields.channels, "2");
-    const QString mode = value(Section::Mp3Encode, fields.encodeTo, "vbr");
-    const bool vbrMode = mode == kVbr;
-    const QString quality = vbrMode ? value(Section::VbrQuality, fields.quality, "6") : QString();
-    const QString mp3Bitrate =
-        vbrMode ? QString() : value(Section::AbrCbrBitrate, fields.bitrateEntry, "224");
-    const QString frameSize = fields.selectSize
-                                  ? value(Section::VideoSize, fields.videoSize, "640:480")
-                                  : fields.width + u':' + fields.height;
+    options.channels = value(Section::Channels, fields.channels, "2");
+    options.mp3Mode = Mp3ModeValue(profilePath, fields.encodeTo);
+    if (options.mp3Vbr())
+        options.mp3Quality = value(Section::VbrQuality, fields.quality, "6");
+    else
+        options.mp3Bitrate = value(Section::AbrCbrBitrate, fields.bitrateEntry, "224");
 
+    // The joining and the conversions fall back on sizes of their own when the selected entry
+    // has no value key.
+    const QString manual = fields.width + u':' + fields.height;
+    options.frameSize.text =
+        fields.selectSize ? value(Section::VideoSize, fields.videoSize, "640:480") : manual;
+    options.conversionSize.text =
+        fields.selectSize ? value(Section::VideoSize, fields.videoSize, "224") : manual;
+    options.sampleRate = fields.srate;
+    return options;
+}
+
+QStringList RenderOutputOptions(const OutputOptions &options) {
     QString audioEncoder;
     QString audioSwitch;
     QString audioOptions;
-    if (fields.acodecText == kMp3) {
-        audioEncoder = QStringLiteral("mp3lame");
-        audioSwitch = QStringLiteral("-lameopts");
-        audioOptions = vbrMode ? QStringLiteral("vbr=2:q=") + quality
-                               : mode + QStringLiteral(":br=") + mp3Bitrate;
-    } else if (fields.acodecText == kPcm) {
-        audioEncoder = QStringLiteral("pcm");
-    } else {
-        audioEncoder = QStringLiteral("lavc");
-        audioSwitch = QStringLiteral("-lavcopts");
-        audioOptions =
-            QStringLiteral("acodec=") + audioCodec + QStringLiteral(":abitrate=") + audioBitrate;
+    switch (options.audioEncoder) {
+        case AudioEncoder::Mp3Lame:
+            audioEncoder = QStringLiteral("mp3lame");
+            audioSwitch = QStringLiteral("-lameopts");
+            audioOptions = options.mp3Vbr()
+                               ? QStringLiteral("vbr=2:q=") + options.mp3Quality
+                               : options.mp3Mode + QStringLiteral(":br=") + options.mp3Bitrate;
+            break;
+        case AudioEncoder::Pcm:
+            audioEncoder = QStringLiteral("pcm");
+            break;
+        case AudioEncoder::Lavc:
+            audioEncoder = QStringLiteral("lavc");
+            audioSwitch = QStringLiteral("-lavcopts");
+            audioOptions = QStringLiteral("acodec=") + options.audioCodec +
+                           QStringLiteral(":abitrate=") + options.audioBitrate;
+            break;
     }
 
-    const QString videoOptions =
-        QStringLiteral("vcodec=") + videoCodec + QStringLiteral(":vbitrate=") + fields.vbitrate +
-        QStringLiteral(":mbd=2:") +
-        (autoAspect ? QStringLiteral("autoaspect") : QStringLiteral("aspect=") + aspect);
+    const QString videoOptions = QStringLiteral("vcodec=") + options.videoCodec +
+                                 QStringLiteral(":vbitrate=") + options.videoBitrate +
+                                 QStringLiteral(":mbd=2:") +
+                                 (options.aspect ? QStringLiteral("aspect=") + *options.aspect
+                                                 : QStringLiteral("autoaspect"));
 
     return {QStringLiteral("-ovc"),
             QStringLiteral("lavc"),
@@ -102,18 +213,11 @@ QStringList BuildOutputOptions(const OutputFields &fields, const QString &profil
             audioSwitch,
             audioOptions,
             QStringLiteral("-channels"),
-            channels,
+            options.channels,
             QStringLiteral("-vf"),
-            QStringLiteral("scale=") + frameSize,
+            QStringLiteral("scale=") + options.frameSize.text,
             QStringLiteral("-srate"),
-            fields.srate};
-}
-
-QString GetFrameSize(const OutputFields &fields, const QString &profilePath) {
-    if (fields.selectSize)
-        return ReadProfileValue(profilePath, Section::VideoSize, fields.videoSize,
-                                QStringLiteral("224"));
-    return fields.width + u':' + fields.height;
+            options.sampleRate};
 }
 
 }  // namespace profiles

@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "profiles/OutputChecks.h"
+#include "profiles/OutputOptions.h"
 #include "profiles/Profile.h"
 
 #include <QComboBox>
@@ -26,6 +27,19 @@ TopSettingForm::TopSettingForm(QWidget *mainForm, platform::Dialogs &dialogs)
     : QDialog(nullptr), m_owned(this, mainForm), m_dialogs(dialogs) {
     buildLayout();
     FormCreate();
+    reportChanges();
+}
+
+void TopSettingForm::reportChanges() {
+    for (Section section : profiles::kLoadOrder) {
+        QComboBox *box = listBox(section);
+        connect(box, &QComboBox::currentIndexChanged, this, &TopSettingForm::settingsChanged);
+        connect(box, &QComboBox::editTextChanged, this, &TopSettingForm::settingsChanged);
+    }
+    for (QRadioButton *button : {rdbSelectSize, rdbManualSize})
+        connect(button, &QRadioButton::toggled, this, &TopSettingForm::settingsChanged);
+    for (QLineEdit *edit : {edtWidth, edtHeight})
+        connect(edit, &QLineEdit::textChanged, this, &TopSettingForm::settingsChanged);
 }
 
 TopSettingForm::~TopSettingForm() = default;
@@ -130,7 +144,9 @@ void TopSettingForm::cmbAcodecChange() {
 }
 
 void TopSettingForm::cmbEncodeToChange() {
-    const bool vbr = cmbEncodeTo->currentIndex() == 0;
+    // The quality shows exactly while the options take LAME's VBR: by the entry's value.
+    const bool vbr =
+        profiles::IsVbrMode(profiles::Mp3ModeValue(FProfileFile, cmbEncodeTo->currentIndex()));
     labQuality->setVisible(vbr);
     cmbQuality->setVisible(vbr);
     labBitrate->setVisible(!vbr);

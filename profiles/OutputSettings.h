@@ -85,6 +85,11 @@ public:
     QPushButton *btnOK = nullptr;
     QPushButton *btnCancel = nullptr;
 
+signals:
+    // Any setting changed: an entry chosen, a text typed, the size's radio buttons switched, a
+    // profile loaded. What depends on the output's options works them out again.
+    void settingsChanged();
+
 public slots:
     void cmbVcodecEnter(QComboBox *box);
     void cmbVcodecChange(QComboBox *box);
@@ -105,6 +110,8 @@ private:
     void FormShow();
     void FormClose();
     void showDescription(QComboBox *box);
+    // Every control that holds a setting reports its changes as settingsChanged().
+    void reportChanges();
     QComboBox *listBox(profiles::Section section) const;
     // Puts the values the user edits back into their controls: the audio codec's caption follows
     // its entry, and the MP3 bitrate box takes back its text but keeps its selected entry.

@@ -28,4 +28,8 @@ QList<ProfileChoice> MergeProfiles(const QString &shippedFolder,
     return choices;
 }
 
+int ProfileIndexToSelect(int storedIndex, int profileCount) {
+    return storedIndex >= 0 && storedIndex < profileCount ? storedIndex : -1;
+}
+
 }  // namespace profiles

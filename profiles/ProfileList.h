@@ -23,4 +23,8 @@ QList<ProfileChoice> MergeProfiles(const QString &shippedFolder,
                                    const QString &userFolder,
                                    const QStringList &userFiles);
 
+// The entry of the profile list to select for a remembered index: the index itself when the list
+// has such an entry, otherwise -1 (no entry selected).
+int ProfileIndexToSelect(int storedIndex, int profileCount);
+
 }  // namespace profiles

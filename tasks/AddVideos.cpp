@@ -66,8 +66,8 @@ VideoAdder::Outcome VideoAdder::addRow(const QString &fileName,
         delete item;
         return Outcome::Failed;
     }
-    const ltvItemData data{fileName, probed->lengthText, probed->sizeText, status::OK,
-                           0,        probed->facts};
+    const ltvItemData data{fileName, probed->lengthText, probed->sizeText, status::OK, {},
+                           probed->facts};
     SetItemData(m_list, m_list->topLevelItemCount() - 1, fldAll, data);
     return Outcome::Added;
 }

@@ -23,7 +23,8 @@ void GetItemData(const QTreeWidget *list, int index, TItemField field, ltvItemDa
         data.InputFile = row->text(kCaptionColumn);
     if (field == fldAll || field == fldLength) {
         data.LengthText = row->text(columnOfCell(fldLength));
-        data.LengthSeconds = TimeTextToSeconds(data.LengthText);
+        const Result<double> seconds = TimeTextToSeconds(data.LengthText);
+        data.LengthSeconds = seconds ? std::optional(*seconds) : std::nullopt;
     }
     if (field == fldAll || field == fldSize)
         data.SizeText = row->text(columnOfCell(fldSize));

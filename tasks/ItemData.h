@@ -15,7 +15,8 @@ struct ltvItemData {
     QString LengthText;  // play time as a time text
     QString SizeText;    // "720x480"; just "x" for a file without video
     QString Status;
-    double LengthSeconds = 0;  // derived from LengthText on every read, -1 when not a time text
+    // Derived from LengthText on every read; none when that is not a time text.
+    std::optional<double> LengthSeconds{};
     // What probing found, for the row's note; none for a row that was not probed.
     std::optional<InputFacts> Facts{};
 };

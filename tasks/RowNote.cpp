@@ -47,16 +47,6 @@ bool sameShape(double a, double b) {
     return std::abs(a / b - 1) <= kSameShape;
 }
 
-// "aspect=16:9", "aspect=1.5" or "aspect=4/3" as the encoder reads it; 0 for one it refuses.
-double aspectValue(const QString &text) {
-    const qsizetype split = text.indexOf(QRegularExpression(QStringLiteral("[:/]")));
-    if (split < 0)
-        return std::max(0.0, number(text).value_or(0));
-    const double w = number(text.left(split)).value_or(0);
-    const double h = number(text.mid(split + 1)).value_or(0);
-    return w > 0 && h > 0 ? w / h : 0;
-}
-
 }  // namespace
 
 double InputFacts::shape() const {
@@ -99,52 +89,21 @@ InputFacts FactsFromProbe(const ProbeAnswer &answer) {
     return facts;
 }
 
-OutputFacts OutputFactsFrom(const QStringList &options,
+OutputFacts OutputFactsFrom(const profiles::OutputOptions &options,
                             const std::optional<InputFacts> &firstWithPictures) {
     OutputFacts output;
-    std::optional<int> width;
-    std::optional<int> height;
-    double aspect = 0;  // 0: square pixels
-    for (qsizetype i = 0; i < options.size(); ++i) {
-        const QString &option = options.at(i);
-        const QString value = i + 1 < options.size() ? options.at(i + 1) : QString();
-        if (option == QLatin1String("-vf") && value.startsWith(QLatin1String("scale="))) {
-            const QStringList sides = value.mid(6).split(u':');
-            auto side = [](const QString &text) -> std::optional<int> {
-                bool ok = false;
-                const int n = text.toInt(&ok);
-                return ok && n > 0 ? std::optional<int>(n) : std::nullopt;
-            };
-            width = side(sides.value(0));
-            height = side(sides.value(1));
-        } else if (option == QLatin1String("-lavcopts")) {
-            const QStringList parts = value.split(u':');
-            for (qsizetype p = 0; p < parts.size(); ++p) {
-                if (parts.at(p) == QLatin1String("autoaspect")) {
-                    aspect = 0;
-                } else if (parts.at(p).startsWith(QLatin1String("aspect="))) {
-                    QString text = parts.at(p).mid(7);
-                    // "aspect=16:9" shares its colon with the suboption separator.
-                    if (!text.contains(QRegularExpression(QStringLiteral("[:/]"))) &&
-                        p + 1 < parts.size() && number(parts.at(p + 1)))
-                        text += u':' + parts.at(++p);
-                    aspect = aspectValue(text);
-                }
-            }
-        } else if (option == QLatin1String("-srate")) {
-            bool ok = false;
-            const int rate = value.toInt(&ok);
-            if (ok && rate > 0)
-                output.sampleRate = rate;
-        }
-    }
+    if (const std::optional<int> rate = options.sampleRateHz())
+        output.sampleRate = *rate;
+    const std::optional<int> width = options.frameSize.width();
+    const std::optional<int> height = options.frameSize.height();
+    const std::optional<double> aspect = options.displayAspect();
     const double firstShape =
         firstWithPictures && firstWithPictures->shape() > 0 ? firstWithPictures->shape() : 4.0 / 3;
     const double firstSize = firstWithPictures && firstWithPictures->uprightSize() > 0
                                  ? firstWithPictures->uprightSize()
                                  : 4.0 / 3;
-    if (aspect > 0)
-        output.shape = aspect;
+    if (aspect)
+        output.shape = *aspect;
     else if (width && height)
         output.shape = double(*width) / *height;
     else if (width || height)

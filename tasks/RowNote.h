@@ -1,10 +1,10 @@
 #pragma once
 
+#include "profiles/OutputOptions.h"
 #include "tasks/Probe.h"
 
 #include <QMetaType>
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 
@@ -44,12 +44,11 @@ struct OutputFacts {
     bool operator==(const OutputFacts &) const = default;
 };
 
-// From the joining's options: the frame's shape from "-vf scale=W:H" and "aspect=" (or
-// "autoaspect", square pixels) in "-lavcopts", the rate from "-srate" (44100, the encoder's own,
-// without one). A frame size with an open side follows the first input with pictures as shown,
-// upright; one with both sides open takes that input's stored size. Without such an input the
-// encoder's 640x480 stands in.
-OutputFacts OutputFactsFrom(const QStringList &options,
+// From the output's options: the frame's shape from its size and aspect (automatic: square
+// pixels), the sample rate (44100, the encoder's own, without one). A frame size with an open
+// side follows the first input with pictures as shown, upright; one with both sides open takes
+// that input's stored size. Without such an input the encoder's 640x480 stands in.
+OutputFacts OutputFactsFrom(const profiles::OutputOptions &options,
                             const std::optional<InputFacts> &firstWithPictures);
 
 // A shape as people name it: "16:9", "4:3", "9:16", else "1.90:1".

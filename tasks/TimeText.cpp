@@ -66,20 +66,23 @@ bool parseSeconds(QStringView text, double *value) {
 
 }  // namespace
 
-double TimeTextToSeconds(const QString &text) {
+Result<double> TimeTextToSeconds(const QString &text) {
+    const auto notATime = [&text] {
+        return Failure{QStringLiteral("'%1' is not a time text (hours:minutes:seconds)").arg(text)};
+    };
     const qsizetype first = text.indexOf(u':');
     if (first < 0)
-        return -1;
+        return notATime();
     const QStringView hours = QStringView(text).first(first);
     const QStringView rest = QStringView(text).sliced(first + 1);
     const qsizetype second = rest.indexOf(u':');
     if (second < 0)
-        return -1;
+        return notATime();
     const QStringView minutes = rest.first(second);
     const QStringView secs = rest.sliced(second + 1);
 
     double h = 0, m = 0, s = 0;
     if (!parseWhole(hours, &h) || !parseWhole(minutes, &m) || !parseSeconds(secs, &s))
-        return -1;
+        return notATime();
     return 3600.0 * h + 60.0 * m + s;
 }

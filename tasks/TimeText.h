@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Result.h"
+
 #include <QString>
 
 // The program's one format for durations: hours, minutes and seconds with at least two digits
@@ -9,8 +11,8 @@
 // ten tenths: 59.96 s is "00:00:59.10".
 QString SecondsToTimeText(double seconds);
 
-// The seconds that a time text denotes, or -1 when the text is not one.
-double TimeTextToSeconds(const QString &text);
+// The seconds that a time text denotes; a failure, naming the text, when it is not one.
+Result<double> TimeTextToSeconds(const QString &text);
 
 // Rounds to the nearest whole number, an exact half to the even one, as every number that the
 // program shows is rounded.

@@ -15,6 +15,7 @@
 #include "app/Main.h"
 #include "common/FakePlatform.h"
 #include "engine/Job.h"
+#include "profiles/OutputOptions.h"
 #include "profiles/OutputSettings.h"
 
 #include <QApplication>
@@ -232,8 +233,8 @@ public:
         JobFigures figures;
         {
             const engine::JobInputs inputs = form.jobInputs();
-            figures.options = inputs.outputOptions();
-            figures.frameSize = inputs.frameSize;
+            figures.options = profiles::RenderOutputOptions(inputs.output);
+            figures.frameSize = inputs.output.conversionSize.text;
             if (inputs.evenLoudness != evenLoudness)
                 fail("the window did not take Even Loudness from the preferences");
         }

@@ -219,7 +219,8 @@ TEST_F(MainFormTest, PlainArgumentsAddSupportedFilesAndSkipTheRest) {
     EXPECT_EQ(captions(*form), (QStringList{video, flv, silent}));
     ltvItemData row;
     GetItemData(form->ltvTask, 0, fldAll, row);
-    EXPECT_NEAR(row.LengthSeconds, 2.5, 0.2);
+    ASSERT_TRUE(row.LengthSeconds);
+    EXPECT_NEAR(*row.LengthSeconds, 2.5, 0.2);
     EXPECT_EQ(row.SizeText, QStringLiteral("160x120"));
     EXPECT_EQ(row.Status, QStringLiteral("OK"));
     GetItemData(form->ltvTask, 2, fldAll, row);
@@ -493,7 +494,8 @@ TEST_F(MainFormTest, AudioOnlyFileShowsJustAnX) {
     ltvItemData row;
     GetItemData(form->ltvTask, 0, fldAll, row);
     EXPECT_EQ(row.SizeText, QStringLiteral("x"));
-    EXPECT_NEAR(row.LengthSeconds, 2.0, 0.1);
+    ASSERT_TRUE(row.LengthSeconds);
+    EXPECT_NEAR(*row.LengthSeconds, 2.0, 0.1);
 }
 
 TEST_F(MainFormTest, BadFilesAreReportedAndNeverCrash) {

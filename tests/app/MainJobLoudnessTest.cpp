@@ -102,6 +102,46 @@ TEST_F(MainJobTest, AFrameWithoutASizeFollowsTheFirstRowWithPictures) {
     EXPECT_EQ(rowNote(*form, 2), kTurned90);
 }
 
+// A note is worked out when something it depends on changes, not each time it is looked at: a
+// profile edited on disk after the notes were set shows only once a setting changes.
+TEST_F(MainJobTest, ARowsNoteIsWorkedOutOncePerChangeNotPerLook) {
+    auto form = startWindow("MP4 (H.264 and AAC)", {clip("h264_aac.mp4")});
+    const QString asLoaded = "Frame rate changed: 25 to 30 frames a second";
+    ASSERT_EQ(rowNote(*form, 0), asLoaded);
+
+    // The selected 640x480 entry now stands for a 16:9 frame.
+    const QString profile = m_app.path() + "Profiles/MP4 (H.264 and AAC).bpf";
+    QFile file(profile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    file.close();
+    ASSERT_TRUE(text.contains("value2=640:480"));
+    text.replace("value2=640:480", "value2=320:180");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+    file.close();
+
+    hover(*form, 0);
+    hover(*form, 0);
+    EXPECT_EQ(rowNote(*form, 0), asLoaded) << "looking again works nothing out";
+
+    const QString widened = "Fitted with bars: 4:3 picture in a 16:9 frame\n" + asLoaded;
+    // A change of the output settings: the notes follow once the window has handled it, or as
+    // soon as a row's tooltip is about to show.
+    form->opSettingForm->cmbVbitrate->setCurrentIndex(0);
+    hover(*form, 0);
+    EXPECT_EQ(rowNote(*form, 0), widened);
+
+    text.replace("value2=320:180", "value2=640:480");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+    file.close();
+    form->opSettingForm->cmbVbitrate->setCurrentIndex(1);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return form->ltvTask->topLevelItem(0)->toolTip(0) == asLoaded; }));
+    EXPECT_EQ(rowNote(*form, 0), asLoaded);
+}
+
 struct LoudnessJob {
     const char *name;
     bool onePass;

@@ -3,6 +3,7 @@
 
 #include "../common/FakePlatform.h"
 #include "../common/FullDisk.h"
+#include "../common/LogCapture.h"
 #include "../common/ProbeOutput.h"
 #include "../common/QtPrinters.h"
 #include "ScriptedJob.h"
@@ -28,6 +29,23 @@
 
 namespace {
 
+// The joining's options of these jobs: " -ovc lavc -lavcopts
+// vcodec=mpeg4:vbitrate=800:mbd=2:autoaspect -oac lavc -lavcopts acodec=ac3:abitrate=192 -channels
+// 2 -vf scale=320:240 -srate 48000".
+profiles::OutputOptions encoderOptions() {
+    profiles::OutputOptions options;
+    options.videoCodec = "mpeg4";
+    options.videoBitrate = "800";
+    options.audioEncoder = profiles::AudioEncoder::Lavc;
+    options.audioCodec = "ac3";
+    options.audioBitrate = "192";
+    options.channels = "2";
+    options.frameSize = {"320:240"};
+    options.conversionSize = {"320:240"};
+    options.sampleRate = "48000";
+    return options;
+}
+
 using engine::OverwritePolicy;
 
 QString media(const char *name) {
@@ -46,21 +64,13 @@ protected:
         QDir(m_dir.path()).mkpath("out");
         m_view.rows = {
             {media("h264_aac.mp4"), 3}, {media("mpeg4_pcm.mov"), 2.5}, {media("mpeg2_mp2.mpg"), 2}};
-        m_inputs.frameSize = "320:240";
+        m_inputs.output = encoderOptions();
         m_inputs.tempFolder = path("temp");
         m_inputs.defaultTempFolder = path("app/temp/");
         m_inputs.encoderPath = kEncoder;
         m_inputs.outputFile = path("out/joined.avi");
         m_inputs.outputExt = ".avi";
         m_inputs.overwrite = OverwritePolicy::Overwrite;
-        m_inputs.outputOptions = [] {
-            return QString(
-                       " -ovc lavc -lavcopts vcodec=mpeg4:vbitrate=800:mbd=2:autoaspect -oac "
-                       "lavc -lavcopts acodec=ac3:abitrate=192 -channels 2 -vf scale=320:240 "
-                       "-srate 48000")
-                .split(' ')
-                .mid(1);
-        };
         m_job.setPump([this] {
             platform::pumpMessages();
             if (m_onPump)
@@ -131,8 +141,13 @@ TEST_F(EncoderJob, AnInputTheEncoderCannotReadIsAnError) {
 
 TEST_F(EncoderJob, AMissingEncoderAsksForAReinstall) {
     m_inputs.encoderPath = path("app/asapi.dll");
+    const LogCapture log;
     ASSERT_TRUE(m_job.Start(m_inputs));
     EXPECT_EQ(messageTexts(), QStringList{"Error. Please re-install Splicora"});
+    // Why, for whoever looks into the log.
+    EXPECT_TRUE(log.lines().contains(path("app/asapi.dll") +
+                                     " cannot be started: No such file or directory"))
+        << log.lines().join('\n').toStdString();
     EXPECT_EQ(m_view.statuses(), QStringList({"Converting", "OK", "OK"}));
     EXPECT_TRUE(outFiles().isEmpty());
 }
@@ -206,8 +221,11 @@ TEST_P(FullDisk, IsAFailureThatLeavesNoPartialFile) {
             ? QRegularExpression::escape(path("temp/")) + kJobId + "/0\\.avi"
             : QRegularExpression::escape(path("out/.joined.avi.")) + kJobId + "\\.partial\\.avi";
     if (c.signal) {
-        // Killed in the middle: its last words are a progress line.
+        // Killed in the middle: its last words are a progress line, then what killed it.
         EXPECT_TRUE(m.text.startsWith(head + "Pos:")) << m.text.toStdString();
+        EXPECT_TRUE(
+            m.text.endsWith("\n" + script + " was ended by signal 25 (File size limit exceeded)"))
+            << m.text.toStdString();
     } else {
         EXPECT_TRUE(QRegularExpression(
                         QRegularExpression::anchoredPattern(QRegularExpression::escape(head) +

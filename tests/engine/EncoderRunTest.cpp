@@ -44,6 +44,7 @@ struct RunCase {
     RunEnd end;
     QString lastLine;
     QStringList positions;  // what the reader handed on, in order
+    QString reason{};       // why it did not start or end with a status of its own
 };
 
 std::ostream &operator<<(std::ostream &os, const RunCase &c) {
@@ -73,6 +74,7 @@ TEST_P(EncoderRunTest, EndsAsTheEncoderDid) {
 
     EXPECT_EQ(outcome.end, c.end);
     EXPECT_EQ(outcome.lastLine, c.lastLine);
+    EXPECT_EQ(outcome.reason, c.reason);
     EXPECT_EQ(positions, c.positions);
     ASSERT_EQ(log.starts.size(), 1u);
     EXPECT_EQ(log.starts[0].program, "/app/asapi.dll");
@@ -110,7 +112,30 @@ const RunCase kRunCases[] = {
      RunEnd::Completed,
      "Pos:   2.0s",
      {"   2.0"}},
-    {"an encoder that cannot start", {}, true, false, RunEnd::NotStarted, "", {}},
+    {"an encoder that cannot start",
+     {},
+     true,
+     false,
+     RunEnd::NotStarted,
+     "",
+     {},
+     "/app/asapi.dll cannot be started: No such file or directory"},
+    {"a signal fails the run, and says so",
+     {chunk("Pos:   1.5s   45f ( 50%)\r"), scripted::crash()},
+     false,
+     false,
+     RunEnd::Failed,
+     "Pos:   1.5s   45f ( 50%)",
+     {"   1.5"},
+     "/app/asapi.dll was ended by signal 11 (Segmentation fault)"},
+    {"an output that cannot be read fails the run, even with status 0",
+     {chunk("Pos:   1.5s   45f ( 50%)\r"), scripted::unreadable(), exitWith(0)},
+     false,
+     false,
+     RunEnd::Failed,
+     "Pos:   1.5s   45f ( 50%)",
+     {"   1.5"},
+     "The output of /app/asapi.dll cannot be read: Input/output error"},
     {"Stop wins over any status",
      {chunk("Pos:   1.0s\r"), exitWith(0)},
      false,
@@ -128,5 +153,17 @@ const RunCase kRunCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, EncoderRunTest, testing::ValuesIn(kRunCases));
+
+TEST(RunOutcome, AFailureSaysTheLastWordsAndWhyTheRunEnded) {
+    EXPECT_EQ((engine::RunOutcome{RunEnd::Failed, "in.avi: no such codec", {}}).failureText(),
+              "in.avi: no such codec");
+    EXPECT_EQ((engine::RunOutcome{RunEnd::Failed, "Pos: 1.0s",
+                                  "asapi.dll was ended by signal 9 (Killed)"})
+                  .failureText(),
+              "Pos: 1.0s\nasapi.dll was ended by signal 9 (Killed)");
+    EXPECT_EQ((engine::RunOutcome{RunEnd::Failed, "", "asapi.dll was ended by signal 9 (Killed)"})
+                  .failureText(),
+              "asapi.dll was ended by signal 9 (Killed)");
+}
 
 }  // namespace

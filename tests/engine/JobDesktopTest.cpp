@@ -33,14 +33,14 @@ protected:
         QDir(m_dir.path()).mkpath("app");
         QDir(m_dir.path()).mkpath("out");
         m_view.rows = {{"/videos/first.mp4", 10}, {"/videos/second.avi", 10}};
-        m_inputs.frameSize = "320:240";
+        m_inputs.output.conversionSize = {"320:240"};
+        m_inputs.output.audioEncoder = profiles::AudioEncoder::Pcm;
         m_inputs.tempFolder = path("temp");
         m_inputs.defaultTempFolder = path("app/");
         m_inputs.encoderPath = path("app/asapi.dll");
         m_inputs.outputFile = path("out/movie.avi");
         m_inputs.outputExt = ".avi";
         m_inputs.overwrite = engine::OverwritePolicy::Overwrite;
-        m_inputs.outputOptions = [] { return QStringList{"-ovc", "lavc", "-oac", "pcm"}; };
         m_job.setPump([] {});
     }
 

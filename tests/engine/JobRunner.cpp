@@ -25,19 +25,20 @@ int main(int argc, char **argv) {
         view.rows.push_back({clip, 1});
     engine::Job job(view);
     engine::JobInputs inputs;
-    inputs.frameSize = "160:120";
+    inputs.output.conversionSize = {"160:120"};
+    inputs.output.frameSize = {"160:120"};
+    inputs.output.videoCodec = "mpeg4";
+    inputs.output.videoBitrate = "400";
+    inputs.output.audioCodec = "ac3";
+    inputs.output.audioBitrate = "96";
+    inputs.output.channels = "2";
+    inputs.output.sampleRate = "48000";
     inputs.encoderPath = args[1];
     inputs.tempFolder = args[2];
     inputs.defaultTempFolder = QFileInfo(args[2]).absolutePath() + "/temp/";
     inputs.outputFile = args[3];
     inputs.outputExt = "." + QFileInfo(args[3]).suffix();
     inputs.overwrite = engine::OverwritePolicy::Overwrite;
-    inputs.outputOptions = [] {
-        return QString(
-                   "-ovc lavc -lavcopts vcodec=mpeg4:vbitrate=400 -oac lavc -lavcopts "
-                   "acodec=ac3:abitrate=96 -channels 2 -vf scale=160:120 -srate 48000")
-            .split(' ');
-    };
     if (!job.Start(inputs))
         return 2;
     for (const QString &text : platform.dialogs->messageTexts())

@@ -45,17 +45,15 @@ protected:
         QDir(m_dir.path()).mkpath("out");
         m_view.rows = {
             {"/videos/first clip.mp4", 10}, {"/videos/second.avi", 20}, {"/videos/third.mov", 10}};
-        m_inputs.frameSize = "320:240";
+        m_inputs.output.conversionSize = {"320:240"};
+        m_inputs.output.frameSize = {"320:240"};
+        m_inputs.output.audioEncoder = profiles::AudioEncoder::Pcm;
         m_inputs.tempFolder = path("temp");
         m_inputs.defaultTempFolder = path("app/temp/");
         m_inputs.encoderPath = path("app/asapi.dll");
         m_inputs.outputFile = output();
         m_inputs.outputExt = ".avi";
         m_inputs.overwrite = OverwritePolicy::Overwrite;
-        m_inputs.outputOptions = [this] {
-            m_optionsAsked.push_back(m_encoder.log.starts.size());
-            return QStringList{"-ovc", "lavc", "-oac", "pcm", "", "-vf", "scale=320:240"};
-        };
         m_job.setPump([this] {
             ++m_pumps;
             if (m_onPump)
@@ -107,8 +105,6 @@ protected:
     engine::Job m_job{m_view, m_encoder.factory()};
     engine::JobInputs m_inputs;
     int m_pumps = 0;
-    // When the output options were asked for: the encoder runs started by then.
-    std::vector<std::size_t> m_optionsAsked;
     std::function<void()> m_onPump;
 };
 
@@ -135,10 +131,8 @@ TEST_F(JobTest, AWholeJobConvertsEveryRowThenJoinsThemInListOrder) {
     EXPECT_EQ(m_encoder.log.starts[3].arguments,
               engine::JoiningCommand({temp(0), temp(1), temp(2)},
                                      path("out/.movie.avi." + jobId + ".partial.avi"),
-                                     {"-ovc", "lavc", "-oac", "pcm", "", "-vf", "scale=320:240"})
+                                     profiles::RenderOutputOptions(m_inputs.output))
                   .arguments);
-    EXPECT_EQ(m_optionsAsked, std::vector<std::size_t>({0, 3}))
-        << "at Start for the room the output needs, and again when the joining begins";
 
     EXPECT_EQ(m_view.statuses(), QStringList(3, "Complete"));
     const std::vector<std::pair<int, QString>> rowZero{
@@ -285,7 +279,6 @@ TEST_F(JobTest, StopBetweenTwoChunksCancelsTheConversion) {
     EXPECT_EQ(m_platform.dialogs->messages[0].text, "The Coversion is canceled.");
     EXPECT_EQ(m_platform.dialogs->messages[0].icon, Icon::Information);
     EXPECT_EQ(m_job.state(), engine::jsStopRequested);
-    EXPECT_EQ(m_optionsAsked, std::vector<std::size_t>{0}) << "only at Start: no joining began";
     EXPECT_FALSE(outFiles().contains("movie.avi"));
     expectEndedWithoutSuccess();
 }
@@ -457,12 +450,11 @@ TEST_F(OnePassJobTest, OneRunReadsTheSourcesAndWritesTheOutput) {
     const QString jobId = tempWhileRunning[0];
     EXPECT_TRUE(jobId.startsWith("splicora-")) << jobId.toStdString();
     EXPECT_EQ(partial(), path("out/.movie.avi." + jobId + ".partial.avi"));
-    EXPECT_EQ(m_encoder.log.starts[0].arguments,
-              QStringList({"/videos/first clip.mp4", "/videos/second.avi", "/videos/third.mov",
-                           "-o", partial(), "-ovc", "lavc", "-oac", "pcm", "", "-vf",
-                           "scale=320:240", "-ofps", "30"}));
-    EXPECT_EQ(m_optionsAsked, std::vector<std::size_t>({0, 0}))
-        << "at Start for the room the output needs, and again before the run";
+    const QStringList onePassArguments =
+        QStringList{"/videos/first clip.mp4", "/videos/second.avi", "/videos/third.mov", "-o",
+                    partial()} +
+        profiles::RenderOutputOptions(m_inputs.output) + QStringList{"-ofps", "30"};
+    EXPECT_EQ(m_encoder.log.starts[0].arguments, onePassArguments);
     // Only the lock in the work folder: nothing is converted.
     EXPECT_EQ(workWhileRunning.size(), 1) << workWhileRunning.join(' ').toStdString();
 

@@ -20,7 +20,8 @@
 namespace scripted {
 
 struct Step {
-    enum class Kind { Chunk, Silence, Action, Exit };
+    // Crash: the encoder dies of a signal; Unreadable: its output cannot be read any further.
+    enum class Kind { Chunk, Silence, Action, Exit, Crash, Unreadable };
     Kind kind;
     QByteArray bytes;
     std::function<void()> action;
@@ -38,6 +39,12 @@ inline Step action(std::function<void()> f) {
 }
 inline Step exitWith(int status) {
     return {Step::Kind::Exit, {}, {}, status};
+}
+inline Step crash() {
+    return {Step::Kind::Crash, {}, {}, 0};
+}
+inline Step unreadable() {
+    return {Step::Kind::Unreadable, {}, {}, 0};
 }
 
 // One run of the encoder.
@@ -86,7 +93,9 @@ public:
     Result<void> start(const QString &program, const QStringList &arguments) override {
         m_log.starts.push_back({program, arguments});
         if (m_run.cannotStart)
-            return Failure{QStringLiteral("No such file or directory")};
+            return Failure{program +
+                           QStringLiteral(" cannot be started: No such file or directory")};
+        m_program = program;
         m_started = true;
         m_output = outputOf(arguments);
         if (m_run.writesOutput)
@@ -94,7 +103,7 @@ public:
         return {};
     }
 
-    Read read(char *buffer, std::size_t maxBytes, int, std::size_t *count) override {
+    Result<Read> read(char *buffer, std::size_t maxBytes, int, std::size_t *count) override {
         *count = 0;
         while (!m_ended && !m_killed && m_next < m_run.steps.size()) {
             const Step &step = m_run.steps[m_next++];
@@ -116,6 +125,13 @@ public:
                     if (m_status == 0 && m_run.writesOutput)
                         write(QIODevice::Append, "+complete");
                     break;
+                case Step::Kind::Crash:
+                    m_crashed = true;
+                    m_ended = true;
+                    break;
+                case Step::Kind::Unreadable:
+                    return Failure{QStringLiteral("The output of ") + m_program +
+                                   QStringLiteral(" cannot be read: Input/output error")};
             }
         }
         m_ended = true;
@@ -135,7 +151,10 @@ public:
             ++m_log.waitsBeforeKill;
         m_waited = true;
         if (m_killed)
-            return Failure{QStringLiteral("ended by signal 9")};
+            return Failure{m_program + QStringLiteral(" was ended by signal 9 (Killed)")};
+        if (m_crashed)
+            return Failure{m_program +
+                           QStringLiteral(" was ended by signal 11 (Segmentation fault)")};
         return m_status;
     }
 
@@ -148,11 +167,13 @@ private:
 
     EncoderRun m_run;
     Log &m_log;
+    QString m_program;
     QString m_output;
     std::size_t m_next = 0;
     bool m_started = false;
     bool m_ended = false;
     bool m_killed = false;
+    bool m_crashed = false;
     bool m_killedBeforeWait = false;
     bool m_waited = false;
     int m_status = 0;
@@ -213,7 +234,7 @@ public:
 
     int rowCount() const override { return static_cast<int>(rows.size()); }
     QString rowFile(int row) const override { return rows.at(row).file; }
-    double rowLengthSeconds(int row) const override { return rows.at(row).length; }
+    std::optional<double> rowLengthSeconds(int row) const override { return rows.at(row).length; }
     void setRowStatus(int row, const QString &status) override {
         rows.at(row).status = status;
         statusLog.emplace_back(row, status);

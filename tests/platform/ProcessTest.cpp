@@ -11,6 +11,19 @@
 
 namespace {
 
+using Read = platform::Process::Read;
+
+// One read that must not fail.
+Read readOnce(platform::Process &process,
+              char *buffer,
+              std::size_t size,
+              int timeoutMs,
+              std::size_t *count) {
+    const Result<Read> read = process.read(buffer, size, timeoutMs, count);
+    EXPECT_TRUE(read) << read.error().toStdString();
+    return read.valueOr(Read::Ended);
+}
+
 // Everything the child writes until it ends, as the encoder runs read it.
 std::string readToEnd(platform::Process &process, int timeoutMs = 100) {
     std::string text;
@@ -19,8 +32,7 @@ std::string readToEnd(platform::Process &process, int timeoutMs = 100) {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 10000) {
-        const auto result = process.read(buffer, sizeof buffer, timeoutMs, &count);
-        if (result == platform::Process::Read::Ended)
+        if (readOnce(process, buffer, sizeof buffer, timeoutMs, &count) == Read::Ended)
             break;
         text.append(buffer, count);
     }
@@ -61,11 +73,12 @@ TEST(Process, AProgramThatDoesNotExistCannotStart) {
     platform::Process process;
     const Result<void> started = process.start("/nonexistent/asapi.dll", {});
     ASSERT_FALSE(started);
-    EXPECT_EQ(started.error(), "No such file or directory");
+    EXPECT_EQ(started.error(),
+              "/nonexistent/asapi.dll cannot be started: No such file or directory");
     EXPECT_FALSE(process.running());
     const Result<int> status = process.wait();
     ASSERT_FALSE(status);
-    EXPECT_EQ(status.error(), "no process was started");
+    EXPECT_EQ(status.error(), "No process was started to wait for");
 }
 
 TEST(Process, ReadWaitsNoLongerThanAsked) {
@@ -75,7 +88,7 @@ TEST(Process, ReadWaitsNoLongerThanAsked) {
     std::size_t count = 99;
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(process.read(buffer, sizeof buffer, 50, &count), platform::Process::Read::Timeout);
+    EXPECT_EQ(readOnce(process, buffer, sizeof buffer, 50, &count), Read::Timeout);
     EXPECT_EQ(count, 0u);
     EXPECT_LT(clock.elapsed(), 2000);
     process.kill();
@@ -86,7 +99,7 @@ TEST(Process, KillEndsTheChildAndBreaksThePipe) {
     ASSERT_TRUE(process.start("/bin/sh", {"-c", "printf started; exec sleep 30"}));
     char buffer[64];
     std::size_t count = 0;
-    ASSERT_EQ(process.read(buffer, sizeof buffer, 5000, &count), platform::Process::Read::Data);
+    ASSERT_EQ(readOnce(process, buffer, sizeof buffer, 5000, &count), Read::Data);
     EXPECT_EQ(std::string(buffer, count), "started");
 
     QElapsedTimer clock;
@@ -96,7 +109,7 @@ TEST(Process, KillEndsTheChildAndBreaksThePipe) {
     EXPECT_LT(clock.elapsed(), 5000);
     const Result<int> status = process.wait();
     ASSERT_FALSE(status);
-    EXPECT_EQ(status.error(), "ended by signal 9");
+    EXPECT_EQ(status.error(), "/bin/sh was ended by signal 9 (Killed)");
     process.kill();  // killing an ended child does nothing
     EXPECT_FALSE(process.running());
 }
@@ -107,7 +120,7 @@ TEST(Process, ReadsAtMostTheBytesAsked) {
     char buffer[4095];
     std::size_t total = 0;
     std::size_t count = 0;
-    while (process.read(buffer, sizeof buffer, 1000, &count) != platform::Process::Read::Ended) {
+    while (readOnce(process, buffer, sizeof buffer, 1000, &count) != Read::Ended) {
         EXPECT_LE(count, sizeof buffer);
         total += count;
     }

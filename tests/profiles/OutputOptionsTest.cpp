@@ -1,7 +1,12 @@
 #include "profiles/OutputOptions.h"
 
 #include "../common/QtPrinters.h"
+#include "OptionCases.h"
 #include "ProfileFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +76,11 @@ const char kTypical[] =
     " -ovc lavc -lavcopts vcodec=mpeg4:vbitrate=1200:mbd=2:aspect=16:9 -oac lavc -lavcopts "
     "acodec=mp2:abitrate=128 -channels 2 -vf scale=320:240 -srate 44100";
 
+// The joining's arguments, as the job renders them from the options value.
+QStringList render(const OutputFields &fields, const QString &path) {
+    return profiles::RenderOutputOptions(profiles::BuildOutputOptions(fields, path));
+}
+
 struct OptionsCase {
     const char *name;
     const char *profile;  // nullptr: the profile file is missing
@@ -92,7 +102,7 @@ TEST_P(BuildOutputOptionsTest, RendersTheEncoderOptions) {
     OutputFields fields = c.fromTypical ? typical() : OutputFields();
     if (c.edit)
         c.edit(fields);
-    const QStringList args = profiles::BuildOutputOptions(fields, path);
+    const QStringList args = render(fields, path);
     EXPECT_EQ(u' ' + args.join(u' '), QString::fromUtf8(c.expected));
 }
 
@@ -258,16 +268,16 @@ TEST(BuildOutputOptions, OneArgumentPerSwitchAndValue) {
         "-oac",      "pcm",      "",          "",
         "-channels", "2",        "-vf",       "scale=720 -vf:576",
         "-srate",    "-o /tmp/x"};
-    EXPECT_EQ(profiles::BuildOutputOptions(fields, path), expected);
+    EXPECT_EQ(render(fields, path), expected);
 }
 
 TEST(BuildOutputOptions, ReadsTheProfileAsItIsNow) {
     ProfileFolder folder;
     const QString path = folder.write("p.bpf", kProfile);
     const OutputFields fields = typical();
-    EXPECT_EQ(u' ' + profiles::BuildOutputOptions(fields, path).join(u' '), kTypical);
+    EXPECT_EQ(u' ' + render(fields, path).join(u' '), kTypical);
     folder.write("p.bpf", "[Video Codec]\nvalue0=h264\n[Video Size]\nvalue0=160:120\n");
-    EXPECT_EQ(u' ' + profiles::BuildOutputOptions(fields, path).join(u' '),
+    EXPECT_EQ(u' ' + render(fields, path).join(u' '),
               " -ovc lavc -lavcopts vcodec=h264:vbitrate=1200:mbd=2:aspect=16:9 -oac lavc "
               "-lavcopts acodec=ac3:abitrate=128 -channels 2 -vf scale=160:120 -srate 44100");
 }
@@ -283,15 +293,16 @@ std::ostream &operator<<(std::ostream &os, const FrameSizeCase &c) {
     return os << c.name;
 }
 
-class GetFrameSizeTest : public ::testing::TestWithParam<FrameSizeCase> {};
+class ConversionSizeTest : public ::testing::TestWithParam<FrameSizeCase> {};
 
-TEST_P(GetFrameSizeTest, GivesWidthColonHeight) {
+TEST_P(ConversionSizeTest, GivesWidthColonHeight) {
     const FrameSizeCase &c = GetParam();
     ProfileFolder folder;
     const QString path = c.profile ? folder.write("p.bpf", c.profile) : folder.path("none.bpf");
     OutputFields fields = typical();
     c.edit(fields);
-    EXPECT_EQ(profiles::GetFrameSize(fields, path), QString::fromUtf8(c.expected));
+    EXPECT_EQ(profiles::BuildOutputOptions(fields, path).conversionSize.text,
+              QString::fromUtf8(c.expected));
 }
 
 const FrameSizeCase kFrameSizeCases[] = {
@@ -324,7 +335,7 @@ const FrameSizeCase kFrameSizeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Profile,
-                         GetFrameSizeTest,
+                         ConversionSizeTest,
                          ::testing::ValuesIn(kFrameSizeCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
@@ -367,5 +378,234 @@ const NumberCase kNumberCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Profile, ReadWholeNumberTest, ::testing::ValuesIn(kNumberCases));
+
+// --- Every shipped profile renders what it rendered as text -----------------------------------
+
+// tests/profiles/data/shipped-options.tsv holds, for every shipped profile and every case of
+// FieldsCasesOf, the joining's option text and the conversions' frame size as the option builder
+// wrote them when the options were still built as a text: one line each, the profile's name, the
+// case, the options, the size, split by tabs. With SPLICORA_WRITE_OPTIONS_TABLE set, the test
+// writes the table from the code as it is instead (after a profile has changed on purpose).
+struct TableLine {
+    QString options;
+    QString conversionSize;
+};
+
+QString shippedProfilesFolder() {
+    return QStringLiteral(SPLICORA_SOURCE_DIR "/resources/Profiles");
+}
+
+QString optionsTable() {
+    return QStringLiteral(SPLICORA_SOURCE_DIR "/tests/profiles/data/shipped-options.tsv");
+}
+
+TEST(ShippedProfileOptions, RenderExactlyTheTextTheyRendered) {
+    const QStringList names =
+        QDir(shippedProfilesFolder()).entryList({"*.bpf"}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(names.isEmpty()) << shippedProfilesFolder().toStdString();
+    QStringList rendered;
+    for (const QString &name : names) {
+        const QString path = shippedProfilesFolder() + u'/' + name;
+        const Result<profiles::ProfileContents> contents = profiles::ReadProfile(path);
+        ASSERT_TRUE(contents) << contents.error().toStdString();
+        for (const FieldsCase &c : FieldsCasesOf(*contents)) {
+            const profiles::OutputOptions options = profiles::BuildOutputOptions(c.fields, path);
+            rendered.append(QStringList{QFileInfo(name).completeBaseName(), c.name,
+                                        u' ' + profiles::RenderOutputOptions(options).join(u' '),
+                                        options.conversionSize.text}
+                                .join(u'\t'));
+        }
+    }
+
+    QFile table(optionsTable());
+    if (qEnvironmentVariableIsSet("SPLICORA_WRITE_OPTIONS_TABLE")) {
+        ASSERT_TRUE(table.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        table.write((rendered.join(u'\n') + u'\n').toUtf8());
+        GTEST_SKIP() << "wrote " << optionsTable().toStdString();
+    }
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly)) << optionsTable().toStdString();
+    const QStringList recorded =
+        QString::fromUtf8(table.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(rendered.size(), recorded.size());
+    for (qsizetype i = 0; i < rendered.size(); ++i)
+        EXPECT_EQ(rendered.at(i), recorded.at(i));
+}
+
+// --- The options as a value ----------------------------------------------------------------------
+
+struct VbrCase {
+    const char *mode;
+    bool vbr;
+};
+
+std::ostream &operator<<(std::ostream &os, const VbrCase &c) {
+    return os << '"' << c.mode << '"';
+}
+
+class VbrModeTest : public ::testing::TestWithParam<VbrCase> {};
+
+// LAME's VBR is the value "vbr" exactly; any other value is a mode word before a bitrate, which
+// the options hold instead of a quality.
+TEST_P(VbrModeTest, IsTheValueVbrExactly) {
+    const VbrCase &c = GetParam();
+    EXPECT_EQ(profiles::IsVbrMode(QString::fromLatin1(c.mode)), c.vbr);
+
+    ProfileFolder folder;
+    const QString path =
+        folder.write("p.bpf", QByteArray("[MP3 Encode]\nvalue0=") + c.mode +
+                                  "\n[VBR Quality]\nvalue0=3\n[ABR CBR Bitrate]\nvalue0=160\n");
+    OutputFields fields;
+    fields.acodecText = "MP3";
+    fields.encodeTo = 0;
+    fields.quality = 0;
+    fields.bitrateEntry = 0;
+    const profiles::OutputOptions options = profiles::BuildOutputOptions(fields, path);
+    EXPECT_EQ(options.mp3Vbr(), c.vbr);
+    EXPECT_EQ(options.mp3Quality, c.vbr ? "3" : "");
+    EXPECT_EQ(options.mp3Bitrate, c.vbr ? "" : "160");
+}
+
+const VbrCase kVbrCases[] = {
+    {"vbr", true}, {"VBR", false}, {"Vbr", false}, {"abr", false}, {"cbr", false}, {"", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Profile, VbrModeTest, ::testing::ValuesIn(kVbrCases));
+
+// Only "vbr" with no entry selected or no profile: the default value.
+TEST(VbrMode, NoEntryOrNoProfileIsVbr) {
+    ProfileFolder folder;
+    const QString path = folder.write("p.bpf", "[MP3 Encode]\nvalue0=cbr\n");
+    EXPECT_EQ(profiles::Mp3ModeValue(path, -1), "vbr");
+    EXPECT_EQ(profiles::Mp3ModeValue(path, 0), "cbr");
+    EXPECT_EQ(profiles::Mp3ModeValue(folder.path("none.bpf"), 0), "vbr");
+}
+
+// What the rest of the program reads from the options: bitrates in bit/s as the encoder takes
+// them, the shape of the picture, the rate and channels, the sides of a frame size.
+struct ReadingCase {
+    const char *name;
+    std::function<void(profiles::OutputOptions &)> edit;
+    std::optional<qint64> videoBits;
+    std::optional<qint64> audioBits;
+    std::optional<double> aspect;
+};
+
+std::ostream &operator<<(std::ostream &os, const ReadingCase &c) {
+    return os << c.name;
+}
+
+class OptionReadingTest : public ::testing::TestWithParam<ReadingCase> {};
+
+TEST_P(OptionReadingTest, ReadsTheNumbersAsTheEncoderDoes) {
+    const ReadingCase &c = GetParam();
+    profiles::OutputOptions options;
+    options.videoBitrate = "1200";
+    options.audioEncoder = profiles::AudioEncoder::Lavc;
+    options.audioBitrate = "192";
+    if (c.edit)
+        c.edit(options);
+    EXPECT_EQ(options.videoBitsPerSecond(), c.videoBits);
+    EXPECT_EQ(options.audioBitsPerSecond(), c.audioBits);
+    ASSERT_EQ(options.displayAspect().has_value(), c.aspect.has_value());
+    if (c.aspect) {
+        EXPECT_DOUBLE_EQ(*options.displayAspect(), *c.aspect);
+    }
+}
+
+using profiles::AudioEncoder;
+using profiles::OutputOptions;
+
+const ReadingCase kReadingCases[] = {
+    {"kbit/s", nullptr, 1200000, 192000, std::nullopt},
+    {"16000 is kbit/s", [](OutputOptions &o) { o.videoBitrate = "16000"; }, 16000000, 192000,
+     std::nullopt},
+    {"above 16000 is bit/s", [](OutputOptions &o) { o.videoBitrate = "16001"; }, 16001, 192000,
+     std::nullopt},
+    {"no video bitrate", [](OutputOptions &o) { o.videoBitrate = ""; }, std::nullopt, 192000,
+     std::nullopt},
+    {"negative video bitrate", [](OutputOptions &o) { o.videoBitrate = "-5"; }, std::nullopt,
+     192000, std::nullopt},
+    {"video bitrate no number", [](OutputOptions &o) { o.videoBitrate = "12k"; }, std::nullopt,
+     192000, std::nullopt},
+    {"no audio bitrate", [](OutputOptions &o) { o.audioBitrate = ""; }, 1200000, std::nullopt,
+     std::nullopt},
+    {"MP3 VBR has no bitrate",
+     [](OutputOptions &o) {
+         o.audioEncoder = AudioEncoder::Mp3Lame;
+         o.mp3Mode = "vbr";
+         o.mp3Quality = "4";
+     },
+     1200000, std::nullopt, std::nullopt},
+    {"MP3 CBR",
+     [](OutputOptions &o) {
+         o.audioEncoder = AudioEncoder::Mp3Lame;
+         o.mp3Mode = "cbr";
+         o.mp3Bitrate = "224";
+     },
+     1200000, 224000, std::nullopt},
+    // The encoder reads "VBR:br=192" as LAME's average bitrate of 192 kbit/s.
+    {"MP3 mode VBR in capitals takes its bitrate",
+     [](OutputOptions &o) {
+         o.audioEncoder = AudioEncoder::Mp3Lame;
+         o.mp3Mode = "VBR";
+         o.mp3Bitrate = "192";
+     },
+     1200000, 192000, std::nullopt},
+    {"PCM has no bitrate of its own", [](OutputOptions &o) { o.audioEncoder = AudioEncoder::Pcm; },
+     1200000, std::nullopt, std::nullopt},
+    {"aspect 16:9", [](OutputOptions &o) { o.aspect = "16:9"; }, 1200000, 192000, 16.0 / 9},
+    {"aspect 4/3", [](OutputOptions &o) { o.aspect = "4/3"; }, 1200000, 192000, 4.0 / 3},
+    {"aspect 2.21", [](OutputOptions &o) { o.aspect = "2.21"; }, 1200000, 192000, 2.21},
+    {"aspect 0:9", [](OutputOptions &o) { o.aspect = "0:9"; }, 1200000, 192000, std::nullopt},
+    {"aspect no number", [](OutputOptions &o) { o.aspect = "wide"; }, 1200000, 192000,
+     std::nullopt},
+    {"aspect empty", [](OutputOptions &o) { o.aspect = ""; }, 1200000, 192000, std::nullopt},
+};
+
+INSTANTIATE_TEST_SUITE_P(Profile, OptionReadingTest, ::testing::ValuesIn(kReadingCases));
+
+struct SidesCase {
+    const char *text;
+    std::optional<int> width;
+    std::optional<int> height;
+};
+
+std::ostream &operator<<(std::ostream &os, const SidesCase &c) {
+    return os << '"' << c.text << '"';
+}
+
+class FrameSizeSidesTest : public ::testing::TestWithParam<SidesCase> {};
+
+TEST_P(FrameSizeSidesTest, ReadsWholeNumbersAboveZero) {
+    const profiles::FrameSize size{QString::fromLatin1(GetParam().text)};
+    EXPECT_EQ(size.width(), GetParam().width);
+    EXPECT_EQ(size.height(), GetParam().height);
+}
+
+const SidesCase kSidesCases[] = {
+    {"640:480", 640, 480},
+    {"720:", 720, std::nullopt},
+    {":480", std::nullopt, 480},
+    {"224", 224, std::nullopt},
+    {"", std::nullopt, std::nullopt},
+    {"0:0", std::nullopt, std::nullopt},
+    {"-1:480", std::nullopt, 480},
+    {"1:2:3", std::nullopt, std::nullopt},
+    {"wide:tall", std::nullopt, std::nullopt},
+};
+
+INSTANTIATE_TEST_SUITE_P(Profile, FrameSizeSidesTest, ::testing::ValuesIn(kSidesCases));
+
+TEST(OutputOptions, SampleRateAndChannelsAreWholeNumbersAboveZero) {
+    profiles::OutputOptions options;
+    options.sampleRate = "48000";
+    options.channels = "6";
+    EXPECT_EQ(options.sampleRateHz(), 48000);
+    EXPECT_EQ(options.channelCount(), 6);
+    options.sampleRate = "";
+    options.channels = "0";
+    EXPECT_EQ(options.sampleRateHz(), std::nullopt);
+    EXPECT_EQ(options.channelCount(), std::nullopt);
+}
 
 }  // namespace

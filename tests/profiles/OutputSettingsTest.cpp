@@ -173,6 +173,11 @@ protected:
     }
 
     QString description() const { return m_form.memDescription->toPlainText(); }
+    // The joining's arguments as a job renders them from the dialog and its profile.
+    QStringList options() const {
+        return profiles::RenderOutputOptions(
+            profiles::BuildOutputOptions(m_form.fields(), m_form.profileFile()));
+    }
     int messageCount() const { return static_cast<int>(m_dialogs.messages.size()); }
 
     ProfileFolder m_folder;
@@ -463,7 +468,8 @@ const SwitchCase kSwitchCases[] = {
     {"Mp3Vbr", 1, 0, true, true},
     {"Mp3Abr", 1, 1, true, false},
     {"Mp3Cbr", 1, 2, true, false},
-    {"Mp3NoMode", 1, -1, true, false},
+    // No entry: the "MP3 Encode" value is the default "vbr", as the options take it.
+    {"Mp3NoMode", 1, -1, true, true},
     {"Pcm", 2, 0, false, true},
     {"Mp3InLowerCaseIsNotMp3", 3, 1, false, false},
 };
@@ -477,12 +483,35 @@ TEST_F(OutputSettingsTest, LoadRunsTheSwitchesForTheProfilesChoices) {
     m_form.LoadProfile(m_folder.write(
         "Mp3.bpf",
         "[Audio Codec]\nItems=1\nCaption0=MP3\nIndex=0\n[MP3 Encode]\nItems=2\nCaption0=VBR\n"
-        "Caption1=CBR\nIndex=1\nDescription=Mode.\n"));
+        "Caption1=CBR\nIndex=1\nvalue0=vbr\nvalue1=cbr\nDescription=Mode.\n"));
     EXPECT_FALSE(m_form.panMP3->isHidden());
     EXPECT_TRUE(m_form.panLavc->isHidden());
     EXPECT_FALSE(m_form.cmbBitrate->isHidden());
     EXPECT_TRUE(m_form.cmbQuality->isHidden());
     EXPECT_EQ(description(), "Mode.\nCurrent Value: CBR");
+}
+
+// The quality or the bitrate shows as the options take it: by the entry's value, wherever the
+// VBR entry stands in the list.
+TEST_F(OutputSettingsTest, VbrPairFollowsTheEntrysValueInAnyOrder) {
+    m_form.LoadProfile(m_folder.write(
+        "CbrFirst.bpf",
+        "[Audio Codec]\nItems=1\nCaption0=MP3\nIndex=0\n[MP3 Encode]\nItems=3\nCaption0=CBR\n"
+        "Caption1=VBR\nCaption2=VBR in capitals\nIndex=0\nvalue0=cbr\nvalue1=vbr\nvalue2=VBR\n"
+        "[VBR Quality]\nItems=1\nCaption0=4\nIndex=0\nvalue0=4\n[ABR CBR Bitrate]\nItems=1\n"
+        "Caption0=160\nIndex=0\nvalue0=160\n"));
+    for (const int entry : {0, 1, 2}) {
+        SCOPED_TRACE(entry);
+        choose(m_form.cmbEncodeTo, entry);
+        const bool vbr =
+            profiles::BuildOutputOptions(m_form.fields(), m_form.profileFile()).mp3Vbr();
+        EXPECT_EQ(vbr, entry == 1);
+        EXPECT_EQ(m_form.cmbQuality->isHidden(), !vbr);
+        EXPECT_EQ(m_form.labQuality->isHidden(), !vbr);
+        EXPECT_EQ(m_form.cmbBitrate->isHidden(), vbr);
+        EXPECT_EQ(m_form.labBitrate->isHidden(), vbr);
+        EXPECT_EQ(options().at(7), vbr ? "vbr=2:q=4" : (entry == 0 ? "cbr:br=160" : "VBR:br=160"));
+    }
 }
 
 // --- Description box ---------------------------------------------------------------------------
@@ -829,11 +858,13 @@ TEST_F(OutputSettingsTest, OptionsFromTheDialog) {
     choose(m_form.cmbAspect, 2);
     type(m_form.cmbAbitrate, "192");  // MP2: the encoder gets 128, the box keeps 192
     m_form.close();
-    EXPECT_EQ(u' ' + profiles::BuildOutputOptions(m_form.fields(), m_form.profileFile()).join(u' '),
+    EXPECT_EQ(u' ' + options().join(u' '),
               " -ovc lavc -lavcopts vcodec=mpeg1video:vbitrate=1500:mbd=2:aspect=16:9 -oac lavc "
               "-lavcopts acodec=mp2:abitrate=128 -channels 2 -vf scale=640:480 -srate 44100");
     EXPECT_EQ(m_form.cmbAbitrate->currentText(), "192");
-    EXPECT_EQ(profiles::GetFrameSize(m_form.fields(), m_form.profileFile()), "640:480");
+    EXPECT_EQ(
+        profiles::BuildOutputOptions(m_form.fields(), m_form.profileFile()).conversionSize.text,
+        "640:480");
 
     m_form.show();
     choose(m_form.cmbAcodec, 1);
@@ -842,10 +873,12 @@ TEST_F(OutputSettingsTest, OptionsFromTheDialog) {
     manual(m_form, "400", "300");
     m_form.btnOK->click();
     ASSERT_FALSE(m_form.isVisible());
-    EXPECT_EQ(u' ' + profiles::BuildOutputOptions(m_form.fields(), m_form.profileFile()).join(u' '),
+    EXPECT_EQ(u' ' + options().join(u' '),
               " -ovc lavc -lavcopts vcodec=mpeg1video:vbitrate=1500:mbd=2:aspect=16:9 -oac "
               "mp3lame -lameopts abr:br=256 -channels 2 -vf scale=400:300 -srate 44100");
-    EXPECT_EQ(profiles::GetFrameSize(m_form.fields(), m_form.profileFile()), "400:300");
+    EXPECT_EQ(
+        profiles::BuildOutputOptions(m_form.fields(), m_form.profileFile()).conversionSize.text,
+        "400:300");
 }
 
 // Typing keeps the selected entry; a typed caption selects its entry once the box is left or
@@ -855,9 +888,7 @@ TEST_F(OutputSettingsTest, TypingSelectsAnEntryOnlyByItsCaption) {
     ASSERT_NO_FATAL_FAILURE(loadAndShow());
     choose(m_form.cmbAcodec, 1);
     choose(m_form.cmbEncodeTo, 2);
-    const auto mp3Options = [this] {
-        return profiles::BuildOutputOptions(m_form.fields(), m_form.profileFile()).at(7);
-    };
+    const auto mp3Options = [this] { return options().at(7); };
     ASSERT_EQ(mp3Options(), "cbr:br=192");
 
     m_form.memDescription->clear();

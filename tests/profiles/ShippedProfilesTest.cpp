@@ -199,7 +199,8 @@ TEST_P(ShippedProfileTest, OffersOnlyWhatItsContainerCarries) {
                 if (codecs[a] == "MP2")
                     fields.abitrate = "128";
                 std::vector<std::string> args = {"in.avi", "-o", output};
-                for (const std::string &arg : toStd(profiles::BuildOutputOptions(fields, m_path)))
+                for (const std::string &arg : toStd(profiles::RenderOutputOptions(
+                         profiles::BuildOutputOptions(fields, m_path))))
                     args.push_back(arg);
                 const auto options = asapi::parseCommandLine(args);
                 ASSERT_TRUE(options) << options.error();
@@ -246,7 +247,8 @@ TEST_P(ShippedProfileTest, MakesAPlayableFileOfItsType) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString output = dir.filePath(QStringLiteral("joined") + m_form.outputExt());
-    const QStringList options = profiles::BuildOutputOptions(m_form.fields(), m_path);
+    const QStringList options =
+        profiles::RenderOutputOptions(profiles::BuildOutputOptions(m_form.fields(), m_path));
     QStringList args = {media::withSound(), media::withoutSound(), "-o", output};
     args.append(options);
     const ProgramRun encode = run(appFolder() + "asapi.dll", args);
@@ -283,7 +285,8 @@ TEST_P(ShippedProfileTest, JoinsThreeIntermediatesIntoAFileThatDecodesCleanly) {
                        "pcm_s16le", clip});
     ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
 
-    const QString frameSize = profiles::GetFrameSize(m_form.fields(), m_path);
+    const QString frameSize =
+        profiles::BuildOutputOptions(m_form.fields(), m_path).conversionSize.text;
     QStringList intermediates;
     for (int i = 0; i < 3; ++i) {
         const QString intermediate = dir.filePath(QStringLiteral("part%1.avi").arg(i));
@@ -294,7 +297,8 @@ TEST_P(ShippedProfileTest, JoinsThreeIntermediatesIntoAFileThatDecodesCleanly) {
         intermediates.append(intermediate);
     }
     const QString output = dir.filePath(QStringLiteral("joined") + m_form.outputExt());
-    const QStringList options = profiles::BuildOutputOptions(m_form.fields(), m_path);
+    const QStringList options =
+        profiles::RenderOutputOptions(profiles::BuildOutputOptions(m_form.fields(), m_path));
     const ProgramRun joined = run(appFolder() + "asapi.dll",
                                   engine::JoiningCommand(intermediates, output, options).arguments);
     ASSERT_EQ(joined.exitCode, 0) << (u' ' + options.join(u' ')).toStdString() << "\n"

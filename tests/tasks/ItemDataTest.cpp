@@ -40,7 +40,8 @@ TEST_P(ItemDataTest, GetCopiesOnlyTheNamedFields) {
     EXPECT_EQ(data.LengthText, e.LengthText);
     EXPECT_EQ(data.SizeText, e.SizeText);
     EXPECT_EQ(data.Status, e.Status);
-    EXPECT_DOUBLE_EQ(data.LengthSeconds, e.LengthSeconds);
+    ASSERT_TRUE(data.LengthSeconds);
+    EXPECT_DOUBLE_EQ(*data.LengthSeconds, *e.LengthSeconds);
 }
 
 TEST_P(ItemDataTest, SetWritesOnlyTheNamedCells) {
@@ -78,13 +79,13 @@ INSTANTIATE_TEST_SUITE_P(Table,
                          ::testing::ValuesIn(kFieldCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST(ItemData, LengthThatIsNoTimeTextGivesMinusOne) {
+TEST(ItemData, LengthThatIsNoTimeTextGivesNoSeconds) {
     QTreeWidget list;
     list.setColumnCount(4);
     new QTreeWidgetItem(&list, QStringList{"/v/a.avi", "", "x", "OK"});
     ltvItemData data;
     GetItemData(&list, 0, fldAll, data);
-    EXPECT_EQ(data.LengthSeconds, -1);
+    EXPECT_EQ(data.LengthSeconds, std::nullopt);
     EXPECT_EQ(data.SizeText, QStringLiteral("x"));
 }
 

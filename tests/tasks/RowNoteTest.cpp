@@ -38,21 +38,28 @@ ProbeAnswer soundOnly(const char *sampleRate) {
     return clip("", "", "", "", "", sampleRate, "");
 }
 
-// The joining's options as the option builder gives them: a 16:9 frame of square pixels at
-// 44.1 kHz unless a case says otherwise.
-QStringList options(const char *size = "640:360",
-                    const char *aspect = "autoaspect",
-                    const char *rate = "44100") {
-    return {"-ovc",      "lavc",    "-lavcopts", QStringLiteral("vcodec=mpeg4:mbd=2:") + aspect,
-            "-oac",      "mp3lame", "-lameopts", "vbr=2:q=6",
-            "-channels", "2",       "-vf",       QStringLiteral("scale=") + size,
-            "-srate",    rate};
+// The output's options as the option builder gives them: a 16:9 frame of square pixels (the
+// aspect automatic, nullptr) at 44.1 kHz unless a case says otherwise.
+profiles::OutputOptions options(const char *size = "640:360",
+                                const char *aspect = nullptr,
+                                const char *rate = "44100") {
+    profiles::OutputOptions o;
+    o.videoCodec = "mpeg4";
+    if (aspect)
+        o.aspect = QString::fromLatin1(aspect);
+    o.audioEncoder = profiles::AudioEncoder::Mp3Lame;
+    o.mp3Mode = "vbr";
+    o.mp3Quality = "6";
+    o.channels = "2";
+    o.frameSize = {QString::fromLatin1(size)};
+    o.sampleRate = QString::fromLatin1(rate);
+    return o;
 }
 
 struct NoteCase {
     const char *name;
     ProbeAnswer input;
-    QStringList options;
+    profiles::OutputOptions options;
     std::optional<ProbeAnswer> firstWithPictures;  // none: the input itself
     QString note;
 };
@@ -87,7 +94,7 @@ const NoteCase kNotes[] = {
      "Joined as it is"},
     {"AnUnnamedShape", clip("640", "336", "1.900"), options("640:480"), std::nullopt,
      "Fitted with bars: 1.90:1 picture in a 4:3 frame"},
-    {"TheFrameShowsTheAspectAsked", clip("640", "480", "1.333"), options("720:480", "aspect=16:9"),
+    {"TheFrameShowsTheAspectAsked", clip("640", "480", "1.333"), options("720:480", "16:9"),
      std::nullopt, "Fitted with bars: 4:3 picture in a 16:9 frame"},
     {"SquarePixelsMakeTheSizesShape", clip("640", "480", "1.333"), options("720:480"), std::nullopt,
      "Fitted with bars: 4:3 picture in a 3:2 frame"},
@@ -106,13 +113,12 @@ const NoteCase kNotes[] = {
     {"SampleRate", clip("1280", "720", "1.778", "", "30.000", "48000"), options(), std::nullopt,
      "Sample rate changed: 48000 Hz to 44100 Hz"},
     {"SampleRateOfTheOutputAsked", clip("1280", "720", "1.778", "", "30.000", "44100"),
-     options("640:360", "autoaspect", "48000"), std::nullopt,
+     options("640:360", nullptr, "48000"), std::nullopt,
      "Sample rate changed: 44100 Hz to 48000 Hz"},
     {"TwoLayerSoundGivesItsFirstRate", clip("1280", "720", "1.778", "", "30.000", "48000 / 24000"),
-     options("640:360", "autoaspect", "48000"), std::nullopt, "Joined as it is"},
+     options("640:360", nullptr, "48000"), std::nullopt, "Joined as it is"},
     {"WithoutARateTheEncodersOwn", clip("1280", "720", "1.778", "", "30.000", "22050"),
-     options("640:360", "autoaspect", ""), std::nullopt,
-     "Sample rate changed: 22050 Hz to 44100 Hz"},
+     options("640:360", nullptr, ""), std::nullopt, "Sample rate changed: 22050 Hz to 44100 Hz"},
     {"SoundOnly", soundOnly("44100"), options(), std::nullopt,
      "Black picture added: it has no pictures"},
     // Frame rate.

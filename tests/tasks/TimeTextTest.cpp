@@ -32,6 +32,7 @@ const SecondsCase kSecondsCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Table, SecondsToTimeTextTest, ::testing::ValuesIn(kSecondsCases));
 
+// seconds -1: the text is no time text, and the failure names it.
 struct TextCase {
     const char *text;
     double seconds;
@@ -43,7 +44,16 @@ std::ostream &operator<<(std::ostream &os, const TextCase &c) {
 class TimeTextToSecondsTest : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(TimeTextToSecondsTest, ReadsTheSeconds) {
-    EXPECT_DOUBLE_EQ(TimeTextToSeconds(QString::fromUtf8(GetParam().text)), GetParam().seconds);
+    const QString text = QString::fromUtf8(GetParam().text);
+    const Result<double> seconds = TimeTextToSeconds(text);
+    if (GetParam().seconds < 0) {
+        ASSERT_FALSE(seconds) << *seconds;
+        EXPECT_EQ(seconds.error(),
+                  QStringLiteral("'%1' is not a time text (hours:minutes:seconds)").arg(text));
+        return;
+    }
+    ASSERT_TRUE(seconds) << seconds.error().toStdString();
+    EXPECT_DOUBLE_EQ(*seconds, GetParam().seconds);
 }
 
 const TextCase kTextCases[] = {
@@ -71,8 +81,9 @@ TEST(TimeTextRoundTrip, PlayTimesReadBackToTheirTenths) {
     for (double seconds : {0.0, 1.5, 83.25, 3725.5, 7199.94}) {
         SCOPED_TRACE(seconds);
         const QString text = SecondsToTimeText(seconds);
-        const double back = TimeTextToSeconds(text);
-        EXPECT_NEAR(back, seconds, 0.051) << text.toStdString();
+        const Result<double> back = TimeTextToSeconds(text);
+        ASSERT_TRUE(back) << back.error().toStdString();
+        EXPECT_NEAR(*back, seconds, 0.051) << text.toStdString();
     }
 }
 

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "profiles/OutputOptions.h"
+#include "tasks/AddRules.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QTreeWidget;
+class QWidget;
+class VideoAdder;
+
+// The main window's task list as its commands use it: adding videos (chosen, dropped, named on
+// the command line), editing the list (moves, removal, the list's keys, opening a row's file),
+// its columns' widths, and each row's note on what the joining does to it. The window's handlers
+// call it; it works on the window's list and its welcome panel.
+class MainTaskList final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MainTaskList)
+
+public:
+    struct Links {
+        QTreeWidget *list = nullptr;
+        QWidget *welcomePanel = nullptr;  // laid over the empty list
+        QWidget *owner = nullptr;         // owns questions and progress
+        std::function<void(const QString &)> showError;
+        // Enables the buttons that need rows (Move Up, Move Down, Remove, Clear, Start), or
+        // disables them.
+        std::function<void(bool)> enableListButtons;
+        // The output's options as they stand, for the notes.
+        std::function<profiles::OutputOptions()> outputOptions;
+        QStringList inputExts;  // the file types that may be added
+        QString inputMask;      // the same as a folder's mask: "*.avi;*.mpg;"
+    };
+
+    explicit MainTaskList(Links links);
+    ~MainTaskList() override;
+
+    // Adding. Each returns false when the add operation in progress must stop (see VideoAdder).
+    bool AddFile(const QString &fileName);
+    bool AddDirectory(const QString &folder);
+    bool AddFiles(const QStringList &fileNames);
+    // The commands that add: files in this order, or a folder's videos; then the buttons that
+    // need rows are enabled when there are rows, and the notes follow the new rows.
+    void AddChosenFiles(const QStringList &fileNames);
+    void AddChosenFolder(const std::optional<QString> &folder);
+    // The files that a command-line entry or a dropped path stands for, in the order they go in.
+    QStringList filesToAdd(AddKind kind, const QString &path) const;
+    // A drop's paths in the order given: files of a supported type and folders' videos.
+    void Drop(const QStringList &paths);
+    bool adding() const;
+    void cancelAdding();
+    void setAddingProgressDelay(std::chrono::milliseconds delay);
+
+    // Editing.
+    void MoveSelectedUp();
+    void MoveSelectedDown();
+    void RemoveSelected();
+    void Clear();
+    // Opens the first selected row's file with the desktop.
+    void ltvTaskDblClick();
+    // A key pressed in the list: true when the list used it.
+    bool ltvTaskKeyDown(int key);
+    // The columns take their shares of a change of the list's width.
+    void ltvTaskResize(int newWidth);
+    int width() const { return m_width; }
+
+    // The rows' notes. Nothing is set until the window is first shown (showNotes). They are
+    // worked out once per change: at once for a change of the rows, which the list makes
+    // itself; once after a run of changes elsewhere (the profile, the output settings), which
+    // notesOutOfDate() reports, or earlier when a row's tooltip is about to show.
+    void showNotes();
+    void UpdateRowNotes();
+    void notesOutOfDate();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void enableButtonsIfRows();
+
+    Links m_links;
+    std::unique_ptr<VideoAdder> m_adder;
+    int m_width = 562;
+    bool m_notesShown = false;
+    bool m_notesStale = false;
+};
