@@ -212,6 +212,7 @@ Status unstampSplitAudioFrames(const std::string &path, const std::vector<int> &
     if (!walk)
         return Failure{failure + walk.error()};
     std::vector<FoundPes> &found = walk.value();
+    file.clear();  // the walk ends with a read past the end, which is no failure
     std::vector<AudioPes> packets;
     packets.reserve(found.size());
     for (const FoundPes &pes : found)
