@@ -1,7 +1,6 @@
 #include "encoder/Transcoder.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,10 +25,6 @@ const InputInfo *firstWithPictures(const std::vector<InputInfo> &inputs) {
                               [](const InputInfo &info) { return info.hasVideo; });
     return found == inputs.end() ? nullptr : &*found;
 }
-
-}  // namespace
-
-namespace {
 
 std::vector<std::string> chapterTitles(const std::vector<InputInfo> &inputs) {
     std::vector<std::string> titles;

@@ -14,14 +14,14 @@
 # framemd5), and the container's and streams' fields and chapters as ffprobe shows them. Some
 # muxers write random identifiers into each file (Matroska and WebM their segment and track
 # UIDs), so their bytes differ even between two runs of one encoder; give the same encoder twice
-# to see which outputs do.
+# to see which outputs do. GTEST_FILTER, as GoogleTest reads it, narrows the set.
 #
 # Prints one line per run that differs and a summary; exits 1 when any run differs in exit code
 # or in content.
 set -uo pipefail
 
 if [ $# -lt 2 ]; then
-    sed -n '2,19p' "$0" >&2
+    sed -n '2,20p' "$0" >&2
     exit 2
 fi
 old=$(realpath "$1")
@@ -64,8 +64,11 @@ while IFS=$'\t' read -r key code kept; do
     fi
     otherCode=$(cut -f2 <<<"$other")
     otherKept=$(cut -f3 <<<"$other")
-    if [ "$code" != "$otherCode" ] || [ "${kept:0:1}" = - ] && [ "${otherKept:0:1}" != - ] ||
-        [ "${kept:0:1}" != - ] && [ "${otherKept:0:1}" = - ]; then
+    hadOutput=yes
+    [ "$kept" = - ] && hadOutput=no
+    hasOutput=yes
+    [ "$otherKept" = - ] && hasOutput=no
+    if [ "$code" != "$otherCode" ] || [ "$hadOutput" != "$hasOutput" ]; then
         echo "DIFFERENT $key: exit $code -> $otherCode, output $kept -> $otherKept"
         different=$((different + 1))
         continue
