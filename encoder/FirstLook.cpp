@@ -19,7 +19,7 @@ Expected<Loudness> measureAtFirstLook(InputFile &input, const AVChannelLayout &o
     auto measure = SoundMeasure::create(outputLayout);
     if (!measure)
         return Failure{failure + measure.error()};
-    const DecodingLoop::FrameReady measured = [&](AVFrame *decoded) -> Status {
+    const DecodingLoop::FrameReady toMeasure = [&](AVFrame *decoded) -> Status {
         if (auto status = measure->add(decoded); !status)
             return Failure{failure + status.error()};
         return {};
@@ -37,12 +37,12 @@ Expected<Loudness> measureAtFirstLook(InputFile &input, const AVChannelLayout &o
             return Failure{read.reason};
         Status status;
         if (packet->stream_index == input.audioIndex())
-            status = sound->decode(packet.get(), measured);
+            status = sound->decode(packet.get(), toMeasure);
         av_packet_unref(packet.get());
         if (!status)
             return Failure{status.error()};
     }
-    if (auto status = sound->decode(nullptr, measured); !status)
+    if (auto status = sound->decode(nullptr, toMeasure); !status)
         return Failure{status.error()};
     return measure->result();
 }

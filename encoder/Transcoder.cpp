@@ -196,10 +196,10 @@ Status Transcoder::transcodeInput(InputFile &input, double gain) {
     AVPacketUPtr packet = makeAVPacket();
     if (!packet)
         return Failure{"cannot read '" + input.info().path + "': out of memory"};
-    const DecodingLoop::FrameReady picture = [&](AVFrame *decoded) {
+    const DecodingLoop::FrameReady toPictures = [&](AVFrame *decoded) {
         return takePicture(input, decoded);
     };
-    const DecodingLoop::FrameReady piece = [&](AVFrame *decoded) {
+    const DecodingLoop::FrameReady toSound = [&](AVFrame *decoded) {
         return takeSound(input, decoded);
     };
 
@@ -212,18 +212,18 @@ Status Transcoder::transcodeInput(InputFile &input, double gain) {
             return Failure{read.reason};
         Status status;
         if (packet->stream_index == input.videoIndex())
-            status = pictures.value()->decode(packet.get(), picture);
+            status = pictures.value()->decode(packet.get(), toPictures);
         else if (packet->stream_index == input.audioIndex())
-            status = sound.value()->decode(packet.get(), piece);
+            status = sound.value()->decode(packet.get(), toSound);
         av_packet_unref(packet.get());
         if (!status)
             return status;
     }
     if (pictures.value())
-        if (auto status = pictures.value()->decode(nullptr, picture); !status)
+        if (auto status = pictures.value()->decode(nullptr, toPictures); !status)
             return status;
     if (sound.value())
-        if (auto status = sound.value()->decode(nullptr, piece); !status)
+        if (auto status = sound.value()->decode(nullptr, toSound); !status)
             return status;
     return endInput(input);
 }
