@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "encoder/Expected.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -77,29 +79,53 @@ inline void freeCustomIo(AVIOContext *io) {
 }
 using AVIOContextUPtr = std::unique_ptr<AVIOContext, AvPtrDeleter<AVIOContext, freeCustomIo>>;
 
+inline std::string err2str(int err) {
+    char buf[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_make_error_string(buf, sizeof buf, err);
+    return buf;
+}
+
 // A channel layout may hold an allocated map (custom orders), so it is copied and released
-// through libav, never by assignment.
+// through libav, never by assignment. A copy can fail for want of memory for that map, so copies
+// are made only by copyOf; a layout moves.
 class ChannelLayout {
 public:
     ChannelLayout() = default;
-    explicit ChannelLayout(const AVChannelLayout &other) {
-        av_channel_layout_copy(&m_layout, &other);
+    ChannelLayout(ChannelLayout &&other) noexcept : m_layout(other.m_layout) {
+        other.m_layout = AVChannelLayout{};
     }
-    ChannelLayout(const ChannelLayout &other) : ChannelLayout(other.m_layout) {}
-    ChannelLayout &operator=(const ChannelLayout &other) {
+    ChannelLayout &operator=(ChannelLayout &&other) noexcept {
         if (this != &other) {
             av_channel_layout_uninit(&m_layout);
-            av_channel_layout_copy(&m_layout, &other.m_layout);
+            m_layout = other.m_layout;
+            other.m_layout = AVChannelLayout{};
         }
         return *this;
     }
+    ChannelLayout(const ChannelLayout &) = delete;
+    ChannelLayout &operator=(const ChannelLayout &) = delete;
     ~ChannelLayout() { av_channel_layout_uninit(&m_layout); }
+
+    // Fails with libav's reason.
+    static Expected<ChannelLayout> copyOf(const AVChannelLayout &other) {
+        ChannelLayout layout;
+        if (int err = av_channel_layout_copy(&layout.m_layout, &other); err < 0)
+            return Failure{err2str(err)};
+        return layout;
+    }
 
     // The native layout that libav gives a channel count.
     static ChannelLayout defaultFor(int channels) {
         ChannelLayout layout;
         av_channel_layout_default(&layout.m_layout, channels);
         return layout;
+    }
+
+    // The layout of decoded sound: channels whose order the file leaves open take the native one.
+    static Expected<ChannelLayout> ofSound(const AVFrame *decoded) {
+        if (decoded->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+            return defaultFor(decoded->ch_layout.nb_channels);
+        return copyOf(decoded->ch_layout);
     }
 
     const AVChannelLayout *get() const { return &m_layout; }
@@ -121,12 +147,6 @@ inline AVFrameUPtr makeAVFrame() {
 
 inline AVPacketUPtr makeAVPacket() {
     return AVPacketUPtr(av_packet_alloc());
-}
-
-inline std::string err2str(int err) {
-    char buf[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_make_error_string(buf, sizeof buf, err);
-    return buf;
 }
 
 }  // namespace asapi

@@ -2,6 +2,7 @@
 
 #include "encoder/Chapters.h"
 #include "encoder/Formats.h"
+#include "encoder/LoudnessTitle.h"
 
 namespace asapi {
 
@@ -15,7 +16,8 @@ Expected<AVCodecContextUPtr> openDecoder(const AVStream *stream, const std::stri
                        avcodec_get_name(stream->codecpar->codec_id) + " decoder"};
     AVCodecContextUPtr context(avcodec_alloc_context3(codec));
     if (!context)
-        return Failure{"out of memory"};
+        return Failure{std::string("cannot decode the ") + kind + " of '" + path +
+                       "': out of memory"};
     int err = avcodec_parameters_to_context(context.get(), stream->codecpar);
     if (err >= 0) {
         context->pkt_timebase = stream->time_base;
@@ -37,7 +39,7 @@ Expected<InputFile> InputFile::open(const std::string &path) {
 Expected<InputFile> InputFile::open(const std::string &path, AVIOContextUPtr io) {
     AVFormatContext *raw = avformat_alloc_context();
     if (!raw)
-        return Failure{"out of memory"};
+        return Failure{"cannot open '" + path + "': out of memory"};
     raw->pb = io.get();
     raw->flags |= AVFMT_FLAG_CUSTOM_IO;
     return open(path, raw, std::move(io));
@@ -71,7 +73,7 @@ Expected<InputFile> InputFile::open(const std::string &path,
             input.m_audioIndex = static_cast<int>(i);
     }
     if (input.m_videoIndex < 0 && input.m_audioIndex < 0)
-        return Failure{"'" + path + "' holds neither pictures nor sound"};
+        return Failure{"cannot open '" + path + "': it holds neither pictures nor sound"};
 
     InputInfo &info = input.m_info;
     const AVDictionaryEntry *title = av_dict_get(raw->metadata, "title", nullptr, 0);
@@ -143,27 +145,28 @@ Status InputFile::openSoundDecoder() {
     return {};
 }
 
-ReadResult InputFile::read(AVPacket *packet, int *error) {
+ReadResult InputFile::failedRead(int error) const {
+    return {ReadStatus::Failed, error, "cannot read '" + m_info.path + "': " + err2str(error)};
+}
+
+ReadResult InputFile::read(AVPacket *packet) {
     // Damaged data that the demuxer cannot resynchronise on would otherwise keep it busy for good.
     constexpr int kMaxDamagedInARow = 10000;
     int damaged = 0;
     while (true) {
         int err = av_read_frame(m_format.get(), packet);
         if (err >= 0)
-            return ReadResult::Packet;
+            return {ReadStatus::Packet, 0, {}};
         // A failed read also sets the end flag, and most demuxers then report the end: only the
         // context's own error tells the two apart. Packets read ahead before it still count.
         const int ioError = m_format->pb ? m_format->pb->error : 0;
-        if (ioError < 0 && ioError != AVERROR_EOF) {
-            *error = ioError;
-            return ReadResult::Failed;
-        }
+        if (ioError < 0 && ioError != AVERROR_EOF)
+            return failedRead(ioError);
         if (err == AVERROR_EOF || (m_format->pb && avio_feof(m_format->pb)))
-            return ReadResult::End;
+            return {ReadStatus::End, 0, {}};
         if (err == AVERROR(EAGAIN) || (err == AVERROR_INVALIDDATA && ++damaged < kMaxDamagedInARow))
             continue;
-        *error = err;
-        return ReadResult::Failed;
+        return failedRead(err);
     }
 }
 

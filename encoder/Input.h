@@ -9,6 +9,7 @@
 #include "encoder/Expected.h"
 #include "encoder/Loudness.h"
 #include "encoder/Picture.h"
+#include "encoder/Timeline.h"
 
 namespace asapi {
 
@@ -37,10 +38,19 @@ struct InputInfo {
 
     // The pictures' size and shape as stored, and how they are shown.
     StoredPicture storedPicture() const { return {width, height, sampleAspect, orientation}; }
+    // Where the streams end, as far as the container tells.
+    StreamEnds streamEnds() const { return {videoSeconds, audioSeconds, audioFrameSeconds}; }
 };
 
 // What one read of an input gave.
-enum class ReadResult { Packet, End, Failed };
+enum class ReadStatus { Packet, End, Failed };
+
+struct [[nodiscard]] ReadResult {
+    ReadStatus status = ReadStatus::Packet;
+    // A failed read's AVERROR, and the sentence that names the file and the libav reason.
+    int error = 0;
+    std::string reason;
+};
 
 class InputFile {
 public:
@@ -63,14 +73,14 @@ public:
     Status openSoundDecoder();
 
     // The next packet of a stream that is read. Damaged data inside a readable file is skipped;
-    // only a failed read or a failure of the demuxer that is not the end gives Failed, with the
-    // AVERROR in `error`.
-    ReadResult read(AVPacket *packet, int *error);
+    // only a failed read or a failure of the demuxer that is not the end fails.
+    ReadResult read(AVPacket *packet);
 
 private:
     static Expected<InputFile> open(const std::string &path,
                                     AVFormatContext *raw,
                                     AVIOContextUPtr io);
+    ReadResult failedRead(int error) const;
 
     InputInfo m_info;
     AVIOContextUPtr m_io;  // before the demuxer that reads through it, so that it goes after it

@@ -1,166 +1,55 @@
 #include "encoder/Output.h"
 
+#include "encoder/LoudnessTitle.h"
 #include "encoder/ProgramStream.h"
 #include "encoder/SoundPlacement.h"
 
-#include <cstdint>
 #include <filesystem>
 #include <vector>
 
 namespace asapi {
 
-namespace {
-
-// MEncoder's own default, used where libavcodec's 200 kbit/s would give a poor picture.
-constexpr int64_t kDefaultVideoBitrate = 800000;
-
-Status openEncoder(AVCodecContext *context, const AVCodec *codec, const char *what) {
-    int err = avcodec_open2(context, codec, nullptr);
-    if (err < 0)
-        return Failure{std::string("cannot start the ") + codec->name + " " + what +
-                       " encoder: " + err2str(err)};
-    return {};
-}
-
-AVRational supportedFrameRate(const AVCodec *codec, AVRational wanted) {
-    if (!codec->supported_framerates)
-        return wanted;
-    // MPEG-1 lists its eight standard rates first; the rest would need a non-standard stream.
-    const size_t usable = codec->id == AV_CODEC_ID_MPEG1VIDEO ? 8 : SIZE_MAX;
-    std::vector<AVRational> rates;
-    for (const AVRational *r = codec->supported_framerates; r->num && rates.size() < usable; ++r)
-        rates.push_back(*r);
-    for (const AVRational &r : rates)
-        if (av_cmp_q(r, wanted) == 0)
-            return r;
-    rates.push_back(AVRational{0, 0});
-    return rates[av_find_nearest_q_idx(wanted, rates.data())];
-}
-
-// VP9 at libvpx's own pace would take minutes for every minute of video. Its real-time mode at
-// its fastest speed keeps a desktop job ahead of the clock at DVD sizes on two cores; rows and
-// tile columns let the threads that a codec gets, and later the player's decoder, share the work.
-void setDesktopSpeed(AVCodecContext *video) {
-    if (video->codec_id != AV_CODEC_ID_VP9)
-        return;
-    av_opt_set(video->priv_data, "deadline", "realtime", 0);
-    av_opt_set_int(video->priv_data, "cpu-used", 8, 0);
-    av_opt_set_int(video->priv_data, "row-mt", 1, 0);
-    av_opt_set_int(video->priv_data, "tile-columns", 2, 0);
-}
-
-}  // namespace
-
 Status OutputFile::configure(const EncodeOptions &options,
                              const OutputFormats &formats,
                              const PictureFormat &picture) {
+    m_path = options.output;
+    const std::string failure = "cannot set up the output '" + m_path + "': ";
+    if (!m_videoPacket || !m_audioPacket)
+        return Failure{failure + "out of memory"};
     AVFormatContext *muxer = nullptr;
     int err = avformat_alloc_output_context2(&muxer, formats.container, nullptr, nullptr);
     if (err < 0)
-        return Failure{"cannot set up the output: " + err2str(err)};
+        return Failure{failure + err2str(err)};
     m_muxer.reset(muxer);
     const bool globalHeader = formats.container->flags & AVFMT_GLOBALHEADER;
 
-    // Video.
-    const AVCodec *vcodec = formats.videoEncoder;
-    m_video.reset(avcodec_alloc_context3(vcodec));
-    if (!m_video)
-        return Failure{"out of memory"};
-    AVCodecContext *v = m_video.get();
-    v->width = picture.width;
-    v->height = picture.height;
-    if (vcodec->id == AV_CODEC_ID_H264) {
-        // x264 takes 4:2:0 pictures of even sizes only.
-        v->width += v->width % 2;
-        v->height += v->height % 2;
-    }
-    v->pix_fmt = vcodec->pix_fmts ? vcodec->pix_fmts[0] : AV_PIX_FMT_YUV420P;
-    AVRational rate = supportedFrameRate(vcodec, picture.frameRate);
-    v->framerate = rate;
-    v->time_base = av_inv_q(rate);
-    v->sample_aspect_ratio = picture.sampleAspect;
-    v->thread_count = encoderThreads();
-    if (options.intermediate) {
-        // Encoded once more by the join: a fine constant quantiser keeps the loss small, and
-        // without B-frames every picture is coded in order.
-        v->flags |= AV_CODEC_FLAG_QSCALE;
-        v->global_quality = 2 * FF_QP2LAMBDA;
-        v->max_b_frames = 0;
-    } else if (options.videoBitrate) {
-        v->bit_rate = *options.videoBitrate;
-    } else if (vcodec->id != AV_CODEC_ID_H264) {
-        v->bit_rate = kDefaultVideoBitrate;
-    }
-    if (options.macroblockDecision)
-        av_opt_set_int(v, "mbd", *options.macroblockDecision, AV_OPT_SEARCH_CHILDREN);
-    setDesktopSpeed(v);
-    if (globalHeader)
-        v->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (auto status = openEncoder(v, vcodec, "video"); !status)
-        return status;
-
-    // Audio.
-    const AVCodec *acodec = formats.audioEncoder;
-    m_audio.reset(avcodec_alloc_context3(acodec));
-    if (!m_audio)
-        return Failure{"out of memory"};
-    AVCodecContext *a = m_audio.get();
-    a->sample_fmt = acodec->sample_fmts ? acodec->sample_fmts[0] : AV_SAMPLE_FMT_S16;
-    auto sampleRate = sampleRateFor(acodec, options.sampleRate);
-    if (!sampleRate)
-        return Failure{sampleRate.error()};
-    a->sample_rate = sampleRate.value();
-    ChannelLayout layout = ChannelLayout::defaultFor(options.channels);
-    if (acodec->ch_layouts) {
-        bool found = false;
-        for (const AVChannelLayout *l = acodec->ch_layouts; l->nb_channels && !found; ++l) {
-            if (l->nb_channels == options.channels) {
-                layout = ChannelLayout(*l);
-                found = true;
-            }
-        }
-        if (!found)
-            return Failure{std::string("the ") + acodec->name + " audio codec cannot carry " +
-                           std::to_string(options.channels) + " channels"};
-    }
-    if (av_channel_layout_copy(&a->ch_layout, layout.get()) < 0)
-        return Failure{"out of memory"};
-    a->time_base = AVRational{1, a->sample_rate};
-    if (acodec->id == AV_CODEC_ID_MP3 && options.audioEncoder == AudioEncoder::Mp3Lame) {
-        switch (options.lameMode) {
-            case LameMode::Vbr:
-                a->flags |= AV_CODEC_FLAG_QSCALE;
-                a->global_quality = options.lameQuality * FF_QP2LAMBDA;
-                break;
-            case LameMode::Abr:
-                av_opt_set_int(a->priv_data, "abr", 1, 0);
-                [[fallthrough]];
-            case LameMode::Cbr:
-                a->bit_rate = options.lameBitrateKbit * 1000LL;
-                break;
-        }
-    } else if (options.audioEncoder == AudioEncoder::Lavc && options.audioBitrate) {
-        a->bit_rate = *options.audioBitrate;
-    }
-    if (globalHeader)
-        a->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (auto status = openEncoder(a, acodec, "audio"); !status)
-        return status;
+    auto video = openVideoEncoder(options, formats.videoEncoder, picture, globalHeader, m_path);
+    if (!video)
+        return Failure{video.error()};
+    m_video = std::move(video.value());
+    auto audio = openAudioEncoder(options, formats.audioEncoder, globalHeader, m_path);
+    if (!audio)
+        return Failure{audio.error()};
+    m_audio = std::move(audio.value());
+    const AVCodecContext *v = m_video.get();
+    const AVCodecContext *a = m_audio.get();
 
     m_videoStream = avformat_new_stream(muxer, nullptr);
     m_audioStream = avformat_new_stream(muxer, nullptr);
     if (!m_videoStream || !m_audioStream)
-        return Failure{"out of memory"};
-    avcodec_parameters_from_context(m_videoStream->codecpar, v);
+        return Failure{failure + "out of memory"};
+    if (err = avcodec_parameters_from_context(m_videoStream->codecpar, v); err < 0)
+        return Failure{failure + err2str(err)};
     m_videoStream->time_base = v->time_base;
-    m_videoStream->avg_frame_rate = rate;
+    m_videoStream->avg_frame_rate = v->framerate;
     m_videoStream->sample_aspect_ratio = v->sample_aspect_ratio;
-    avcodec_parameters_from_context(m_audioStream->codecpar, a);
+    if (err = avcodec_parameters_from_context(m_audioStream->codecpar, a); err < 0)
+        return Failure{failure + err2str(err)};
     m_audioStream->time_base = a->time_base;
     const std::string container = formats.container->name;
     // FFmpeg's reader finds MPEG audio frames across packets as it should; AC-3's it does not.
     m_unstampSplitFrames = (container == "mpeg" || container == "vob") &&
-                           (acodec->id == AV_CODEC_ID_AC3 || acodec->id == AV_CODEC_ID_EAC3);
+                           (a->codec_id == AV_CODEC_ID_AC3 || a->codec_id == AV_CODEC_ID_EAC3);
     const SoundPriming priming =
         soundPriming(formats.container->name, options.intermediate, a->initial_padding);
     m_audioDelay = priming.delay;
@@ -172,19 +61,21 @@ Status OutputFile::configure(const EncodeOptions &options,
         // AVI writes the title into its header before any sound is read; the room is filled in
         // once the file is complete.
         if (container != "avi")
-            return Failure{"the loudness is recorded only in an AVI intermediate, not in " +
+            return Failure{"cannot record the loudness in '" + m_path +
+                           "': the loudness is recorded only in an AVI intermediate, not in " +
                            container};
         m_soundTitle = titleWithLoudnessRoom(m_primingTitle);
     }
     if (!m_soundTitle.empty())
-        av_dict_set(&m_audioStream->metadata, "title", m_soundTitle.c_str(), 0);
+        if (err = av_dict_set(&m_audioStream->metadata, "title", m_soundTitle.c_str(), 0); err < 0)
+            return Failure{failure + err2str(err)};
     m_chapters = chapterSupport(container);
     return {};
 }
 
 Status OutputFile::nameSource(const std::string &name) {
-    if (av_dict_set(&m_muxer->metadata, "title", sourceLabel(name).c_str(), 0) < 0)
-        return Failure{"out of memory"};
+    if (int err = av_dict_set(&m_muxer->metadata, "title", sourceLabel(name).c_str(), 0); err < 0)
+        return Failure{"cannot name the source in '" + m_path + "': " + err2str(err)};
     return {};
 }
 
@@ -213,23 +104,24 @@ Status OutputFile::addChapters(const std::vector<Chapter> &chapters) {
     AVFormatContext *muxer = m_muxer.get();
     if (chapters.empty())
         return {};
+    const std::string failure = "cannot add the chapters to '" + m_path + "': ";
     // The context frees its chapters and their array as its own.
     auto *list = static_cast<AVChapter **>(av_realloc_array(
         muxer->chapters, muxer->nb_chapters + chapters.size(), sizeof(AVChapter *)));
     if (!list)
-        return Failure{"out of memory"};
+        return Failure{failure + "out of memory"};
     muxer->chapters = list;
     for (const Chapter &chapter : chapters) {
         auto *added = static_cast<AVChapter *>(av_mallocz(sizeof(AVChapter)));
         if (!added)
-            return Failure{"out of memory"};
+            return Failure{failure + "out of memory"};
         added->id = muxer->nb_chapters + 1;
         added->time_base = m_video->time_base;
         added->start = chapter.startFrame;
         added->end = chapter.endFrame;
         muxer->chapters[muxer->nb_chapters++] = added;
-        if (av_dict_set(&added->metadata, "title", chapter.title.c_str(), 0) < 0)
-            return Failure{"out of memory"};
+        if (int err = av_dict_set(&added->metadata, "title", chapter.title.c_str(), 0); err < 0)
+            return Failure{failure + err2str(err)};
     }
     return {};
 }
@@ -254,16 +146,18 @@ Status OutputFile::encode(AVCodecContext *encoder,
                           AVStream *stream,
                           AVPacket *packet,
                           AVFrame *frame) {
-    const char *kind = encoder == m_video.get() ? "video" : "audio";
+    const std::string failure = std::string("cannot encode the ") +
+                                (encoder == m_video.get() ? "video" : "audio") + " of '" + m_path +
+                                "': ";
     int err = avcodec_send_frame(encoder, frame);
     if (err < 0 && !(err == AVERROR_EOF && !frame))
-        return Failure{std::string("encoding the ") + kind + " failed: " + err2str(err)};
+        return Failure{failure + err2str(err)};
     while (true) {
         err = avcodec_receive_packet(encoder, packet);
         if (err == AVERROR(EAGAIN) || err == AVERROR_EOF)
             return {};
         if (err < 0)
-            return Failure{std::string("encoding the ") + kind + " failed: " + err2str(err)};
+            return Failure{failure + err2str(err)};
         packet->stream_index = stream->index;
         if (encoder == m_audio.get() && m_unstampSplitFrames)
             m_audioFrameSizes.push_back(packet->size);

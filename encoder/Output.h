@@ -17,15 +17,9 @@
 #include "encoder/Formats.h"
 #include "encoder/Loudness.h"
 #include "encoder/Options.h"
+#include "encoder/OutputEncoders.h"
 
 namespace asapi {
-
-struct PictureFormat {
-    int width = 0;
-    int height = 0;
-    AVRational frameRate{30, 1};
-    AVRational sampleAspect{1, 1};
-};
 
 class OutputFile {
 public:
@@ -58,6 +52,8 @@ public:
     // After finish: fills in the loudness of an intermediate whose sound title has room for it.
     Status recordLoudness(const Loudness &loudness);
 
+    // The file's path, from configure() on.
+    const std::string &path() const { return m_path; }
     AVCodecContext *videoEncoder() const { return m_video.get(); }
     AVCodecContext *audioEncoder() const { return m_audio.get(); }
     // Samples per audio frame that the encoder takes; any count when it takes any.

@@ -100,7 +100,7 @@ Expected<AVFrameUPtr> PictureFitter::fit(const AVFrame *decoded,
 
     const AVPixFmtDescriptor *desc = av_pix_fmt_desc_get(m_format);
     if (!desc || !(desc->flags & AV_PIX_FMT_FLAG_PLANAR) || desc->comp[0].depth != 8)
-        return Failure{std::string("cannot place pictures in the ") +
+        return Failure{std::string("pictures cannot be placed in the ") +
                        av_get_pix_fmt_name(m_format) + " format"};
 
     AVFrameUPtr out = frameFor(place);
@@ -142,9 +142,13 @@ Status PictureFitter::scaleInto(const AVFrame *decoded, AVFrame *target) {
                              target->height, m_format, SWS_BICUBIC, nullptr, nullptr, nullptr);
     m_scaler.reset(scaler);
     if (!scaler)
-        return Failure{"cannot scale the pictures"};
-    sws_scale(scaler, decoded->data, decoded->linesize, 0, decoded->height, target->data,
-              target->linesize);
+        return Failure{"no scaler for these sizes and formats"};
+    const int height = sws_scale(scaler, decoded->data, decoded->linesize, 0, decoded->height,
+                                 target->data, target->linesize);
+    if (height < 0)
+        return Failure{"the scaler failed: " + err2str(height)};
+    if (height == 0)
+        return Failure{"the scaler gave no picture"};
     return {};
 }
 

@@ -25,7 +25,7 @@ public:
                   AVColorRange range);
 
     // `streamSampleAspect` (the codec's, else the container's) stands in where the picture
-    // carries none.
+    // carries none. A failure is the reason, for the caller to put after the file.
     Expected<AVFrameUPtr> fit(const AVFrame *decoded,
                               AVRational streamSampleAspect,
                               Orientation orientation);

@@ -8,14 +8,17 @@
 
 namespace asapi {
 
-Status PicturePath::init(const AVCodecContext *video) {
+Status PicturePath::init(const AVCodecContext *video, const std::string &outputPath) {
+    const std::string failure = "cannot make the black pictures of '" + outputPath + "': ";
     m_frameRate = video->framerate;
     m_black = makeAVFrame();
+    if (!m_black)
+        return Failure{failure + "out of memory"};
     m_black->format = video->pix_fmt;
     m_black->width = video->width;
     m_black->height = video->height;
-    if (av_frame_get_buffer(m_black.get(), 0) < 0)
-        return Failure{"out of memory"};
+    if (int err = av_frame_get_buffer(m_black.get(), 0); err < 0)
+        return Failure{failure + err2str(err)};
     ptrdiff_t linesizes[4];
     for (int i = 0; i < 4; ++i)
         linesizes[i] = m_black->linesize[i];

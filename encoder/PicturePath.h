@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "encoder/Av.h"
 #include "encoder/Expected.h"
@@ -15,8 +16,9 @@ namespace asapi {
 
 class PicturePath {
 public:
-    // After the video encoder is set up; the frame rate that it settled on is the output's.
-    Status init(const AVCodecContext *video);
+    // After the video encoder of the output at `outputPath` is set up; the frame rate that it
+    // settled on is the output's.
+    Status init(const AVCodecContext *video, const std::string &outputPath);
 
     // Before an input is read.
     void startInput();

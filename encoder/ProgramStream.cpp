@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <optional>
+#include <string>
 
 namespace asapi {
 
@@ -98,39 +101,51 @@ bool unstamp(std::vector<uint8_t> &b, bool mpeg2) {
     return true;
 }
 
-bool readAt(std::fstream &file, int64_t offset, uint8_t *data, size_t size) {
+// Reads `size` bytes at `offset`: true when all of them were there, false at the file's end, a
+// failure when the system could not read.
+Expected<bool> readAt(std::fstream &file, int64_t offset, uint8_t *data, size_t size) {
     file.clear();
     file.seekg(offset);
     file.read(reinterpret_cast<char *>(data), static_cast<std::streamsize>(size));
+    if (file.bad())
+        return Failure{std::strerror(errno)};
     return static_cast<size_t>(file.gcount()) == size;
 }
 
 // Every packet of the file's audio stream, in order; it stops at the first thing that is not a
-// pack or a packet, keeping what it found before.
-std::vector<FoundPes> findAudio(std::fstream &file) {
+// pack or a packet, keeping what it found before, and fails when a read fails.
+Expected<std::vector<FoundPes>> findAudio(std::fstream &file) {
     std::vector<FoundPes> found;
     std::optional<uint8_t> audio;
     int64_t soundBytes = 0;
     int64_t pos = 0;
     std::array<uint8_t, 14> start{};
-    while (readAt(file, pos, start.data(), 4) && start[0] == 0 && start[1] == 0 && start[2] == 1) {
+    // Whether the bytes at `pos` are all there; a failed read ends the walk with its reason.
+    std::optional<std::string> readError;
+    const auto read = [&](uint8_t *data, size_t size) {
+        auto got = readAt(file, pos, data, size);
+        if (!got)
+            readError = got.error();
+        return got && got.value();
+    };
+    while (read(start.data(), 4) && start[0] == 0 && start[1] == 0 && start[2] == 1) {
         const uint8_t code = start[3];
         if (code == kEndCode) {
             pos += 4;
             continue;
         }
         if (code == kPackStart) {
-            if (!readAt(file, pos, start.data(), start.size()))
+            if (!read(start.data(), start.size()))
                 break;
             pos += (start[4] & 0xc0) == 0x40 ? 14 + (start[13] & 7) : 12;
             continue;
         }
-        if (!readAt(file, pos, start.data(), 6))
+        if (!read(start.data(), 6))
             break;
         const int64_t total = 6 + (start[4] << 8 | start[5]);
         if (isMpegAudio(code) || code == kPrivateStream1) {
             std::vector<uint8_t> header(static_cast<size_t>(std::min<int64_t>(total, 64)));
-            if (!readAt(file, pos, header.data(), header.size()))
+            if (!read(header.data(), header.size()))
                 break;
             auto h = readHeader(header);
             size_t payload = h ? h->length : 0;
@@ -161,6 +176,8 @@ std::vector<FoundPes> findAudio(std::fstream &file) {
         }
         pos += total;
     }
+    if (readError)
+        return Failure{*readError};
     return found;
 }
 
@@ -187,11 +204,15 @@ std::vector<size_t> packetsToUnstamp(const std::vector<AudioPes> &packets,
 }
 
 Status unstampSplitAudioFrames(const std::string &path, const std::vector<int> &frameSizes) {
+    const std::string failure = "cannot fix the audio times of '" + path + "': ";
     std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
     if (!file)
-        return Failure{"cannot open '" + path + "' again"};
-    std::vector<FoundPes> found = findAudio(file);
-    file.clear();  // the walk ends with a read past the end
+        return Failure{failure + std::strerror(errno)};
+    auto walk = findAudio(file);
+    if (!walk)
+        return Failure{failure + walk.error()};
+    std::vector<FoundPes> &found = walk.value();
+    file.clear();  // the walk ends with a read past the end, which is no failure
     std::vector<AudioPes> packets;
     packets.reserve(found.size());
     for (const FoundPes &pes : found)
@@ -204,10 +225,12 @@ Status unstampSplitAudioFrames(const std::string &path, const std::vector<int> &
         file.seekp(pes.fileOffset);
         file.write(reinterpret_cast<const char *>(pes.header.data()),
                    static_cast<std::streamsize>(pes.header.size()));
+        if (!file)
+            return Failure{failure + std::strerror(errno)};
     }
     file.flush();
     if (!file)
-        return Failure{"cannot write '" + path + "'"};
+        return Failure{failure + std::strerror(errno)};
     return {};
 }
 

@@ -30,8 +30,15 @@ double ProgressPrinter::elapsedSeconds() const {
     return std::chrono::duration<double>(Clock::now() - m_start).count();
 }
 
+bool progressLineDue(std::optional<std::chrono::steady_clock::duration> sinceLastLine) {
+    constexpr std::chrono::milliseconds kInterval{200};
+    return !sinceLastLine || *sinceLastLine >= kInterval;
+}
+
 bool ProgressPrinter::due() const {
-    return !m_printed || Clock::now() - m_last >= kInterval;
+    if (!m_last)
+        return progressLineDue(std::nullopt);
+    return progressLineDue(Clock::now() - *m_last);
 }
 
 void ProgressPrinter::print(ProgressFigures figures) {
@@ -40,7 +47,6 @@ void ProgressPrinter::print(ProgressFigures figures) {
     std::fputs(line.c_str(), m_out);
     std::fflush(m_out);
     m_last = Clock::now();
-    m_printed = true;
 }
 
 }  // namespace asapi

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace asapi {
@@ -22,7 +23,12 @@ struct ProgressFigures {
 // One line, ending in a carriage return so that a terminal shows it in place.
 std::string formatProgressLine(const ProgressFigures &figures);
 
-// Prints a line at most every quarter second of work, and on request at once.
+// Whether the next line is due, `sinceLastLine` after the last one (none: no line yet). Asked
+// after every frame, it gives a line about every 200 ms of work, so that the joiner's bars move
+// smoothly without a flood of lines.
+bool progressLineDue(std::optional<std::chrono::steady_clock::duration> sinceLastLine);
+
+// Prints a line when one is due, and on request at once.
 class ProgressPrinter {
 public:
     explicit ProgressPrinter(std::FILE *out) : m_out(out), m_start(Clock::now()) {}
@@ -33,12 +39,10 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
-    static constexpr std::chrono::milliseconds kInterval{200};
 
     std::FILE *m_out;
     Clock::time_point m_start;
-    Clock::time_point m_last{};
-    bool m_printed = false;
+    std::optional<Clock::time_point> m_last;
 };
 
 }  // namespace asapi

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "encoder/SampleFormats.h"
 #include "encoder/SoundPlacement.h"
 
 namespace asapi {
@@ -14,6 +15,7 @@ Status SoundPath::init(AVRational frameRate) {
 
 void SoundPath::startInput(const InputFile &input, int64_t framesWritten, double gain) {
     m_input = Input{};
+    m_input.path = input.info().path;
     m_input.gain = gain;
     m_input.firstSample =
         samplesAt(framesWritten, m_output.audioEncoder()->sample_rate, m_frameRate);
@@ -38,7 +40,7 @@ Expected<bool> SoundPath::take(const InputFile &input, const AVFrame *decoded) {
     m_input.longestFrame =
         std::max(m_input.longestFrame, decoded->nb_samples / double(decoded->sample_rate));
 
-    if (auto status = resampleFor(input, decoded); !status)
+    if (auto status = resampleFor(decoded); !status)
         return Failure{status.error()};
     SwrContext *resampler = m_input.resampler.get();
 
@@ -52,18 +54,21 @@ Expected<bool> SoundPath::take(const InputFile &input, const AVFrame *decoded) {
         m_input.samplesToSkip = gap.skip;
 
     AVFrameUPtr converted = makeAVFrame();
+    if (!converted)
+        return Failure{resampleFailure() + "out of memory"};
     converted->format = audio->sample_fmt;
-    av_channel_layout_copy(&converted->ch_layout, &audio->ch_layout);
+    if (int err = av_channel_layout_copy(&converted->ch_layout, &audio->ch_layout); err < 0)
+        return Failure{resampleFailure() + err2str(err)};
     converted->nb_samples = swr_get_out_samples(resampler, decoded->nb_samples);
     if (converted->nb_samples <= 0)
         return false;
-    if (av_frame_get_buffer(converted.get(), 0) < 0)
-        return Failure{"out of memory"};
+    if (int err = av_frame_get_buffer(converted.get(), 0); err < 0)
+        return Failure{resampleFailure() + err2str(err)};
     int got =
         swr_convert(resampler, converted->extended_data, converted->nb_samples,
                     const_cast<const uint8_t **>(decoded->extended_data), decoded->nb_samples);
     if (got < 0)
-        return Failure{"cannot resample the sound of '" + input.info().path + "': " + err2str(got)};
+        return Failure{resampleFailure() + err2str(got)};
     if (auto status = queueConverted(converted->extended_data, got); !status)
         return Failure{status.error()};
     return true;
@@ -71,26 +76,29 @@ Expected<bool> SoundPath::take(const InputFile &input, const AVFrame *decoded) {
 
 // A new resampler for the input's first piece of sound, and again whenever its rate, sample
 // format or channels change on the way.
-Status SoundPath::resampleFor(const InputFile &input, const AVFrame *decoded) {
+Status SoundPath::resampleFor(const AVFrame *decoded) {
     const AVCodecContext *audio = m_output.audioEncoder();
-    ChannelLayout layout = decoded->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC
-                               ? ChannelLayout::defaultFor(decoded->ch_layout.nb_channels)
-                               : ChannelLayout(decoded->ch_layout);
+    auto soundLayout = ChannelLayout::ofSound(decoded);
+    if (!soundLayout)
+        return Failure{resampleFailure() + soundLayout.error()};
+    ChannelLayout &layout = soundLayout.value();
     if (m_input.resampler && m_input.resamplerRate == decoded->sample_rate &&
         m_input.resamplerFormat == decoded->format && m_input.resamplerLayout == layout)
         return {};
     SwrContext *raw = nullptr;
     // The 5.x signature takes the layouts without const.
-    ChannelLayout outLayout(audio->ch_layout);
+    auto outLayout = ChannelLayout::copyOf(audio->ch_layout);
+    if (!outLayout)
+        return Failure{resampleFailure() + outLayout.error()};
     int err = swr_alloc_set_opts2(
-        &raw, outLayout.mutableGet(), audio->sample_fmt, audio->sample_rate, layout.mutableGet(),
+        &raw, outLayout->mutableGet(), audio->sample_fmt, audio->sample_rate, layout.mutableGet(),
         static_cast<AVSampleFormat>(decoded->format), decoded->sample_rate, 0, nullptr);
     m_input.resampler.reset(raw);
     if (err >= 0)
         err = swr_init(raw);
     if (err < 0)
-        return Failure{"cannot resample the sound of '" + input.info().path + "': " + err2str(err)};
-    m_input.resamplerLayout = layout;
+        return Failure{resampleFailure() + err2str(err)};
+    m_input.resamplerLayout = std::move(layout);
     m_input.resamplerRate = decoded->sample_rate;
     m_input.resamplerFormat = decoded->format;
     return {};
@@ -114,14 +122,19 @@ Status SoundPath::drain() {
         return {};
     const AVCodecContext *audio = m_output.audioEncoder();
     AVFrameUPtr tail = makeAVFrame();
+    if (!tail)
+        return Failure{resampleFailure() + "out of memory"};
     tail->format = audio->sample_fmt;
-    av_channel_layout_copy(&tail->ch_layout, &audio->ch_layout);
+    if (int err = av_channel_layout_copy(&tail->ch_layout, &audio->ch_layout); err < 0)
+        return Failure{resampleFailure() + err2str(err)};
     tail->nb_samples = swr_get_out_samples(resampler, 0);
     if (tail->nb_samples <= 0)
         return {};
-    if (av_frame_get_buffer(tail.get(), 0) < 0)
-        return Failure{"out of memory"};
+    if (int err = av_frame_get_buffer(tail.get(), 0); err < 0)
+        return Failure{resampleFailure() + err2str(err)};
     int got = swr_convert(resampler, tail->extended_data, tail->nb_samples, nullptr, 0);
+    if (got < 0)
+        return Failure{resampleFailure() + err2str(got)};
     if (got > 0)
         return queueConverted(tail->extended_data, got);
     return {};
@@ -132,8 +145,7 @@ Status SoundPath::meetPictures(int64_t framesWritten) {
                                           m_output.audioEncoder()->sample_rate, m_frameRate);
     if (missing > 0)
         return m_queue.pushSilence(missing, keepBack());
-    m_queue.dropTail(-missing);
-    return {};
+    return m_queue.dropTail(-missing);
 }
 
 Status SoundPath::finish() {
@@ -148,8 +160,13 @@ Status SoundPath::queueConverted(uint8_t *const *data, int samples) {
     applyGain(data, samples, audio->ch_layout.nb_channels, audio->sample_fmt, m_input.gain);
     if (m_meter)
         if (auto status = m_meter->add(data, skip, samples - skip, audio->sample_fmt); !status)
-            return status;
+            return Failure{"cannot measure the loudness of '" + m_output.path() +
+                           "': " + status.error()};
     return m_queue.push(data, samples, skip);
+}
+
+std::string SoundPath::resampleFailure() const {
+    return "cannot resample the sound of '" + m_input.path + "': ";
 }
 
 int64_t SoundPath::keepBack() const {

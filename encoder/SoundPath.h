@@ -4,11 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "encoder/Av.h"
 #include "encoder/Expected.h"
 #include "encoder/Input.h"
-#include "encoder/Loudness.h"
+#include "encoder/LoudnessMeter.h"
 #include "encoder/Output.h"
 #include "encoder/SoundQueue.h"
 
@@ -25,7 +26,8 @@ public:
     // Before an input is read, when the output holds `framesWritten` pictures; its sound is
     // multiplied by `gain`.
     void startInput(const InputFile &input, int64_t framesWritten, double gain = 1.0);
-    // Measures every input's sound as it goes into the output, from now on.
+    // Measures every input's sound as it goes into the output, from now on; its failures name the
+    // output.
     void measureWith(LoudnessMeter *meter) { m_meter = meter; }
     // Resamples a decoded piece of the input's sound and queues it at its time. False when the
     // resampler gave nothing out yet; then there is nothing to encode either.
@@ -51,7 +53,9 @@ public:
 
 private:
     Status queueConverted(uint8_t *const *data, int samples);
-    Status resampleFor(const InputFile &input, const AVFrame *decoded);
+    // The start of a failure's sentence: "cannot resample the sound of 'clip.mp4': ".
+    std::string resampleFailure() const;
+    Status resampleFor(const AVFrame *decoded);
     int64_t keepBack() const;
 
     OutputFile &m_output;
@@ -61,6 +65,7 @@ private:
 
     // The input being read.
     struct Input {
+        std::string path;
         int64_t firstSample = 0;
         bool hasSound = false;  // has a sound stream, whether or not it decodes
         SwrContextUPtr resampler;

@@ -17,7 +17,7 @@ Status SoundQueue::init() {
     const AVCodecContext *audio = m_output.audioEncoder();
     m_fifo.reset(av_audio_fifo_alloc(audio->sample_fmt, audio->ch_layout.nb_channels, 1));
     if (!m_fifo)
-        return Failure{"out of memory"};
+        return Failure{failure() + "out of memory"};
     m_primingLeft = m_output.audioPriming();
     return {};
 }
@@ -26,17 +26,22 @@ int64_t SoundQueue::total() const {
     return m_encoded + av_audio_fifo_size(m_fifo.get());
 }
 
-AVFrameUPtr SoundQueue::makeFrame(int samples) const {
+std::string SoundQueue::failure() const {
+    return "cannot encode the audio of '" + m_output.path() + "': ";
+}
+
+Expected<AVFrameUPtr> SoundQueue::makeFrame(int samples) const {
     const AVCodecContext *audio = m_output.audioEncoder();
     AVFrameUPtr frame = makeAVFrame();
     if (!frame)
-        return frame;
+        return Failure{failure() + "out of memory"};
     frame->format = audio->sample_fmt;
-    av_channel_layout_copy(&frame->ch_layout, &audio->ch_layout);
+    if (int err = av_channel_layout_copy(&frame->ch_layout, &audio->ch_layout); err < 0)
+        return Failure{failure() + err2str(err)};
     frame->sample_rate = audio->sample_rate;
     frame->nb_samples = samples;
-    if (av_frame_get_buffer(frame.get(), 0) < 0)
-        frame.reset();
+    if (int err = av_frame_get_buffer(frame.get(), 0); err < 0)
+        return Failure{failure() + err2str(err)};
     return frame;
 }
 
@@ -52,16 +57,17 @@ Status SoundQueue::push(uint8_t *const *data, int samples, int skip) {
         planes[i] = data[i] + static_cast<ptrdiff_t>(skip) * bytes;
     if (av_audio_fifo_write(m_fifo.get(), reinterpret_cast<void **>(planes.data()),
                             samples - skip) < samples - skip)
-        return Failure{"out of memory"};
+        return Failure{failure() + "out of memory"};
     return {};
 }
 
 Status SoundQueue::pushSilence(int64_t samples, int64_t keepBack) {
     if (samples <= 0)
         return {};
-    AVFrameUPtr silence = makeFrame(kSilenceChunk);
-    if (!silence)
-        return Failure{"out of memory"};
+    auto made = makeFrame(kSilenceChunk);
+    if (!made)
+        return Failure{made.error()};
+    const AVFrameUPtr &silence = made.value();
     const AVCodecContext *audio = m_output.audioEncoder();
     av_samples_set_silence(silence->extended_data, 0, kSilenceChunk, audio->ch_layout.nb_channels,
                            audio->sample_fmt);
@@ -77,28 +83,36 @@ Status SoundQueue::pushSilence(int64_t samples, int64_t keepBack) {
     return {};
 }
 
-void SoundQueue::dropTail(int64_t samples) {
+Status SoundQueue::dropTail(int64_t samples) {
     const int size = av_audio_fifo_size(m_fifo.get());
     const int keep = static_cast<int>(std::max<int64_t>(0, size - samples));
     if (keep == size)
-        return;
+        return {};
     if (keep == 0) {
         av_audio_fifo_reset(m_fifo.get());
-        return;
+        return {};
     }
-    AVFrameUPtr held = makeFrame(keep);
+    auto held = makeFrame(keep);
     if (!held)
-        return;  // without memory for the head, a few samples too many are the lesser harm
-    av_audio_fifo_read(m_fifo.get(), reinterpret_cast<void **>(held->extended_data), keep);
+        return Failure{held.error()};
+    void **data = reinterpret_cast<void **>(held.value()->extended_data);
+    if (int err = av_audio_fifo_read(m_fifo.get(), data, keep); err < 0)
+        return Failure{failure() + err2str(err)};
     av_audio_fifo_reset(m_fifo.get());
-    av_audio_fifo_write(m_fifo.get(), reinterpret_cast<void **>(held->extended_data), keep);
+    if (av_audio_fifo_write(m_fifo.get(), data, keep) < keep)
+        return Failure{failure() + "out of memory"};
+    return {};
 }
 
 Status SoundQueue::send(int samples) {
-    AVFrameUPtr frame = makeFrame(samples);
-    if (!frame)
-        return Failure{"out of memory"};
-    av_audio_fifo_read(m_fifo.get(), reinterpret_cast<void **>(frame->extended_data), samples);
+    auto made = makeFrame(samples);
+    if (!made)
+        return Failure{made.error()};
+    AVFrameUPtr &frame = made.value();
+    if (int err = av_audio_fifo_read(m_fifo.get(), reinterpret_cast<void **>(frame->extended_data),
+                                     samples);
+        err < 0)
+        return Failure{failure() + err2str(err)};
     frame->pts = m_encoded + m_output.audioDelay();
     m_encoded += samples;
     return m_output.writeAudio(frame.get());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "encoder/Av.h"
 #include "encoder/Expected.h"
@@ -26,14 +27,16 @@ public:
     // Adds silence; whole frames beyond `keepBack` waiting samples go to the encoder as it goes.
     Status pushSilence(int64_t samples, int64_t keepBack);
     // Cuts samples off the end of what waits; what was encoded already stays.
-    void dropTail(int64_t samples);
+    Status dropTail(int64_t samples);
     // Encodes whole frames while more than `keepBack` samples would still wait.
     Status encode(int64_t keepBack);
     // Encodes what is left, the last frame short or rounded to a whole one as the codec needs.
     Status finish();
 
 private:
-    AVFrameUPtr makeFrame(int samples) const;
+    Expected<AVFrameUPtr> makeFrame(int samples) const;
+    // The start of a failure's sentence: "cannot encode the audio of 'out.avi': ".
+    std::string failure() const;
     Status send(int samples);
 
     OutputFile &m_output;

@@ -1,14 +1,16 @@
 #include "encoder/Transcoder.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
-namespace asapi {
+#include "encoder/DecodingLoop.h"
+#include "encoder/FirstLook.h"
+#include "encoder/LoudnessTitle.h"
+#include "encoder/Stop.h"
 
-volatile std::sig_atomic_t g_stopRequested = 0;
+namespace asapi {
 
 namespace {
 
@@ -24,38 +26,21 @@ const InputInfo *firstWithPictures(const std::vector<InputInfo> &inputs) {
     return found == inputs.end() ? nullptr : &*found;
 }
 
-}  // namespace
-
-double contentLength(double videoEnd, double audioEnd, double audioFrameSeconds, double fps) {
-    // Sound that runs on past the pictures by less than a frame plus its codec's priming and
-    // padding (up to two of its own frames) is not content: the pictures give the length.
-    if (videoEnd >= 0 && (audioEnd < 0 || audioEnd < videoEnd + 1 / fps + 2 * audioFrameSeconds))
-        return videoEnd;
-    return std::max({videoEnd, audioEnd, 0.0});
-}
-
-std::vector<int64_t> plannedJoints(const std::vector<InputInfo> &inputs, AVRational frameRate) {
-    const double fps = av_q2d(frameRate);
-    std::vector<int64_t> joints{0};
-    for (const InputInfo &info : inputs) {
-        double length =
-            contentLength(info.videoSeconds, info.audioSeconds, info.audioFrameSeconds, fps);
-        joints.push_back(joints.back() + std::llround(length * fps));
-    }
-    return joints;
-}
-
-double timelineSeconds(const std::vector<InputInfo> &inputs, AVRational frameRate) {
-    return plannedJoints(inputs, frameRate).back() / av_q2d(frameRate);
-}
-
-namespace {
-
 std::vector<std::string> chapterTitles(const std::vector<InputInfo> &inputs) {
     std::vector<std::string> titles;
     for (const InputInfo &info : inputs)
         titles.push_back(info.sourceName);
     return titles;
+}
+
+// A decoding loop for a stream that the input has; none without the stream.
+Expected<std::optional<DecodingLoop>> loopFor(const InputFile &input, AVCodecContext *decoder) {
+    if (!decoder)
+        return std::optional<DecodingLoop>();
+    auto loop = DecodingLoop::create(input, decoder);
+    if (!loop)
+        return Failure{loop.error()};
+    return std::optional<DecodingLoop>(std::move(loop.value()));
 }
 
 }  // namespace
@@ -86,7 +71,7 @@ Status Transcoder::prepare() {
     }
     auto formats = chooseFormats(m_options);
     if (!formats)
-        return Failure{formats.error()};
+        return Failure{"cannot make '" + m_options.output + "': " + formats.error()};
     m_formats = formats.value();
 
     const InputInfo *source = firstWithPictures(m_inputs);
@@ -106,11 +91,11 @@ Status Transcoder::prepare() {
         return status;
     // The frame rate that the video encoder settled on may differ (MPEG-1/2 know a few only).
     m_picture.frameRate = m_output.videoEncoder()->framerate;
-    m_totalSeconds = timelineSeconds(m_inputs, m_picture.frameRate);
+    m_totalSeconds = timelineSeconds(plannedEnds(), m_picture.frameRate);
 
     if (auto status = prepareChapters(); !status)
         return status;
-    if (auto status = m_pictures.init(m_output.videoEncoder()); !status)
+    if (auto status = m_pictures.init(m_output.videoEncoder(), m_options.output); !status)
         return status;
     if (auto status = m_sound.init(m_picture.frameRate); !status)
         return status;
@@ -121,7 +106,8 @@ Status Transcoder::prepare() {
     const AVCodecContext *audio = m_output.audioEncoder();
     auto meter = LoudnessMeter::create(audio->ch_layout, audio->sample_rate);
     if (!meter)
-        return Failure{meter.error()};
+        return Failure{"cannot measure the loudness of '" + m_options.output +
+                       "': " + meter.error()};
     m_meter.emplace(std::move(meter.value()));
     m_sound.measureWith(&*m_meter);
     return {};
@@ -136,7 +122,10 @@ Status Transcoder::chooseGains() {
         } else if (info.recordedLoudness) {
             measured.push_back(info.recordedLoudness);
         } else {
-            auto loudness = measureInput(info.path);
+            auto input = m_opener(info.path);
+            if (!input)
+                return Failure{input.error()};
+            auto loudness = measureAtFirstLook(input.value(), m_output.audioEncoder()->ch_layout);
             if (!loudness)
                 return Failure{loudness.error()};
             measured.push_back(loudness.value());
@@ -145,7 +134,7 @@ Status Transcoder::chooseGains() {
     const std::vector<double> gains = evenLoudnessGains(measured);
     m_gains.clear();
     for (size_t i = 0; i < gains.size(); ++i) {
-        m_gains.push_back(std::pow(10.0, gains[i] / 20));
+        m_gains.push_back(gainFactor(gains[i]));
         if (std::getenv("ASAPI_DEBUG") && measured[i])
             std::fprintf(stderr, "input %s: %s, gain %.2f dB\n", m_inputs[i].path.c_str(),
                          titleWithLoudness({}, *measured[i]).c_str(), gains[i]);
@@ -153,49 +142,12 @@ Status Transcoder::chooseGains() {
     return {};
 }
 
-Expected<Loudness> Transcoder::measureInput(const std::string &path) {
-    auto input = m_opener(path);
-    if (!input)
-        return Failure{input.error()};
-    if (auto status = input->openSoundDecoder(); !status)
-        return Failure{status.error()};
-    SoundMeasure measure(m_output.audioEncoder()->ch_layout);
-    m_firstLook = &measure;
-    struct Done {
-        SoundMeasure *&firstLook;
-        ~Done() { firstLook = nullptr; }
-    } done{m_firstLook};
-    while (true) {
-        if (g_stopRequested)
-            return Failure{"stopped by a signal"};
-        int err = 0;
-        ReadResult read = input->read(m_packet.get(), &err);
-        if (read == ReadResult::End)
-            break;
-        if (read == ReadResult::Failed)
-            return Failure{"cannot read '" + path + "': " + err2str(err)};
-        Status status;
-        if (m_packet->stream_index == input->audioIndex())
-            status = decodeAudio(input.value(), m_packet.get());
-        av_packet_unref(m_packet.get());
-        if (!status)
-            return Failure{status.error()};
-    }
-    if (auto status = decodeAudio(input.value(), nullptr); !status)
-        return Failure{status.error()};
-    return measure.result();
-}
-
-Status Transcoder::takeMeasured(InputFile &, AVFrame *decoded) {
-    return m_firstLook->add(decoded);
-}
-
 Status Transcoder::prepareChapters() {
     // An intermediate carries its source's name to the join, whose command line names only the
     // intermediates.
     if (m_options.intermediate)
         return m_output.nameSource(m_inputs.front().sourceName);
-    std::vector<int64_t> joints = plannedJoints(m_inputs, m_picture.frameRate);
+    std::vector<int64_t> joints = plannedJoints(plannedEnds(), m_picture.frameRate);
     const int64_t end = joints.back();
     joints.pop_back();
     return m_output.planChapters(chaptersAt(chapterTitles(m_inputs), joints, end));
@@ -235,77 +187,45 @@ Status Transcoder::transcodeInput(InputFile &input, double gain) {
     m_pictures.startInput();
     m_sound.startInput(input, m_framesWritten, gain);
 
+    auto pictures = loopFor(input, input.videoDecoder());
+    if (!pictures)
+        return Failure{pictures.error()};
+    auto sound = loopFor(input, input.audioDecoder());
+    if (!sound)
+        return Failure{sound.error()};
+    AVPacketUPtr packet = makeAVPacket();
+    if (!packet)
+        return Failure{"cannot read '" + input.info().path + "': out of memory"};
+    const DecodingLoop::FrameReady toPictures = [&](AVFrame *decoded) {
+        return takePicture(input, decoded);
+    };
+    const DecodingLoop::FrameReady toSound = [&](AVFrame *decoded) {
+        return takeSound(input, decoded);
+    };
+
     while (true) {
-        int err = 0;
-        ReadResult read = input.read(m_packet.get(), &err);
+        ReadResult read = input.read(packet.get());
         // A cut file simply ends early: what came before is kept.
-        if (read == ReadResult::End)
+        if (read.status == ReadStatus::End)
             break;
-        if (read == ReadResult::Failed)
-            return Failure{"cannot read '" + input.info().path + "': " + err2str(err)};
+        if (read.status == ReadStatus::Failed)
+            return Failure{read.reason};
         Status status;
-        if (m_packet->stream_index == input.videoIndex())
-            status = decodeVideo(input, m_packet.get());
-        else if (m_packet->stream_index == input.audioIndex())
-            status = decodeAudio(input, m_packet.get());
-        av_packet_unref(m_packet.get());
+        if (packet->stream_index == input.videoIndex())
+            status = pictures.value()->decode(packet.get(), toPictures);
+        else if (packet->stream_index == input.audioIndex())
+            status = sound.value()->decode(packet.get(), toSound);
+        av_packet_unref(packet.get());
         if (!status)
             return status;
     }
-    if (input.videoDecoder())
-        if (auto status = decodeVideo(input, nullptr); !status)
+    if (pictures.value())
+        if (auto status = pictures.value()->decode(nullptr, toPictures); !status)
             return status;
-    if (input.audioDecoder())
-        if (auto status = decodeAudio(input, nullptr); !status)
+    if (sound.value())
+        if (auto status = sound.value()->decode(nullptr, toSound); !status)
             return status;
     return endInput(input);
-}
-
-Status Transcoder::decodeVideo(InputFile &input, const AVPacket *packet) {
-    // An empty chunk in an AVI index stands for a repeat of the previous picture. Handed to the
-    // decoder it would read as the end of the stream and freeze the picture for good; left out,
-    // the previous picture simply lasts until the next one.
-    if (packet && packet->size == 0)
-        return {};
-    return decode(input, input.videoDecoder(), packet, &Transcoder::takePicture);
-}
-
-Status Transcoder::decodeAudio(InputFile &input, const AVPacket *packet) {
-    if (packet && packet->size == 0)
-        return {};
-    return decode(input, input.audioDecoder(), packet,
-                  m_firstLook ? &Transcoder::takeMeasured : &Transcoder::takeSound);
-}
-
-Status Transcoder::decode(InputFile &input,
-                          AVCodecContext *decoder,
-                          const AVPacket *packet,
-                          Status (Transcoder::*take)(InputFile &, AVFrame *)) {
-    const char *kind = decoder == input.videoDecoder() ? "video" : "audio";
-    // A damaged packet is skipped, as players do; running out of memory is no damage.
-    int err = avcodec_send_packet(decoder, packet);
-    if (err == AVERROR(ENOMEM))
-        return Failure{std::string("cannot decode the ") + kind + " of '" + input.info().path +
-                       "': " + err2str(err)};
-    if (err < 0 && packet)
-        return {};
-    for (int damaged = 0; damaged < 1000;) {
-        err = avcodec_receive_frame(decoder, m_decoded.get());
-        if (err == AVERROR(EAGAIN) || err == AVERROR_EOF)
-            return {};
-        if (err == AVERROR(ENOMEM))
-            return Failure{std::string("cannot decode the ") + kind + " of '" + input.info().path +
-                           "': " + err2str(err)};
-        if (err < 0) {
-            ++damaged;  // a damaged picture or sound frame; the decoder goes on with the next
-            continue;
-        }
-        Status status = (this->*take)(input, m_decoded.get());
-        av_frame_unref(m_decoded.get());
-        if (!status)
-            return status;
-    }
-    return {};
 }
 
 Status Transcoder::takePicture(InputFile &input, AVFrame *decoded) {
@@ -340,11 +260,10 @@ Status Transcoder::endInput(InputFile &input) {
     if (auto status = m_sound.drain(); !status)
         return status;
 
-    const double fps = av_q2d(m_picture.frameRate);
-    double length = contentLength(m_pictures.sawPictures() ? m_pictures.picturesEnd() : -1,
-                                  m_sound.sawSound() ? m_sound.soundEnd() : -1,
-                                  m_sound.longestFrameSeconds(), fps);
-    int64_t frames = std::llround(length * fps);
+    const StreamEnds ends{m_pictures.sawPictures() ? m_pictures.picturesEnd() : -1,
+                          m_sound.sawSound() ? m_sound.soundEnd() : -1,
+                          m_sound.longestFrameSeconds()};
+    const int64_t frames = inputFrames(ends, m_picture.frameRate);
     if (std::getenv("ASAPI_DEBUG"))
         std::fprintf(stderr, "input %s: video %.4f audio %.4f frames %lld\n",
                      input.info().path.c_str(), m_pictures.picturesEnd(), m_sound.soundEnd(),
@@ -359,7 +278,7 @@ Status Transcoder::emitVideoUntil(int64_t localFrames, const AVFrame *picture) {
     while (m_framesWritten - m_firstFrame < localFrames) {
         AVFrameUPtr frame(av_frame_clone(picture));
         if (!frame)
-            return Failure{"out of memory"};
+            return Failure{"cannot encode the video of '" + m_options.output + "': out of memory"};
         frame->pts = m_framesWritten;
         frame->pict_type = AV_PICTURE_TYPE_NONE;
         if (auto status = m_output.writeVideo(std::move(frame)); !status)
@@ -375,11 +294,11 @@ Status Transcoder::emitVideoUntil(int64_t localFrames, const AVFrame *picture) {
 
 Status Transcoder::reportProgress(bool force) {
     if (g_stopRequested)
-        return Failure{"stopped by a signal"};
+        return Failure{"stopped by a signal while writing '" + m_options.output + "'"};
     if (!force && !m_progress.due())
         return {};
     ProgressFigures figures;
-    figures.positionSeconds = seconds(m_framesWritten);
+    figures.positionSeconds = secondsAt(m_framesWritten, m_picture.frameRate);
     figures.frames = m_framesWritten;
     figures.totalSeconds = m_totalSeconds;
     figures.outputBytes = m_output.bytesWritten();
@@ -394,8 +313,11 @@ Status Transcoder::reportProgress(bool force) {
     return {};
 }
 
-double Transcoder::seconds(int64_t frames) const {
-    return frames / av_q2d(m_picture.frameRate);
+std::vector<StreamEnds> Transcoder::plannedEnds() const {
+    std::vector<StreamEnds> ends;
+    for (const InputInfo &info : m_inputs)
+        ends.push_back(info.streamEnds());
+    return ends;
 }
 
 }  // namespace asapi

@@ -1,7 +1,6 @@
 // Decodes the inputs in order onto one timeline and writes them as one output file.
 #pragma once
 
-#include <csignal>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -10,7 +9,7 @@
 #include "encoder/Expected.h"
 #include "encoder/Formats.h"
 #include "encoder/Input.h"
-#include "encoder/Loudness.h"
+#include "encoder/LoudnessMeter.h"
 #include "encoder/Options.h"
 #include "encoder/Output.h"
 #include "encoder/PicturePath.h"
@@ -18,22 +17,9 @@
 #include "encoder/Progress.h"
 #include "encoder/SoundPath.h"
 #include "encoder/SoundPlacement.h"
+#include "encoder/Timeline.h"
 
 namespace asapi {
-
-// Set by a signal handler; the run stops at the next frame and deletes its output.
-extern volatile std::sig_atomic_t g_stopRequested;
-
-// How long an input is on the output timeline, from where its pictures and its sound end (-1 for
-// a stream that it lacks).
-double contentLength(double videoEnd, double audioEnd, double audioFrameSeconds, double fps);
-
-// Where each input starts on the output timeline as the inputs' first look tells, in frames, each
-// input rounded to whole frames; one more entry for where the last one ends.
-std::vector<int64_t> plannedJoints(const std::vector<InputInfo> &inputs, AVRational frameRate);
-
-// The whole output's length in seconds as the inputs' first look tells; for the progress shown.
-double timelineSeconds(const std::vector<InputInfo> &inputs, AVRational frameRate);
 
 // Opens an input by its name; the file system's by default.
 using InputOpener = std::function<Expected<InputFile>(const std::string &path)>;
@@ -56,17 +42,8 @@ private:
     // With -evenloudness: what each input's sound measures, from what an intermediate recorded
     // or from a first look, and the gain that each gets.
     Status chooseGains();
-    // The first look: decodes only the input's sound and measures it as the output will mix it.
-    Expected<Loudness> measureInput(const std::string &path);
-    Status takeMeasured(InputFile &input, AVFrame *decoded);
     Status transcodeAll();
     Status transcodeInput(InputFile &input, double gain);
-    Status decodeVideo(InputFile &input, const AVPacket *packet);
-    Status decodeAudio(InputFile &input, const AVPacket *packet);
-    Status decode(InputFile &input,
-                  AVCodecContext *decoder,
-                  const AVPacket *packet,
-                  Status (Transcoder::*take)(InputFile &, AVFrame *));
     Status takePicture(InputFile &input, AVFrame *decoded);
     Status takeSound(InputFile &input, AVFrame *decoded);
     Status endInput(InputFile &input);
@@ -74,7 +51,7 @@ private:
     Status emitVideoUntil(int64_t localFrames, const AVFrame *picture);
     Status reportProgress(bool force);
 
-    double seconds(int64_t frames) const;
+    std::vector<StreamEnds> plannedEnds() const;
 
     const EncodeOptions &m_options;
     ProgressPrinter &m_progress;
@@ -91,12 +68,9 @@ private:
     std::vector<double> m_gains;
     // An intermediate's loudness, measured as its sound goes in.
     std::optional<LoudnessMeter> m_meter;
-    SoundMeasure *m_firstLook = nullptr;
     int64_t m_framesWritten = 0;
     int64_t m_firstFrame = 0;       // of the input being read
     std::vector<int64_t> m_joints;  // the first frame of each input read so far
-    AVFrameUPtr m_decoded = makeAVFrame();
-    AVPacketUPtr m_packet = makeAVPacket();
 };
 
 }  // namespace asapi

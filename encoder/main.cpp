@@ -7,6 +7,7 @@
 
 #include "encoder/Av.h"
 #include "encoder/Options.h"
+#include "encoder/Stop.h"
 #include "encoder/Transcoder.h"
 
 namespace {

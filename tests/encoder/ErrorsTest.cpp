@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <ostream>
@@ -61,7 +60,12 @@ const ErrorCase kErrors[] = {
     {"not_a_video",
      {"{media}/not_a_video.avi", "-o", "{dir}/out.avi"},
      "out.avi",
-     "not_a_video.avi"},
+     "cannot open '{media}/not_a_video.avi'"},
+    // An MP4 keeps its index at the end; cut in half, it has none.
+    {"truncated_input",
+     {"{in}", "{media}/truncated.mp4", "-o", "{dir}/out.avi"},
+     "out.avi",
+     "cannot open '{media}/truncated.mp4'"},
     {"container_refuses_codec",
      {"{in}", "-o", "{dir}/out.flv", "-ovc", "lavc", "-lavcopts", "vcodec=flv", "-oac", "lavc",
       "-lavcopts", "acodec=ac3"},
@@ -79,6 +83,10 @@ const ErrorCase kErrors[] = {
      {"{in}", "-o", "{dir}/no/such/folder/out.avi"},
      "no/such/folder/out.avi",
      "cannot create '{dir}/no/such/folder/out.avi'"},
+    {"output_under_a_file",
+     {"{in}", "-o", "{media}/not_a_video.avi/out.avi"},
+     "out.avi",
+     "cannot create '{media}/not_a_video.avi/out.avi': Not a directory"},
 };
 
 std::string expand(std::string text, const fs::path &dir) {
@@ -144,15 +152,21 @@ TEST(Encoder, TerminationRemovesThePartialOutput) {
     TempDir dir;
     const fs::path output = dir / "out.avi";
     const std::string input = media("long_25fps.mp4").string();
+    const fs::path progress = dir / "stdout";
     int pid = startProgram(encoderPath(),
                            {input, input, input, "-o", output.string(), "-ovc", "lavc", "-lavcopts",
                             "vcodec=mpeg4:vbitrate=2000", "-vf", "scale=1280:720"},
-                           (dir / "stdout").string(), (dir / "stderr").string());
+                           progress.string(), (dir / "stderr").string());
     ASSERT_GT(pid, 0);
-    for (int i = 0; i < 200 && !fs::exists(output); ++i)
-        usleep(20000);
-    ASSERT_TRUE(fs::exists(output)) << "the run never started writing";
-    usleep(200000);
+    // In the middle of the work: the output has pictures, a minute of them still to come.
+    const bool writing = waitFor([&] {
+        for (const std::string &line : progressLines(readText(progress)))
+            if (joinerPosition(line).value_or(0) > 0)
+                return true;
+        return false;
+    });
+    EXPECT_TRUE(writing) << "the run never moved past its start";
+    EXPECT_TRUE(fs::exists(output));
     kill(pid, SIGTERM);
     EXPECT_EQ(waitProgram(pid), 1);
     EXPECT_FALSE(fs::exists(output));

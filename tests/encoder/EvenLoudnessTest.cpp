@@ -226,6 +226,9 @@ TEST(Encoder, LoudnessIsRecordedOnlyInAnAviIntermediate) {
     EXPECT_NE(run.err.find("the loudness is recorded only in an AVI intermediate"),
               std::string::npos)
         << run.err;
+    EXPECT_NE(run.err.find("cannot record the loudness in '" + output.string() + "'"),
+              std::string::npos)
+        << run.err;
     EXPECT_FALSE(std::filesystem::exists(output));
 }
 

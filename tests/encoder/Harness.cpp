@@ -11,10 +11,13 @@
 #include <chrono>
 #include <cstdlib>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <random>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 extern char **environ;
 
@@ -23,13 +26,6 @@ namespace asapi::test {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readFile(const fs::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<std::string> splitOn(const std::string &text, char sep) {
     std::vector<std::string> parts;
@@ -72,31 +68,81 @@ int waitProgram(int pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+bool waitFor(const std::function<bool()> &condition, std::chrono::milliseconds deadline) {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+std::string readText(const fs::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 RunResult runProgram(const std::string &program, const std::vector<std::string> &args) {
     TempDir io;
     const std::string outPath = (io / "out").string();
     const std::string errPath = (io / "err").string();
     RunResult result;
-    auto start = std::chrono::steady_clock::now();
     int pid = startProgram(program, args, outPath, errPath);
     if (pid < 0) {
         result.err = "cannot start " + program;
         return result;
     }
     result.exitCode = waitProgram(pid);
-    result.seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    result.out = readFile(outPath);
-    result.err = readFile(errPath);
+    result.out = readText(outPath);
+    result.err = readText(errPath);
     return result;
 }
 
 std::string encoderPath() {
+    if (const char *other = std::getenv("ASAPI_ENCODER"); other && *other)
+        return other;
     return std::string(SPLICORA_APP_DIR) + "/asapi.dll";
 }
 
+namespace {
+
+// With ASAPI_RECORD_DIR set, every run's output file is kept there under the test's name and
+// the run's number in the test, and runs.txt gets a line with that name and the exit code.
+// scripts/compare-encoders.sh compares two such records, made with two encoders.
+void recordRun(const std::vector<std::string> &args, const RunResult &run) {
+    const char *dir = std::getenv("ASAPI_RECORD_DIR");
+    if (!dir || !*dir)
+        return;
+    const ::testing::UnitTest &unit = *::testing::UnitTest::GetInstance();
+    std::string name;
+    if (const ::testing::TestInfo *test = unit.current_test_info())
+        name = std::string(test->test_suite_name()) + "." + test->name();
+    else if (const ::testing::TestSuite *suite = unit.current_test_suite())
+        name = std::string(suite->name()) + ".SetUpTestSuite";
+    std::replace(name.begin(), name.end(), '/', '_');
+    static std::map<std::string, int> runsPerTest;
+    const std::string key = name + "#" + std::to_string(++runsPerTest[name]);
+    const auto output = std::find(args.begin(), args.end(), "-o");
+    std::string kept = "-";
+    if (output != args.end() && output + 1 != args.end() && fs::is_regular_file(*(output + 1))) {
+        kept = key + fs::path(*(output + 1)).extension().string();
+        std::error_code ignored;
+        fs::copy_file(*(output + 1), fs::path(dir) / kept, fs::copy_options::overwrite_existing,
+                      ignored);
+    }
+    std::ofstream(fs::path(dir) / "runs.txt", std::ios::app)
+        << key << '\t' << run.exitCode << '\t' << kept << '\n';
+}
+
+}  // namespace
+
 RunResult runEncoder(const std::vector<std::string> &args) {
-    return runProgram(encoderPath(), args);
+    RunResult run = runProgram(encoderPath(), args);
+    recordRun(args, run);
+    return run;
 }
 
 fs::path mediaDir() {

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,7 +18,6 @@ struct RunResult {
     int exitCode = -1;  // -1 when killed by a signal
     std::string out;
     std::string err;
-    double seconds = 0;
 };
 
 // Runs a program with exactly these arguments, no shell in between.
@@ -54,6 +55,13 @@ int startProgram(const std::string &program,
                  const std::string &errPath);
 // Waits for a started program; its exit code, or -1 when a signal ended it.
 int waitProgram(int pid);
+
+// Asks `condition` every 20 ms until it holds, for at most `deadline`; whether it held.
+bool waitFor(const std::function<bool()> &condition,
+             std::chrono::milliseconds deadline = std::chrono::minutes(2));
+
+// A file's whole text; empty when it cannot be read.
+std::string readText(const std::filesystem::path &path);
 
 // The text that ffmpeg prints on standard error for a filter run over the file, such as
 // silencedetect or blackdetect.

@@ -2,6 +2,9 @@
 // samples, and the loudness that an intermediate keeps in its sound's title.
 #include "encoder/Formats.h"
 #include "encoder/Loudness.h"
+#include "encoder/LoudnessMeter.h"
+#include "encoder/LoudnessTitle.h"
+#include "encoder/SampleFormats.h"
 
 #include <gtest/gtest.h>
 

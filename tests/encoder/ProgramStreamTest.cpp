@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 #include <vector>
 
@@ -61,6 +62,14 @@ TEST_P(Unstamping, LeavesThePacketAfterASplitHeaderWithoutTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EncoderProgramStream, Unstamping, ::testing::ValuesIn(kCases));
+
+// The fix opens the finished file once more; where that fails, the reason names the file.
+TEST(EncoderProgramStream, AFileThatCannotBeOpenedAgainIsNamedWithTheReason) {
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    const Status status = unstampSplitAudioFrames(folder, {1000});
+    ASSERT_FALSE(status);
+    EXPECT_EQ(status.error(), "cannot fix the audio times of '" + folder + "': Is a directory");
+}
 
 }  // namespace
 }  // namespace asapi

@@ -1,5 +1,6 @@
-// Reading an input whose reads stop part-way: a failed read fails the run, the end of a cut file
-// ends the input early and the run goes on. The input comes through a custom I/O context that
+// Reading an input whose reads stop part-way: a failed read fails the run (or the first look of a
+// join with even loudness) with a reason that names the input, the end of a cut file ends the
+// input early and the run goes on. The input comes through a custom I/O context that
 // gives the file's bytes up to a point and then an error code.
 #include <gtest/gtest.h>
 
@@ -69,7 +70,7 @@ struct StopCase {
     const char *name;
     double stopAt;  // part of the file read before the reads stop
     int error;      // what the reads give from there on
-    ReadResult last;
+    ReadStatus last;
 };
 
 std::ostream &operator<<(std::ostream &os, const StopCase &c) {
@@ -77,10 +78,10 @@ std::ostream &operator<<(std::ostream &os, const StopCase &c) {
 }
 
 const StopCase kStops[] = {
-    {"whole_file", 2.0, AVERROR_EOF, ReadResult::End},
-    {"cut_in_half", 0.5, AVERROR_EOF, ReadResult::End},
-    {"input_output_error_half_way", 0.5, AVERROR(EIO), ReadResult::Failed},
-    {"unknown_error_half_way", 0.5, AVERROR_UNKNOWN, ReadResult::Failed},
+    {"whole_file", 2.0, AVERROR_EOF, ReadStatus::End},
+    {"cut_in_half", 0.5, AVERROR_EOF, ReadStatus::End},
+    {"input_output_error_half_way", 0.5, AVERROR(EIO), ReadStatus::Failed},
+    {"unknown_error_half_way", 0.5, AVERROR_UNKNOWN, ReadStatus::Failed},
 };
 
 class Stopping : public ::testing::TestWithParam<StopCase> {
@@ -96,6 +97,19 @@ protected:
         return std::make_unique<StoppingReader>(
             m_input, static_cast<int64_t>(size * GetParam().stopAt), GetParam().error);
     }
+    std::unique_ptr<StoppingReader> wholeFile() const {
+        return std::make_unique<StoppingReader>(
+            m_input, static_cast<int64_t>(fs::file_size(m_input)), AVERROR_EOF);
+    }
+
+    static Status transcode(const EncodeOptions &options, const InputOpener &opener) {
+        std::FILE *sink = std::fopen("/dev/null", "w");
+        ProgressPrinter progress(sink);
+        Transcoder transcoder(options, progress, opener);
+        Status status = transcoder.run();
+        std::fclose(sink);
+        return status;
+    }
 };
 
 TEST_P(Stopping, TheReadLoopTellsAFailedReadFromTheEnd) {
@@ -104,16 +118,16 @@ TEST_P(Stopping, TheReadLoopTellsAFailedReadFromTheEnd) {
     ASSERT_TRUE(input) << input.error();
     AVPacketUPtr packet = makeAVPacket();
     int packets = 0;
-    int error = 0;
     ReadResult result;
-    while ((result = input->read(packet.get(), &error)) == ReadResult::Packet) {
+    while ((result = input->read(packet.get())).status == ReadStatus::Packet) {
         ++packets;
         av_packet_unref(packet.get());
     }
     EXPECT_GT(packets, 10);
-    EXPECT_EQ(result, GetParam().last);
-    if (result == ReadResult::Failed) {
-        EXPECT_EQ(error, GetParam().error);
+    EXPECT_EQ(result.status, GetParam().last);
+    if (result.status == ReadStatus::Failed) {
+        EXPECT_EQ(result.error, GetParam().error);
+        EXPECT_EQ(result.reason, "cannot read 'half.mpg': " + err2str(GetParam().error));
     }
 }
 
@@ -129,19 +143,50 @@ TEST_P(Stopping, AFailedReadFailsTheRunAndLeavesNoOutput) {
         readers.push_back(reader());
         return InputFile::open(path, readers.back()->context());
     };
-    std::FILE *sink = std::fopen("/dev/null", "w");
-    ProgressPrinter progress(sink);
-    Transcoder transcoder(options.value(), progress, opener);
-    Status status = transcoder.run();
-    std::fclose(sink);
+    Status status = transcode(options.value(), opener);
 
-    if (GetParam().last == ReadResult::End) {
+    if (GetParam().last == ReadStatus::End) {
         EXPECT_TRUE(status) << status.error();
         EXPECT_TRUE(fs::exists(output));
     } else {
         ASSERT_FALSE(status);
         EXPECT_EQ(status.error(), "cannot read 'half.mpg': " + err2str(GetParam().error));
         EXPECT_FALSE(fs::exists(output));
+    }
+    fs::remove_all(dir);
+}
+
+// A join with even loudness reads each input once more first, for its sound alone. Only that
+// read stops here: the run's own reads get the whole file.
+TEST_P(Stopping, AFailedReadInTheFirstLookFailsTheJoinAndNamesTheInput) {
+    const fs::path dir = fs::temp_directory_path() / ("asapi-look-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const fs::path output = dir / "joined.avi";
+    std::vector<std::string> args = test::conversionArgs("half.mpg", output.string(), "160:120");
+    for (const char *arg : {"-lavcopts", "vcodec=mpeg4", "-evenloudness"})
+        args.push_back(arg);
+    auto options = parseCommandLine(args);
+    ASSERT_TRUE(options) << options.error();
+    ASSERT_FALSE(options->intermediate);
+
+    // The first look is the second time that the input is opened, after the run's first look at
+    // its streams.
+    std::vector<std::unique_ptr<StoppingReader>> readers;
+    auto opener = [&](const std::string &path) {
+        readers.push_back(readers.size() == 1 ? reader() : wholeFile());
+        return InputFile::open(path, readers.back()->context());
+    };
+    Status status = transcode(options.value(), opener);
+
+    if (GetParam().last == ReadStatus::End) {
+        EXPECT_TRUE(status) << status.error();
+        EXPECT_TRUE(fs::exists(output));
+        EXPECT_EQ(readers.size(), 3u);
+    } else {
+        ASSERT_FALSE(status);
+        EXPECT_EQ(status.error(), "cannot read 'half.mpg': " + err2str(GetParam().error));
+        EXPECT_FALSE(fs::exists(output));
+        EXPECT_EQ(readers.size(), 2u) << "the join read on after its first look failed";
     }
     fs::remove_all(dir);
 }

@@ -67,9 +67,9 @@ TEST(Encoder, ProgressLinesParseGoOnlyForwardAndEndAtTheTotal) {
                                 "-lavcopts", "vcodec=mpeg4:vbitrate=1500", "-vf", "scale=640:480"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto lines = progressLines(run.out);
+    // One at the start, one at the end, and one whenever one is due in between (about every
+    // 200 ms of work: ProgressTest.cpp).
     ASSERT_GE(lines.size(), 2u) << run.out;
-    // Printed at least every quarter second of work; the bound is loose for a busy machine.
-    EXPECT_GE(static_cast<double>(lines.size()), run.seconds / 0.5);
 
     const std::regex form(
         R"(Pos: *[0-9]+\.[0-9]s +[0-9]+f \( *[0-9]+%\) +[0-9]+\.[0-9]{2}fps Trem: +[0-9]+min +[0-9]+mb  A-V:[0-9]\.[0-9]{3} \[[0-9]+:[0-9]+\])");

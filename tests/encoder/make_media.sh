@@ -85,6 +85,8 @@ tone_clip loud_tone.mov "sine=frequency=440:sample_rate=48000:duration=2,volume=
 tone_clip quiet_tone.mov "sine=frequency=440:sample_rate=48000:duration=2"
 tone_clip clicks.mov \
     "aevalsrc=exprs=0.03*sin(2*PI*440*t)+if(lt(mod(t\,0.5)\,0.004)\,0.9*sin(2*PI*1000*t)\,0):s=48000:d=2"
+# An MP4 cut in half: its index, at the end, is gone.
+head -c $(($(stat -c %s h264_aac.mp4) / 2)) h264_aac.mp4 > truncated.mp4
 # Not a video at all.
 echo "this is not a video" > not_a_video.avi
 touch done.stamp
