@@ -12,9 +12,9 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QMetaObject>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
