@@ -10,7 +10,8 @@ class QWidget;
 
 // The About box: the program's name and version, the maker's rights notice, web site, other
 // products and support addresses. Created once at start-up, hidden on close; links open with the
-// shell. It belongs to the main window (owner), which it disables while it shows.
+// shell. It belongs to the main window (owner), which it disables while it shows: its FormShow and
+// FormClose are OwnedDialog's alone.
 class TAboutForm final : public OwnedDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TAboutForm)
