@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QShowEvent>
 
 namespace {
 
@@ -23,7 +22,7 @@ void makeLink(QLabel *label) {
 }  // namespace
 
 TAboutForm::TAboutForm(QWidget *owner, const QString &version)
-    : QDialog(nullptr), m_owned(this, owner), m_version(version) {
+    : OwnedDialog(owner), m_version(version) {
     buildLayout();
     FormCreate();
 }
@@ -31,15 +30,7 @@ TAboutForm::TAboutForm(QWidget *owner, const QString &version)
 TAboutForm::~TAboutForm() = default;
 
 void TAboutForm::buildLayout() {
-    setObjectName(QStringLiteral("AboutForm"));
-    setWindowTitle(tr("About"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(503, 290);
-    // The 8-point font of the main window; the platform has no MS Sans Serif.
-    QFont font = this->font();
-    font.setPointSize(8);
-    setFont(font);
+    makeFixedDialog(this, "AboutForm", tr("About"), {503, 290}, DialogFont::EightPoint);
 
     Panel1 = makeAt<QWidget>(this, "Panel1", {0, 0, 503, 167});
 
@@ -106,26 +97,6 @@ void TAboutForm::FormCreate() {
     for (QLabel *label :
          {labProgramName, labVersion, labCopyright, labWebsite, Label8, Label9, Label10})
         label->adjustSize();
-}
-
-void TAboutForm::showEvent(QShowEvent *event) {
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
-}
-
-void TAboutForm::FormShow() {
-    m_owned.opened();
-}
-
-void TAboutForm::hideEvent(QHideEvent *event) {
-    QDialog::hideEvent(event);
-    if (!event->spontaneous())
-        FormClose();
-}
-
-void TAboutForm::FormClose() {
-    m_owned.closed();
 }
 
 bool TAboutForm::eventFilter(QObject *watched, QEvent *event) {

@@ -2,7 +2,6 @@
 
 #include "widgets/OwnedDialog.h"
 
-#include <QDialog>
 #include <QString>
 
 class QLabel;
@@ -11,8 +10,9 @@ class QWidget;
 
 // The About box: the program's name and version, the maker's rights notice, web site, other
 // products and support addresses. Created once at start-up, hidden on close; links open with the
-// shell. It belongs to the main window (owner), which it disables while it shows.
-class TAboutForm final : public QDialog {
+// shell. It belongs to the main window (owner), which it disables while it shows: its FormShow and
+// FormClose are OwnedDialog's alone.
+class TAboutForm final : public OwnedDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TAboutForm)
 
@@ -52,16 +52,11 @@ public slots:
     void btnSalesClick();
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildLayout();
     void FormCreate();
-    void FormShow();
-    void FormClose();
 
-    OwnedDialog m_owned;
     const QString m_version;
 };

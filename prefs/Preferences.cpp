@@ -2,11 +2,47 @@
 
 #include "platform/Ini.h"
 
+#include <variant>
+
 namespace prefs {
 
 namespace {
 
 const QString kDefaultVersion = QStringLiteral("2.0");
+
+// Where a key's value goes: a text, a box, or one of the three policy buttons. Texts are read and
+// written as they are, the others as 1 or 0 by the integer rule.
+using Field = std::variant<QString Preferences::*, bool Preferences::*, bool OverwritePolicy::*>;
+
+// What a key missing from its section gives.
+enum class Missing {
+    Empty,       // the empty text
+    TempFolder,  // the caller's temp folder
+    On,
+    Off,
+    NotLoaded,  // Load Default does not read the key: the value stays as it is
+};
+
+struct Key {
+    const QString &name;
+    Field field;
+    Missing inMain;
+    Missing inDefault;
+};
+
+// The Settings dialog's keys, in the order of every read and write (see Preferences.h).
+const Key kKeys[] = {
+    {key::OutputFile, &Preferences::outputFile, Missing::Empty, Missing::Empty},
+    {key::TempDir, &Preferences::tempDir, Missing::TempFolder, Missing::NotLoaded},
+    {key::AutoOpenDir, &Preferences::openDir, Missing::On, Missing::Off},
+    {key::AutoExit, &Preferences::exit, Missing::Off, Missing::Off},
+    {key::AutoTurnOff, &Preferences::turnOff, Missing::Off, Missing::Off},
+    {key::Ask, &OverwritePolicy::ask, Missing::On, Missing::On},
+    {key::Overwrite, &OverwritePolicy::overwrite, Missing::Off, Missing::Off},
+    {key::Rename, &OverwritePolicy::rename, Missing::Off, Missing::Off},
+    {key::OnePass, &Preferences::onePass, Missing::Off, Missing::Off},
+    {key::EvenLoudness, &Preferences::evenLoudness, Missing::Off, Missing::Off},
+};
 
 // One button taking its key: true selects it and clears the others, false clears only it.
 void apply(OverwritePolicy &policy, bool OverwritePolicy::*button, bool value) {
@@ -18,14 +54,43 @@ void apply(OverwritePolicy &policy, bool OverwritePolicy::*button, bool value) {
     }
 }
 
-OverwritePolicy readPolicy(const QString &iniFile, const QString &section) {
-    OverwritePolicy policy{true, false, false};
-    apply(policy, &OverwritePolicy::ask, platform::ini::readBool(iniFile, section, key::Ask, true));
-    apply(policy, &OverwritePolicy::overwrite,
-          platform::ini::readBool(iniFile, section, key::Overwrite, false));
-    apply(policy, &OverwritePolicy::rename,
-          platform::ini::readBool(iniFile, section, key::Rename, false));
-    return policy;
+// The keys of section over values, each with what its missing gives there.
+Preferences readSection(const QString &iniFile,
+                        const QString &section,
+                        Missing Key::*missing,
+                        const QString &defaultTempFolder,
+                        Preferences values) {
+    using namespace platform::ini;
+    // The buttons take their keys in the table's order once all three are read.
+    OverwritePolicy buttonKeys = values.policy;
+    for (const Key &k : kKeys) {
+        const Missing given = k.*missing;
+        if (given == Missing::NotLoaded)
+            continue;
+        if (const auto *text = std::get_if<QString Preferences::*>(&k.field)) {
+            const QString fallback = given == Missing::TempFolder ? defaultTempFolder : QString();
+            values.*(*text) = readString(iniFile, section, k.name, fallback);
+        } else {
+            const bool fallback = given == Missing::On;
+            if (const auto *box = std::get_if<bool Preferences::*>(&k.field))
+                values.*(*box) = readBool(iniFile, section, k.name, fallback);
+            else
+                buttonKeys.*std::get<bool OverwritePolicy::*>(k.field) =
+                    readBool(iniFile, section, k.name, fallback);
+        }
+    }
+    values.policy = ApplyPolicyKeys(buttonKeys.ask, buttonKeys.overwrite, buttonKeys.rename);
+    return values;
+}
+
+Result<void> writeKey(const QString &iniFile, const Key &k, const Preferences &values) {
+    using namespace platform::ini;
+    if (const auto *text = std::get_if<QString Preferences::*>(&k.field))
+        return writeString(iniFile, kMainSection, k.name, values.*(*text));
+    if (const auto *box = std::get_if<bool Preferences::*>(&k.field))
+        return writeBool(iniFile, kMainSection, k.name, values.*(*box));
+    return writeBool(iniFile, kMainSection, k.name,
+                     values.policy.*std::get<bool OverwritePolicy::*>(k.field));
 }
 
 }  // namespace
@@ -43,55 +108,20 @@ QString ReadVersion(const QString &iniFile) {
 }
 
 Preferences ReadMain(const QString &iniFile, const QString &defaultTempFolder) {
-    using namespace platform::ini;
-    Preferences values;
-    values.outputFile = readString(iniFile, kMainSection, key::OutputFile, QString());
-    values.tempDir = readString(iniFile, kMainSection, key::TempDir, defaultTempFolder);
-    values.openDir = readBool(iniFile, kMainSection, key::AutoOpenDir, true);
-    values.exit = readBool(iniFile, kMainSection, key::AutoExit, false);
-    values.turnOff = readBool(iniFile, kMainSection, key::AutoTurnOff, false);
-    values.policy = readPolicy(iniFile, kMainSection);
-    values.onePass = readBool(iniFile, kMainSection, key::OnePass, false);
-    values.evenLoudness = readBool(iniFile, kMainSection, key::EvenLoudness, false);
-    return values;
+    return readSection(iniFile, kMainSection, &Key::inMain, defaultTempFolder, Preferences{});
 }
 
 Result<void> WriteMain(const QString &iniFile, const Preferences &values) {
-    using namespace platform::ini;
     // Each key only while the ones before it were written.
-    Result<void> written = writeString(iniFile, kMainSection, key::OutputFile, values.outputFile);
-    if (written)
-        written = writeString(iniFile, kMainSection, key::TempDir, values.tempDir);
-    if (written)
-        written = writeBool(iniFile, kMainSection, key::AutoOpenDir, values.openDir);
-    if (written)
-        written = writeBool(iniFile, kMainSection, key::AutoExit, values.exit);
-    if (written)
-        written = writeBool(iniFile, kMainSection, key::AutoTurnOff, values.turnOff);
-    if (written)
-        written = writeBool(iniFile, kMainSection, key::Ask, values.policy.ask);
-    if (written)
-        written = writeBool(iniFile, kMainSection, key::Overwrite, values.policy.overwrite);
-    if (written)
-        written = writeBool(iniFile, kMainSection, key::Rename, values.policy.rename);
-    if (written)
-        written = writeBool(iniFile, kMainSection, key::OnePass, values.onePass);
-    if (written)
-        written = writeBool(iniFile, kMainSection, key::EvenLoudness, values.evenLoudness);
-    return written;
+    for (const Key &k : kKeys) {
+        if (Result<void> written = writeKey(iniFile, k, values); !written)
+            return written;
+    }
+    return {};
 }
 
 Preferences ReadDefault(const QString &iniFile, const Preferences &current) {
-    using namespace platform::ini;
-    Preferences values = current;
-    values.outputFile = readString(iniFile, kDefaultSection, key::OutputFile, QString());
-    values.openDir = readBool(iniFile, kDefaultSection, key::AutoOpenDir, false);
-    values.exit = readBool(iniFile, kDefaultSection, key::AutoExit, false);
-    values.turnOff = readBool(iniFile, kDefaultSection, key::AutoTurnOff, false);
-    values.policy = readPolicy(iniFile, kDefaultSection);
-    values.onePass = readBool(iniFile, kDefaultSection, key::OnePass, false);
-    values.evenLoudness = readBool(iniFile, kDefaultSection, key::EvenLoudness, false);
-    return values;
+    return readSection(iniFile, kDefaultSection, &Key::inDefault, QString(), current);
 }
 
 int ReadProfileIndex(const QString &iniFile) {

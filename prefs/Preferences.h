@@ -7,7 +7,29 @@
 // Preferences.ini: every key the program reads or writes, with its type and default, and the
 // order of the reads and writes. Each function opens the file afresh; writes stop at the first
 // key the system refuses, with its reason ("Unable to write to <path>"), leaving the keys before
-// it written.
+// it written. Flags are integers by the INI rules (platform/Ini.h): not 0 is on.
+//
+// [Main] for the main window:
+//   key              type  missing
+//   "Version"        text  "2.0"  read at start-up: the version in the window title
+//   "Profile"        int   0      read at the first showing: the profile to select (-1: none);
+//                                 written when the window closes, first
+//   "Output File"    text  empty  read at start-up: the output file; written at close, second
+//
+// The Settings dialog's keys, in this order in every read and write (one table in
+// Preferences.cpp); [Main] is read and written, [Default] only read, by Load Default:
+//   key              type  missing in [Main]          missing in [Default]
+//   "Output File"    text  empty                      empty
+//   "Temp Dir"       text  the default temp folder    not read: the folder stays as it is
+//   "Auto Open Dir"  flag  on                         off
+//   "Auto Exit"      flag  off                        off
+//   "Auto Turn Off"  flag  off                        off
+//   "Ask"            flag  on                         on
+//   "Overwrite"      flag  off                        off
+//   "Rename"         flag  off                        off
+//   "One Pass"       flag  off                        off
+//   "Even Loudness"  flag  off                        off
+// The three policy flags then select their buttons as ApplyPolicyKeys says.
 namespace prefs {
 
 inline const QString kMainSection = QStringLiteral("Main");
@@ -58,24 +80,21 @@ struct Preferences {
     bool operator==(const Preferences &) const = default;
 };
 
-// [Main] "Version", default "2.0".
+// [Main] "Version".
 QString ReadVersion(const QString &iniFile);
 
-// [Main] "Output File", "Temp Dir" (default defaultTempFolder), "Auto Open Dir", "Auto Exit",
-// "Auto Turn Off", "Ask", "Overwrite", "Rename", "One Pass", "Even Loudness" (both default
-// false), in this order.
+// The Settings dialog's keys from [Main]; a missing "Temp Dir" gives defaultTempFolder.
 Preferences ReadMain(const QString &iniFile, const QString &defaultTempFolder);
-// The same ten keys, from the same values, in the same order.
+// The same keys into [Main], from the same values.
 Result<void> WriteMain(const QString &iniFile, const Preferences &values);
 
-// "Load Default": [Default] "Output File", "Auto Open Dir" (default false, unlike [Main]),
-// "Auto Exit", "Auto Turn Off", "Ask", "Overwrite", "Rename", "One Pass", "Even Loudness" (both
-// default false) over current; the temp folder is not among them and keeps its value.
+// "Load Default": the Settings dialog's keys from [Default] over current, but the temp folder,
+// which keeps its value.
 Preferences ReadDefault(const QString &iniFile, const Preferences &current);
 
-// [Main] "Profile", default 0: the profile to select when the main window is first shown.
+// [Main] "Profile": the profile to select when the main window is first shown.
 int ReadProfileIndex(const QString &iniFile);
-// [Main] "Output File", default empty: the main window's output file at start-up.
+// [Main] "Output File": the main window's output file at start-up.
 QString ReadOutputFile(const QString &iniFile);
 // When the main window closes: [Main] "Profile" (-1 for no selection), then "Output File".
 Result<void> WriteOnClose(const QString &iniFile, int profileIndex, const QString &outputFile);

@@ -16,14 +16,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QToolButton>
 
 #include <algorithm>
 #include <utility>
 
 TSettingForm::TSettingForm(QWidget *owner, Links links)
-    : QDialog(nullptr), m_owned(this, owner), m_links(std::move(links)) {
+    : OwnedDialog(owner), m_links(std::move(links)) {
     buildLayout();
     FormCreate();
 }
@@ -31,15 +30,7 @@ TSettingForm::TSettingForm(QWidget *owner, Links links)
 TSettingForm::~TSettingForm() = default;
 
 void TSettingForm::buildLayout() {
-    setObjectName(QStringLiteral("SettingForm"));
-    setWindowTitle(tr("Settings"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(391, 428);
-    // The 8-point font of the main window; the platform has no MS Sans Serif.
-    QFont font = this->font();
-    font.setPointSize(8);
-    setFont(font);
+    makeFixedDialog(this, "SettingForm", tr("Settings"), {391, 428}, DialogFont::EightPoint);
 
     panMain = makeAt<QWidget>(this, "panMain", {0, 0, 391, 5});
 
@@ -185,15 +176,7 @@ void TSettingForm::FormCreate() {
     ReadPreferences();
 }
 
-void TSettingForm::showEvent(QShowEvent *event) {
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
-}
-
 void TSettingForm::FormShow() {
-    m_owned.opened();
-
     edtOutputFile->setText(m_links.outputFile());
 
     FOldOutputFile = edtOutputFile->text();
@@ -206,16 +189,6 @@ void TSettingForm::FormShow() {
     FOldRename = rdbRename->isChecked();
     FOldOnePass = chkOnePass->isChecked();
     FOldEvenLoudness = chkEvenLoudness->isChecked();
-}
-
-void TSettingForm::hideEvent(QHideEvent *event) {
-    QDialog::hideEvent(event);
-    if (!event->spontaneous())
-        FormClose();
-}
-
-void TSettingForm::FormClose() {
-    m_owned.closed();
 }
 
 void TSettingForm::closeEvent(QCloseEvent *event) {

@@ -3,7 +3,6 @@
 #include "prefs/Preferences.h"
 #include "widgets/OwnedDialog.h"
 
-#include <QDialog>
 #include <QString>
 
 #include <functional>
@@ -24,7 +23,7 @@ class QWidget;
 // controls are the live store of these preferences: a job reads them through preferences() whenever
 // it needs them, shown or not. Created once at start-up, hidden on close. It belongs to the main
 // window (owner), which it disables while it shows.
-class TSettingForm final : public QDialog {
+class TSettingForm final : public OwnedDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TSettingForm)
 
@@ -96,8 +95,6 @@ public slots:
     void SpeedButton2Click();
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
     // The title bar's close button only hides: no write, no restore.
     void closeEvent(QCloseEvent *event) override;
     // Escape is Cancel.
@@ -106,8 +103,8 @@ protected:
 private:
     void buildLayout();
     void FormCreate();
-    void FormShow();
-    void FormClose();
+    // Takes the main window's output file, then the snapshot.
+    void FormShow() override;
 
     void setControls(const prefs::Preferences &values);
     void setPolicy(const prefs::OverwritePolicy &policy);
@@ -116,6 +113,5 @@ private:
     void applyPolicyButton(QRadioButton *button, bool on);
     QString preferencesFile() const;
 
-    OwnedDialog m_owned;
     const Links m_links;
 };

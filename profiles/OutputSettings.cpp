@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QShowEvent>
 
 using profiles::Section;
 
@@ -24,7 +23,7 @@ constexpr int kPanelWidth = 377;
 }  // namespace
 
 TopSettingForm::TopSettingForm(QWidget *mainForm, platform::Dialogs &dialogs)
-    : QDialog(nullptr), m_owned(this, mainForm), m_dialogs(dialogs) {
+    : OwnedDialog(mainForm), m_dialogs(dialogs) {
     buildLayout();
     FormCreate();
     reportChanges();
@@ -154,19 +153,8 @@ void TopSettingForm::cmbEncodeToChange() {
     showDescription(cmbEncodeTo);
 }
 
-void TopSettingForm::showEvent(QShowEvent *event) {
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
-}
-
 void TopSettingForm::FormShow() {
-    m_owned.opened();
     FOld = fields();
-}
-
-void TopSettingForm::FormClose() {
-    m_owned.closed();
 }
 
 void TopSettingForm::btnOKClick() {

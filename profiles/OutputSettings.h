@@ -4,7 +4,6 @@
 #include "profiles/Profile.h"
 #include "widgets/OwnedDialog.h"
 
-#include <QDialog>
 #include <QString>
 
 class QComboBox;
@@ -26,7 +25,7 @@ class Dialogs;
 // from start-up to the end, shown without blocking (show()) by the main window's "&Setting".
 //
 // Each list box carries the name of its profile section as its "hint" property.
-class TopSettingForm final : public QDialog {
+class TopSettingForm final : public OwnedDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TopSettingForm)
 
@@ -99,7 +98,6 @@ public slots:
     void btnCancelClick();
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -107,8 +105,8 @@ private:
     // The controls, their places and signals (OutputSettingsLayout.cpp).
     void buildLayout();
     void FormCreate();
-    void FormShow();
-    void FormClose();
+    // Takes the snapshot.
+    void FormShow() override;
     void showDescription(QComboBox *box);
     // Every control that holds a setting reports its changes as settingsChanged().
     void reportChanges();
@@ -117,7 +115,6 @@ private:
     // its entry, and the MP3 bitrate box takes back its text but keeps its selected entry.
     void restoreControls(const profiles::OutputFields &f);
 
-    OwnedDialog m_owned;
     platform::Dialogs &m_dialogs;
     QString FProfileFile;
     QString OutputExt;

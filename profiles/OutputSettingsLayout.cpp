@@ -41,14 +41,8 @@ QComboBox *makeList(QWidget *parent,
 }  // namespace
 
 void TopSettingForm::buildLayout() {
-    setObjectName(QStringLiteral("opSettingForm"));
-    setWindowTitle(tr("Output Settings"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(kClientWidth, kClientHeight);
-    // Before the controls: the labels take their sizes from it.
-    if (const QWidget *owner = m_owned.owner())
-        setFont(owner->font());
+    makeFixedDialog(this, "opSettingForm", tr("Output Settings"), {kClientWidth, kClientHeight},
+                    DialogFont::Owners);
 
     labVcodec = makeLabel(this, "labVcodec", tr("Video Codec: "), 16, 19);
     cmbVcodec = makeList(this, "cmbVcodec", Section::VideoCodec, false, {104, 16, 289, 21});
@@ -154,5 +148,4 @@ void TopSettingForm::buildLayout() {
     }
     connect(btnOK, &QPushButton::clicked, this, &TopSettingForm::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &TopSettingForm::btnCancelClick);
-    connect(this, &QDialog::finished, this, &TopSettingForm::FormClose);
 }

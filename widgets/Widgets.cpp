@@ -1,5 +1,7 @@
 #include "widgets/Widgets.h"
 
+#include "widgets/OwnedDialog.h"
+
 #include <QLabel>
 #include <QPushButton>
 
@@ -28,4 +30,28 @@ void alignRightOf(QLabel *label, int controlLeft) {
 
 void alignRightOf(QLabel *label, const QWidget *control) {
     alignRightOf(label, control->x());
+}
+
+void makeFixedDialog(OwnedDialog *dialog,
+                     const char *name,
+                     const QString &title,
+                     const QSize &clientSize,
+                     DialogFont font) {
+    dialog->setObjectName(QLatin1String(name));
+    dialog->setWindowTitle(title);
+    dialog->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint);
+    dialog->setFixedSize(clientSize);
+    switch (font) {
+        case DialogFont::EightPoint: {
+            QFont eightPoint = dialog->font();
+            eightPoint.setPointSize(8);
+            dialog->setFont(eightPoint);
+            break;
+        }
+        case DialogFont::Owners:
+            if (const QWidget *owner = dialog->owner())
+                dialog->setFont(owner->font());
+            break;
+    }
 }

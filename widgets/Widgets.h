@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
+class OwnedDialog;
 class QLabel;
 class QPushButton;
 
@@ -49,3 +51,20 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, int le
 // into the control after it is moved left to end just before it.
 void alignRightOf(QLabel *label, int controlLeft);
 void alignRightOf(QLabel *label, const QWidget *control);
+
+// The font a fixed dialog draws with.
+enum class DialogFont {
+    // The platform's at 8 points, as the main window has it: the platform has no MS Sans Serif.
+    EightPoint,
+    // The owner's, whatever it is; without an owner the dialog keeps its own.
+    Owners,
+};
+
+// A dialog drawn at one size: its objectName, title and client size, which the user cannot
+// change; a title bar with the close button and no minimise or maximise box; its font. Before its
+// controls are made, since labels take their sizes from the font.
+void makeFixedDialog(OwnedDialog *dialog,
+                     const char *name,
+                     const QString &title,
+                     const QSize &clientSize,
+                     DialogFont font);

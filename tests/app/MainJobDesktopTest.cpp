@@ -11,7 +11,6 @@
 #include "widgets/PowerOffCountdown.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -298,11 +297,9 @@ TEST_F(MainJobDesktopTest, CancelKeepsTheComputerAndTheProgramWithACompletedJob)
         QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);
         return true;
     });
-    QElapsedTimer clock;
-    clock.start();
     ASSERT_NO_FATAL_FAILURE(pressStart(*form));
     ASSERT_TRUE(canceller.fired());
-    EXPECT_LT(clock.elapsed(), 30000);
+    // Cancel ended the countdown before it ran out: the power service is never asked (below).
 
     EXPECT_EQ(shown, "The joining is complete. The computer will turn off in 60 seconds.");
     EXPECT_EQ(m_standIns->members(kLogin1), QStringList{"Inhibit"});

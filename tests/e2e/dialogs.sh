@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real program under a real X server: the toolbar's "General Settings" and "About" open their
-# windows over the main window, which is disabled meanwhile, and Cancel and OK give it back.
+# windows centred over the main window, which is disabled meanwhile, and Cancel and OK give it
+# back.
 set -euo pipefail
 app=$1
 export APP="$app"
@@ -26,12 +27,28 @@ exec xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
         echo "window \"$1\" stays" >&2
         return 1
     }
+    geometry() {  # window id; sets X, Y, WIDTH and HEIGHT
+        eval "$(xdotool getwindowgeometry --shell "$1")"
+    }
+    # Until the window stands centred on the point (within 8 pixels) and, where given, at its
+    # size: where it opens, before anything is clicked in it.
+    wait_placed() {  # window id, centre x, centre y[, width, height]
+        for _ in $(seq 1 50); do
+            geometry "$1"
+            dx=$((X + WIDTH / 2 - $2)) dy=$((Y + HEIGHT / 2 - $3))
+            if [ $((${dx#-} + ${dy#-})) -le 8 ] && [ "${4:-$WIDTH}x${5:-$HEIGHT}" = "${WIDTH}x$HEIGHT" ]; then
+                return 0
+            fi
+            sleep 0.1
+        done
+        echo "window $1 at $X,$Y ${WIDTH}x$HEIGHT, not centred on $2,$3 ${4:-}${5:+x$5}" >&2
+        return 1
+    }
     click() { xdotool mousemove "$1" "$2" click 1; }
 
     main=$(wait_for "Splicora V.*") || exit 1
-    sleep 0.5
-    eval "$(xdotool getwindowgeometry --shell "$main")"
-    mx=$X; my=$Y
+    wait_placed "$main" 640 400 798 542 || exit 1
+    mx=$X my=$Y centre_x=$((X + WIDTH / 2)) centre_y=$((Y + HEIGHT / 2))
     # Toolbar buttons are 56 wide after a 5-pixel border; the gaps are 8, 8, 12 and 8 wide.
     setting_x=$((mx + 5 + 56 * 8 + 8 + 8 + 12 + 28))
     about_x=$((setting_x + 56 + 8))
@@ -39,18 +56,19 @@ exec xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
 
     click $setting_x $bar_y
     dialog=$(wait_for "Settings") || exit 1
-    eval "$(xdotool getwindowgeometry --shell "$dialog")"
+    wait_placed "$dialog" $centre_x $centre_y || exit 1
     click $((X + 296 + 37)) $((Y + 379 + 12))   # Cancel
     wait_gone "Settings" || exit 1
 
     click $about_x $bar_y
     about=$(wait_for "About") || exit 1
-    eval "$(xdotool getwindowgeometry --shell "$about")"
+    wait_placed "$about" $centre_x $centre_y || exit 1
     click $((X + 408 + 37)) $((Y + 167 + 88 + 12))   # OK
     wait_gone "About" || exit 1
 
-    # The main window takes clicks again: General Settings opens once more.
+    # The main window takes clicks again: General Settings opens once more, over it again.
     click $setting_x $bar_y
-    wait_for "Settings" >/dev/null || exit 1
-    echo "both dialogs opened and closed"
+    dialog=$(wait_for "Settings") || exit 1
+    wait_placed "$dialog" $centre_x $centre_y || exit 1
+    echo "both dialogs opened centred and closed"
 '

@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 #include <signal.h>
 
@@ -164,6 +166,46 @@ TEST_F(EncoderJob, StopDuringTheSecondRowEndsTheEncoderAtOnce) {
     EXPECT_TRUE(outFiles().isEmpty());
 }
 
+// The real encoder process, logging a kill that comes while its output is still open (Stop's;
+// a run kills every process once its output has ended too) and how the wait found it ended:
+// "exit N", or the reason (a signal). Running from its start to its wait.
+class RecordedProcess final : public engine::EncoderProcess {
+public:
+    RecordedProcess(QStringList &log, bool &running)
+        : m_real(engine::ChildEncoderProcesses()()), m_log(log), m_running(running) {}
+    Result<void> start(const QString &program, const QStringList &arguments) override {
+        Result<void> started = m_real->start(program, arguments);
+        m_running = bool(started);
+        return started;
+    }
+    Read read(char *buffer, std::size_t maxBytes, int timeoutMs, std::size_t *count) override {
+        const Read read = m_real->read(buffer, maxBytes, timeoutMs, count);
+        m_outputEnded = read == Read::Ended;
+        return read;
+    }
+    void kill() override {
+        if (!m_outputEnded)
+            m_log.append("killed while running");
+        m_real->kill();
+    }
+    Result<int> wait() override {
+        m_running = false;
+        Result<int> status = m_real->wait();
+        m_log.append(status ? "exit " + QString::number(*status) : status.error());
+        return status;
+    }
+
+private:
+    std::unique_ptr<engine::EncoderProcess> m_real;
+    QStringList &m_log;
+    bool &m_running;
+    bool m_outputEnded = false;
+};
+
+// An encoder that prints nothing for half a minute. A call posted to the window's queue from the
+// run's first pump, and each call it posts in turn, is handled while the encoder runs only if the
+// job handles the window's events between reads that find nothing; the third presses Stop.
+// Without that the encoder would end by itself, with status 0, and nobody would press Stop.
 TEST_F(EncoderJob, ASilentEncoderNeitherFreezesTheWindowNorOutlivesStop) {
     const QString silent = path("app/silent.sh");
     QFile file(silent);
@@ -173,20 +215,33 @@ TEST_F(EncoderJob, ASilentEncoderNeitherFreezesTheWindowNorOutlivesStop) {
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     m_inputs.encoderPath = silent;
 
-    QElapsedTimer sinceStart;
-    QElapsedTimer sinceLastPump;
-    qint64 longestGap = 0;
-    m_onPump = [&] {
-        if (sinceLastPump.isValid())
-            longestGap = std::max(longestGap, sinceLastPump.elapsed());
-        sinceLastPump.start();
-        if (sinceStart.elapsed() > 500)
-            m_job.Stop();
+    QStringList encoderLog;
+    bool running = false;
+    engine::Job job(m_view, [&] { return std::make_unique<RecordedProcess>(encoderLog, running); });
+
+    QObject window;
+    int handledWhileRunning = 0;
+    std::function<void()> round = [&] {
+        if (!running)
+            return;
+        if (++handledWhileRunning == 3)
+            job.Stop();
+        else
+            QMetaObject::invokeMethod(&window, round, Qt::QueuedConnection);
     };
-    sinceStart.start();
-    ASSERT_TRUE(m_job.Start(m_inputs));
-    EXPECT_LT(sinceStart.elapsed(), 5000) << "Stop ended the silent encoder";
-    EXPECT_LT(longestGap, 200) << "the window's events were handled while the encoder was silent";
+    bool posted = false;
+    job.setPump([&] {
+        platform::pumpMessages();
+        if (running && !posted) {
+            posted = true;
+            QMetaObject::invokeMethod(&window, round, Qt::QueuedConnection);
+        }
+    });
+    ASSERT_TRUE(job.Start(m_inputs));
+    EXPECT_EQ(handledWhileRunning, 3)
+        << "the window's events were handled while the encoder was silent";
+    EXPECT_EQ(encoderLog, QStringList({"killed while running", "ended by signal 9"}))
+        << "Stop ended the silent encoder";
     EXPECT_EQ(m_view.statuses(), QStringList({"Stop", "OK", "OK"}));
     EXPECT_EQ(messageTexts(), QStringList{"The Coversion is canceled."});
 }

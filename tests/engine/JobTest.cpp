@@ -264,74 +264,147 @@ TEST_F(JobTest, TheFirstChunkOfARunCountsAndSilenceIsNoChunk) {
     EXPECT_EQ(m_view.statuses(), QStringList(3, "Complete"));
 }
 
-TEST_F(JobTest, StopBetweenTwoChunksCancelsTheConversion) {
-    EncoderRun second = runThrough({2});
-    second.steps.insert(second.steps.end() - 1, action([this] { m_job.Stop(); }));
-    second.steps.insert(second.steps.end() - 1, chunk("Pos: 15.0s\r"));
-    m_encoder.runs = {runThrough({10}), second};
+// Where Stop is pressed.
+enum class StopAt {
+    BetweenTwoChunks,     // in the second row's conversion run
+    BetweenTwoRows,       // after the first row's run, before the second's
+    BeforeTheJoiningRun,  // the rows show Joining; the joining run has not started
+    DuringTheJoining,     // between two chunks of the joining run
+    DuringTheOnePassRun,  // between two chunks of the one run
+    BeforeTheOnePassRun,  // the job runs; its one run has not started
+};
+
+struct StopCase {
+    const char *name;
+    bool onePass;
+    StopAt at;
+    std::size_t runsStarted;
+    bool runKilled;      // Stop came during a run and killed it, rather than waiting for its end
+    bool partialAtStop;  // the hidden partial output lay beside the target when Stop came
+    QStringList statuses;
+    const char *message;  // the text of the Cancel message
+    engine::TJobState stateAfter;
+};
+
+std::ostream &operator<<(std::ostream &os, const StopCase &c) {
+    return os << c.name;
+}
+
+class JobStop : public JobTest, public testing::WithParamInterface<StopCase> {
+protected:
+    // Scripts the runs and presses Stop where at says.
+    void scriptStop(StopAt at) {
+        switch (at) {
+            case StopAt::BetweenTwoChunks: {
+                EncoderRun second = runThrough({2});
+                second.steps.insert(second.steps.end() - 1, action([this] { stop(); }));
+                second.steps.insert(second.steps.end() - 1, chunk("Pos: 15.0s\r"));
+                m_encoder.runs = {runThrough({10}), second};
+                break;
+            }
+            case StopAt::BetweenTwoRows:
+                m_encoder.runs = {runThrough({10}), runThrough({10})};
+                m_onPump = [this] {
+                    if (m_view.rows[0].status == status::WaitingForJoining)
+                        stop();
+                };
+                break;
+            case StopAt::BeforeTheJoiningRun:
+                scriptWholeJob();
+                m_onPump = [this] {
+                    if (m_view.rows[0].status == status::Joining)
+                        stop();
+                };
+                break;
+            case StopAt::DuringTheJoining:
+                scriptWholeJob();
+                m_encoder.runs.back().steps.insert(m_encoder.runs.back().steps.end() - 1,
+                                                   action([this] { stop(); }));
+                break;
+            case StopAt::DuringTheOnePassRun:
+                m_encoder.runs = {runThrough({5, 15, 35})};
+                m_encoder.runs[0].steps.insert(m_encoder.runs[0].steps.begin() + 2,
+                                               action([this] { stop(); }));
+                break;
+            case StopAt::BeforeTheOnePassRun:
+                m_onPump = [this] {
+                    if (m_job.state() == engine::jsRunning)
+                        stop();
+                };
+                break;
+        }
+    }
+    // Stop, as often as the script presses it; the output folder as the first press found it.
+    void stop() {
+        if (!m_stopped)
+            m_outAtStop = outFiles();
+        m_stopped = true;
+        m_job.Stop();
+    }
+
+    bool m_stopped = false;
+    QStringList m_outAtStop;
+};
+
+TEST_P(JobStop, CancelsTheJobAndLeavesNothingBehind) {
+    const StopCase &c = GetParam();
+    m_inputs.onePass = c.onePass;
+    scriptStop(c.at);
     ASSERT_TRUE(m_job.Start(m_inputs));
 
-    EXPECT_EQ(m_encoder.log.starts.size(), 2u) << "no further run after Stop";
-    EXPECT_EQ(m_view.statuses(), QStringList({"Waiting for joining", "Stop", "OK"}));
-    EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
+    ASSERT_TRUE(m_stopped);
+    EXPECT_EQ(m_encoder.log.starts.size(), c.runsStarted) << "no further run after Stop";
+    // Every run is killed once its output ends; the run that Stop meets, at once as well.
+    EXPECT_EQ(m_encoder.log.kills, static_cast<int>(c.runsStarted) + (c.runKilled ? 1 : 0))
+        << "the run was killed, not waited for";
+    EXPECT_EQ(m_view.statuses(), c.statuses);
     ASSERT_EQ(m_platform.dialogs->messages.size(), 1u);
     EXPECT_EQ(m_platform.dialogs->messages[0].caption, "Cancel");
-    EXPECT_EQ(m_platform.dialogs->messages[0].text, "The Coversion is canceled.");
+    EXPECT_EQ(m_platform.dialogs->messages[0].text, c.message);
     EXPECT_EQ(m_platform.dialogs->messages[0].icon, Icon::Information);
-    EXPECT_EQ(m_job.state(), engine::jsStopRequested);
-    EXPECT_FALSE(outFiles().contains("movie.avi"));
-    expectEndedWithoutSuccess();
-}
-
-TEST_F(JobTest, StopBetweenTwoRowsStartsNoFurtherRun) {
-    m_encoder.runs = {runThrough({10}), runThrough({10})};
-    m_onPump = [this] {
-        if (m_view.rows[0].status == status::WaitingForJoining)
-            m_job.Stop();
-    };
-    ASSERT_TRUE(m_job.Start(m_inputs));
-    EXPECT_EQ(m_encoder.log.starts.size(), 1u);
-    EXPECT_EQ(m_view.statuses(), QStringList({"Waiting for joining", "Stop", "OK"}));
-    EXPECT_TRUE(tempFiles().isEmpty());
-    EXPECT_EQ(messageTexts(), QStringList{"The Coversion is canceled."});
-    expectEndedWithoutSuccess();
-}
-
-TEST_F(JobTest, StopBeforeTheJoiningRunStartsNoJoining) {
-    scriptWholeJob();
-    m_onPump = [this] {
-        if (m_view.rows[0].status == status::Joining)
-            m_job.Stop();
-    };
-    ASSERT_TRUE(m_job.Start(m_inputs));
-    EXPECT_EQ(m_encoder.log.starts.size(), 3u);
-    EXPECT_EQ(m_view.statuses(), QStringList(3, "Stop"));
-    EXPECT_TRUE(tempFiles().isEmpty());
-    EXPECT_FALSE(QFile::exists(output()));
-    EXPECT_EQ(messageTexts(), QStringList{"The Joining is canceled."});
-    EXPECT_EQ(m_job.state(), engine::jsIdle);
-    expectEndedWithoutSuccess();
-}
-
-TEST_F(JobTest, StopDuringTheJoiningLeavesNothingAtTheTargetNorHiddenBesideIt) {
-    scriptWholeJob();
-    QStringList whileRunning;
-    m_encoder.runs.back().steps.insert(m_encoder.runs.back().steps.end() - 1,
-                                       action([this, &whileRunning] {
-                                           whileRunning = outFiles();
-                                           m_job.Stop();
-                                       }));
-    ASSERT_TRUE(m_job.Start(m_inputs));
-    EXPECT_EQ(m_view.statuses(), QStringList(3, "Stop"));
-    ASSERT_EQ(whileRunning.size(), 1);
-    EXPECT_TRUE(whileRunning[0].endsWith(".partial.avi")) << whileRunning[0].toStdString();
-    EXPECT_TRUE(tempFiles().isEmpty());
+    EXPECT_EQ(m_job.state(), c.stateAfter);
+    if (c.partialAtStop) {
+        ASSERT_EQ(m_outAtStop.size(), 1);
+        EXPECT_TRUE(m_outAtStop[0].endsWith(".partial.avi")) << m_outAtStop[0].toStdString();
+    } else {
+        EXPECT_TRUE(m_outAtStop.isEmpty()) << m_outAtStop.join(' ').toStdString();
+    }
+    EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
     EXPECT_TRUE(outFiles().isEmpty()) << outFiles().join(' ').toStdString();
-    EXPECT_EQ(messageTexts(), QStringList{"The Joining is canceled."});
-    EXPECT_EQ(m_platform.dialogs->messages[0].caption, "Cancel");
-    EXPECT_EQ(m_job.state(), engine::jsIdle);
+    EXPECT_FALSE(QFile::exists(output()));
     expectEndedWithoutSuccess();
+
+    // The next Start works.
+    m_onPump = nullptr;
+    m_platform.dialogs->messages.clear();
+    if (c.onePass)
+        m_encoder.runs = {runThrough({40})};
+    else
+        scriptWholeJob();
+    ASSERT_TRUE(m_job.Start(m_inputs));
+    EXPECT_EQ(m_view.statuses(), QStringList(3, "Complete"));
+    EXPECT_EQ(readFile(output()), "partial+complete");
 }
+
+const QStringList kStopped(3, "Stop");
+const QStringList kStoppedInTheSecondRow{"Waiting for joining", "Stop", "OK"};
+
+const StopCase kStops[] = {
+    {"between two chunks", false, StopAt::BetweenTwoChunks, 2, true, false, kStoppedInTheSecondRow,
+     "The Coversion is canceled.", engine::jsStopRequested},
+    {"between two rows", false, StopAt::BetweenTwoRows, 1, false, false, kStoppedInTheSecondRow,
+     "The Coversion is canceled.", engine::jsStopRequested},
+    {"before the joining run", false, StopAt::BeforeTheJoiningRun, 3, false, false, kStopped,
+     "The Joining is canceled.", engine::jsIdle},
+    {"during the joining", false, StopAt::DuringTheJoining, 4, true, true, kStopped,
+     "The Joining is canceled.", engine::jsIdle},
+    {"during the one-pass run", true, StopAt::DuringTheOnePassRun, 1, true, true, kStopped,
+     "The Joining is canceled.", engine::jsIdle},
+    {"before the one-pass run", true, StopAt::BeforeTheOnePassRun, 0, false, false, kStopped,
+     "The Joining is canceled.", engine::jsIdle},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, JobStop, testing::ValuesIn(kStops));
 
 TEST_F(JobTest, StopActsOnlyWhileAStepRuns) {
     m_job.Stop();
@@ -514,47 +587,6 @@ TEST_F(OnePassJobTest, ThePositionIsMappedOntoTheRows) {
     EXPECT_EQ(m_view.statuses(), QStringList(3, "Complete"));
 }
 
-TEST_F(OnePassJobTest, StopInTheMiddleLeavesNothingBehind) {
-    m_encoder.runs = {runThrough({5, 15, 35})};
-    QStringList whileRunning;
-    m_encoder.runs[0].steps.insert(m_encoder.runs[0].steps.begin() + 2,
-                                   action([this, &whileRunning] {
-                                       whileRunning = outFiles();
-                                       m_job.Stop();
-                                   }));
-    ASSERT_TRUE(m_job.Start(m_inputs));
-    EXPECT_GE(m_encoder.log.kills, 1) << "the run was killed, not waited for";
-    ASSERT_EQ(whileRunning.size(), 1);
-    EXPECT_TRUE(whileRunning[0].endsWith(".partial.avi")) << whileRunning[0].toStdString();
-    EXPECT_EQ(m_view.statuses(), QStringList(3, "Stop"));
-    EXPECT_EQ(messageTexts(), QStringList{"The Joining is canceled."});
-    EXPECT_EQ(m_platform.dialogs->messages[0].caption, "Cancel");
-    EXPECT_TRUE(outFiles().isEmpty()) << outFiles().join(' ').toStdString();
-    EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
-    EXPECT_EQ(m_job.state(), engine::jsIdle);
-    expectEndedWithoutSuccess();
-
-    // The next Start works.
-    m_platform.dialogs->messages.clear();
-    m_encoder.runs = {runThrough({40})};
-    ASSERT_TRUE(m_job.Start(m_inputs));
-    EXPECT_EQ(m_view.statuses(), QStringList(3, "Complete"));
-    EXPECT_EQ(readFile(output()), "partial+complete");
-}
-
-TEST_F(OnePassJobTest, StopBeforeTheRunStartsNone) {
-    m_onPump = [this] {
-        if (m_job.state() == engine::jsRunning)
-            m_job.Stop();
-    };
-    ASSERT_TRUE(m_job.Start(m_inputs));
-    EXPECT_TRUE(m_encoder.log.starts.empty());
-    EXPECT_EQ(messageTexts(), QStringList{"The Joining is canceled."});
-    EXPECT_TRUE(outFiles().isEmpty()) << outFiles().join(' ').toStdString();
-    EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
-    expectEndedWithoutSuccess();
-}
-
 struct OnePassFailureCase {
     const char *name;
     std::vector<double> positions;  // printed before the failure
@@ -614,17 +646,6 @@ const OnePassFailureCase kOnePassFailures[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, OnePassFailure, testing::ValuesIn(kOnePassFailures));
-
-TEST_F(OnePassJobTest, AnEncoderThatCannotStartAsksForAReinstall) {
-    EncoderRun run;
-    run.cannotStart = true;
-    m_encoder.runs = {run};
-    ASSERT_TRUE(m_job.Start(m_inputs));
-    EXPECT_EQ(messageTexts(), QStringList{"Error. Please re-install Splicora"});
-    EXPECT_EQ(m_view.statuses(), QStringList({"Joining", "OK", "OK"}));
-    EXPECT_TRUE(outFiles().isEmpty()) << outFiles().join(' ').toStdString();
-    EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
-}
 
 TEST_F(JobTest, TheNextStartWorksAfterAFailure) {
     m_encoder.runs = {runThrough({1}, 1)};
@@ -701,25 +722,56 @@ TEST_F(JobTest, RenameNeverDestroysAnEarlierOutput) {
     EXPECT_EQ(m_platform.shell->opened, QStringList()) << "opening the folder was not asked for";
 }
 
-TEST_F(JobTest, AnEncoderThatCannotStartAsksForAReinstall) {
-    for (const int failing : {0, 3}) {
-        SCOPED_TRACE(failing);
-        m_platform.dialogs->messages.clear();
-        scriptWholeJob();
-        m_encoder.runs[failing].cannotStart = true;
-        ASSERT_TRUE(m_job.Start(m_inputs));
-        ASSERT_EQ(m_platform.dialogs->messages.size(), 1u);
-        const fake::Message &m = m_platform.dialogs->messages[0];
-        EXPECT_EQ(m.caption, "Splicora");
-        EXPECT_EQ(m.text, "Error. Please re-install Splicora");
-        EXPECT_EQ(m.icon, Icon::None);
-        EXPECT_EQ(m_job.state(), engine::jsIdle);
-        EXPECT_EQ(m_view.statuses()[0], failing == 0 ? "Converting" : "Joining");
-        EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
-        EXPECT_TRUE(outFiles().isEmpty()) << outFiles().join(' ').toStdString();
-        expectEndedWithoutSuccess();
-    }
+struct CannotStartCase {
+    const char *name;
+    bool onePass;
+    int failingRun;  // the run whose encoder cannot be started: 0..2 the conversions, 3 the joining
+    QStringList statuses;
+};
+
+std::ostream &operator<<(std::ostream &os, const CannotStartCase &c) {
+    return os << c.name;
 }
+
+class EncoderCannotStart : public JobTest, public testing::WithParamInterface<CannotStartCase> {};
+
+TEST_P(EncoderCannotStart, AsksForAReinstall) {
+    const CannotStartCase &c = GetParam();
+    m_inputs.onePass = c.onePass;
+    if (c.onePass)
+        m_encoder.runs = {runThrough({40})};
+    else
+        scriptWholeJob();
+    m_encoder.runs[c.failingRun].cannotStart = true;
+    ASSERT_TRUE(m_job.Start(m_inputs));
+    ASSERT_EQ(m_platform.dialogs->messages.size(), 1u);
+    const fake::Message &m = m_platform.dialogs->messages[0];
+    EXPECT_EQ(m.caption, "Splicora");
+    EXPECT_EQ(m.text, "Error. Please re-install Splicora");
+    EXPECT_EQ(m.icon, Icon::None);
+    EXPECT_EQ(m_job.state(), engine::jsIdle);
+    EXPECT_EQ(m_view.statuses(), c.statuses);
+    EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
+    EXPECT_TRUE(outFiles().isEmpty()) << outFiles().join(' ').toStdString();
+    expectEndedWithoutSuccess();
+
+    // The next Start works.
+    m_platform.dialogs->messages.clear();
+    if (c.onePass)
+        m_encoder.runs = {runThrough({40})};
+    else
+        scriptWholeJob();
+    ASSERT_TRUE(m_job.Start(m_inputs));
+    EXPECT_EQ(m_view.statuses(), QStringList(3, "Complete"));
+}
+
+const CannotStartCase kCannotStart[] = {
+    {"first conversion", false, 0, {"Converting", "OK", "OK"}},
+    {"joining", false, 3, {"Joining", "Joining", "Joining"}},
+    {"one pass", true, 0, {"Joining", "OK", "OK"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, EncoderCannotStart, testing::ValuesIn(kCannotStart));
 
 TEST_F(JobTest, ATempFolderThatCannotBeMadeIsRefusedAtStart) {
     ASSERT_NO_FATAL_FAILURE(writeFile(path("blocked"), "a file, not a folder"));

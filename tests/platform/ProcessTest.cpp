@@ -81,16 +81,15 @@ TEST(Process, AProgramThatDoesNotExistCannotStart) {
     EXPECT_EQ(status.error(), "No process was started to wait for");
 }
 
+// A read that waited for output or for the child's end would give data or the end: a timeout is
+// the read coming back while the child, silent, still runs.
 TEST(Process, ReadWaitsNoLongerThanAsked) {
     platform::Process process;
     ASSERT_TRUE(process.start("/bin/sleep", {"5"}));
     char buffer[16];
     std::size_t count = 99;
-    QElapsedTimer clock;
-    clock.start();
     EXPECT_EQ(readOnce(process, buffer, sizeof buffer, 50, &count), Read::Timeout);
     EXPECT_EQ(count, 0u);
-    EXPECT_LT(clock.elapsed(), 2000);
     process.kill();
 }
 
@@ -102,11 +101,12 @@ TEST(Process, KillEndsTheChildAndBreaksThePipe) {
     ASSERT_EQ(readOnce(process, buffer, sizeof buffer, 5000, &count), Read::Data);
     EXPECT_EQ(std::string(buffer, count), "started");
 
-    QElapsedTimer clock;
-    clock.start();
     process.kill();
-    EXPECT_EQ(readToEnd(process), "");
-    EXPECT_LT(clock.elapsed(), 5000);
+    // The output ends with nothing more, and not by the child's own end, half a minute away: a
+    // pipe that the kill left open would keep this read waiting to its deadline.
+    count = 0;
+    EXPECT_EQ(readOnce(process, buffer, sizeof buffer, 10000, &count), Read::Ended);
+    EXPECT_EQ(count, 0u);
     const Result<int> status = process.wait();
     ASSERT_FALSE(status);
     EXPECT_EQ(status.error(), "/bin/sh was ended by signal 9 (Killed)");

@@ -1,8 +1,5 @@
 #include "widgets/OwnedDialog.h"
 
-#include <QDialog>
-#include <QHideEvent>
-#include <QShowEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -12,27 +9,27 @@
 
 namespace {
 
-// A dialog that uses the helper as the program's dialogs do: from its show and hide paths.
-class OwnedTestDialog final : public QDialog {
+// A dialog that shows itself as the program's dialogs do: everything but its size is
+// OwnedDialog's. It counts its own handlers, which run once per showing and closing.
+class OwnedTestDialog final : public OwnedDialog {
 public:
-    explicit OwnedTestDialog(QWidget *owner) : QDialog(nullptr), m_owned(this, owner) {
-        setFixedSize(300, 200);
-    }
+    explicit OwnedTestDialog(QWidget *owner) : OwnedDialog(owner) { setFixedSize(300, 200); }
 
-protected:
-    void showEvent(QShowEvent *event) override {
-        QDialog::showEvent(event);
-        if (!event->spontaneous())
-            m_owned.opened();
-    }
-    void hideEvent(QHideEvent *event) override {
-        QDialog::hideEvent(event);
-        if (!event->spontaneous())
-            m_owned.closed();
-    }
+    int shows = 0;
+    int closes = 0;
+    // Whether the owner was already disabled when FormShow ran, and still when FormClose ran.
+    bool ownerDisabledInFormShow = false;
+    bool ownerDisabledInFormClose = false;
 
 private:
-    OwnedDialog m_owned;
+    void FormShow() override {
+        ++shows;
+        ownerDisabledInFormShow = owner() && !owner()->isEnabled();
+    }
+    void FormClose() override {
+        ++closes;
+        ownerDisabledInFormClose = owner() && !owner()->isEnabled();
+    }
 };
 
 class OwnedDialogTest : public ::testing::Test {
@@ -64,14 +61,21 @@ TEST_F(OwnedDialogTest, OwnerIsDisabledWhileTheDialogShowsAndEnabledAfter) {
         {"TitleBar", [](QDialog &d) { d.close(); }},
         {"Hide", [](QDialog &d) { d.hide(); }},
     };
+    int times = 0;
     for (const auto &way : ways) {
         SCOPED_TRACE(way.name);
+        ++times;
         m_dialog.show();
         EXPECT_FALSE(m_owner->isEnabled());
         EXPECT_TRUE(m_dialog.isEnabled());
+        // The dialog's own handlers run once each way, inside the owner's disabled time.
+        EXPECT_EQ(m_dialog.shows, times);
+        EXPECT_TRUE(m_dialog.ownerDisabledInFormShow);
         way.close(m_dialog);
         EXPECT_FALSE(m_dialog.isVisible());
         EXPECT_TRUE(m_owner->isEnabled());
+        EXPECT_EQ(m_dialog.closes, times);
+        EXPECT_TRUE(m_dialog.ownerDisabledInFormClose);
     }
 }
 
