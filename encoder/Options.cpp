@@ -1,5 +1,7 @@
 #include "encoder/Options.h"
 
+#include "encoder/OptionRules.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -34,7 +36,6 @@ std::string lower(std::string text) {
     return text;
 }
 
-// MEncoder reads vbitrate up to 16000 as kbit/s and anything above as bit/s.
 Expected<std::optional<int64_t>> parseVideoBitrate(const std::string &text) {
     if (text.empty())
         return std::optional<int64_t>();
@@ -43,7 +44,7 @@ Expected<std::optional<int64_t>> parseVideoBitrate(const std::string &text) {
         return Failure{value.error()};
     if (value.value() <= 0)
         return Failure{"invalid video bitrate '" + text + "': it must be above 0"};
-    return std::optional<int64_t>(value.value() <= 16000 ? value.value() * 1000 : value.value());
+    return std::optional<int64_t>(rules::videoBitsPerSecond(value.value()));
 }
 
 Expected<std::optional<int64_t>> parseAudioBitrate(const std::string &text) {
@@ -52,15 +53,11 @@ Expected<std::optional<int64_t>> parseAudioBitrate(const std::string &text) {
     auto value = parseIntegerInRange(text, "audio bitrate", 1, 10000, " (kbit/s)");
     if (!value)
         return Failure{value.error()};
-    return std::optional<int64_t>(int64_t(value.value()) * 1000);
+    return std::optional<int64_t>(rules::kbitToBitsPerSecond(value.value()));
 }
 
 Expected<double> parseAspect(const std::string &text) {
-    auto colon = text.find(':');
-    if (colon == std::string::npos) {
-        auto slash = text.find('/');
-        colon = slash;
-    }
+    const auto colon = rules::aspectSplit(std::string_view(text));
     if (colon == std::string::npos) {
         auto value = parseDecimal(text, "aspect");
         if (!value)

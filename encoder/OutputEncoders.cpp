@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "encoder/Formats.h"
+#include "encoder/OptionRules.h"
 
 namespace asapi {
 
@@ -137,7 +138,7 @@ Expected<AVCodecContextUPtr> openAudioEncoder(const EncodeOptions &options,
                 av_opt_set_int(a->priv_data, "abr", 1, 0);
                 [[fallthrough]];
             case LameMode::Cbr:
-                a->bit_rate = options.lameBitrateKbit * 1000LL;
+                a->bit_rate = rules::kbitToBitsPerSecond(options.lameBitrateKbit);
                 break;
         }
     } else if (options.audioEncoder == AudioEncoder::Lavc && options.audioBitrate) {

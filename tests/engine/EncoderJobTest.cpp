@@ -178,9 +178,12 @@ public:
         m_running = bool(started);
         return started;
     }
-    Read read(char *buffer, std::size_t maxBytes, int timeoutMs, std::size_t *count) override {
-        const Read read = m_real->read(buffer, maxBytes, timeoutMs, count);
-        m_outputEnded = read == Read::Ended;
+    Result<Read> read(char *buffer,
+                      std::size_t maxBytes,
+                      int timeoutMs,
+                      std::size_t *count) override {
+        Result<Read> read = m_real->read(buffer, maxBytes, timeoutMs, count);
+        m_outputEnded = !read || *read == Read::Ended;
         return read;
     }
     void kill() override {
@@ -240,7 +243,8 @@ TEST_F(EncoderJob, ASilentEncoderNeitherFreezesTheWindowNorOutlivesStop) {
     ASSERT_TRUE(job.Start(m_inputs));
     EXPECT_EQ(handledWhileRunning, 3)
         << "the window's events were handled while the encoder was silent";
-    EXPECT_EQ(encoderLog, QStringList({"killed while running", "ended by signal 9"}))
+    EXPECT_EQ(encoderLog,
+              QStringList({"killed while running", silent + " was ended by signal 9 (Killed)"}))
         << "Stop ended the silent encoder";
     EXPECT_EQ(m_view.statuses(), QStringList({"Stop", "OK", "OK"}));
     EXPECT_EQ(messageTexts(), QStringList{"The Coversion is canceled."});
