@@ -19,8 +19,8 @@ void logFailure(const Result<void> &outcome) {
 JobDesktop::JobDesktop(JobView &view) : m_view(view) {}
 
 void JobDesktop::keepAwake() {
-    m_awake = platform::inhibitor().inhibit(kProgramName, QStringLiteral("Joining videos"),
-                                            &logFailure);
+    m_awake =
+        platform::inhibitor().inhibit(kProgramName, QStringLiteral("Joining videos"), &logFailure);
 }
 
 void JobDesktop::letSleep() {

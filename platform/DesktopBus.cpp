@@ -53,7 +53,10 @@ using Reply = std::function<void(const Result<QDBusMessage> &)>;
 class PendingAnswer final : public QObject {
     Q_OBJECT
 public:
-    PendingAnswer(QObject *service, QString who, QString member, std::chrono::milliseconds timeout,
+    PendingAnswer(QObject *service,
+                  QString who,
+                  QString member,
+                  std::chrono::milliseconds timeout,
                   Reply answered)
         : QObject(service),
           m_who(std::move(who)),
@@ -75,8 +78,10 @@ public slots:
 
 private:
     void end(const Result<QDBusMessage> &result) {
+        // What the answer leads to may open a message box and its event loop meanwhile.
+        const Reply answered = std::move(m_answered);
         deleteLater();
-        m_answered(result);
+        answered(result);
     }
 
     QString m_who;
@@ -181,8 +186,7 @@ public:
         auto request = std::make_shared<LockRequest>();
         request->taken = std::move(taken);
         auto guard = std::make_unique<BusGuard>(request);
-        ask(m_buses.system(), m_buses.answerTimeout, &m_answers, kLogind,
-            QStringLiteral("Inhibit"),
+        ask(m_buses.system(), m_buses.answerTimeout, &m_answers, kLogind, QStringLiteral("Inhibit"),
             {QStringLiteral("sleep:idle"), who, why, QStringLiteral("block")}, kLogindName,
             [this, request, who, why](const Result<QDBusMessage> &reply) {
                 const Result<int> lock =
@@ -336,10 +340,9 @@ Buses userBuses() {
 }
 
 DesktopServices busServices(Buses buses) {
-    return DesktopServices{std::make_shared<BusInhibitor>(buses),
-                           std::make_shared<BusNotifier>(buses),
-                           std::make_shared<LauncherEntry>(buses.session),
-                           std::make_shared<LogindPower>(buses)};
+    return DesktopServices{
+        std::make_shared<BusInhibitor>(buses), std::make_shared<BusNotifier>(buses),
+        std::make_shared<LauncherEntry>(buses.session), std::make_shared<LogindPower>(buses)};
 }
 
 }  // namespace platform

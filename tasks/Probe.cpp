@@ -35,7 +35,8 @@ QString get(void *handle, MediaInfo_stream_C kind, const wchar_t *parameter) {
 }
 
 Failure<QString> cannotProbe(const QString &fileName, const QString &why) {
-    return Failure{QStringLiteral("Unable to probe %1: %2").arg(QDir::toNativeSeparators(fileName), why)};
+    return Failure{
+        QStringLiteral("Unable to probe %1: %2").arg(QDir::toNativeSeparators(fileName), why)};
 }
 
 Failure<QString> notRegular(const QString &fileName) {

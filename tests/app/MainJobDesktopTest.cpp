@@ -231,9 +231,8 @@ TEST_P(MainJobFallbackTest, TheScreenSaverHoldsTheJobElseNothingIsShown) {
     });
     m_fakes.dialogs->onMessage = [&](const fake::Message &) {
         // UnInhibit goes out before the message; the screen saver hears it when it comes.
-        DesktopStandIns::waitFor([&] {
-            return m_standIns->members(kScreenSaver).size() == c.atMessage.size();
-        });
+        DesktopStandIns::waitFor(
+            [&] { return m_standIns->members(kScreenSaver).size() == c.atMessage.size(); });
         atMessage = m_standIns->members(kScreenSaver);
     };
     ASSERT_NO_FATAL_FAILURE(pressStart(*form));
@@ -415,8 +414,7 @@ TEST_F(MainJobDesktopTest, ADesktopThatHangsCostsTheWindowNothing) {
     ASSERT_TRUE(m_standIns->answerHeld());
     EXPECT_TRUE(DesktopStandIns::waitFor([&] { return m_standIns->released(0); }));
     EXPECT_EQ(m_standIns->programCopies(0), 0);
-    ASSERT_TRUE(
-        DesktopStandIns::waitFor([&] { return m_standIns->members(kLogin1).size() == 3; }));
+    ASSERT_TRUE(DesktopStandIns::waitFor([&] { return m_standIns->members(kLogin1).size() == 3; }));
     EXPECT_TRUE(form->isVisible());
     ASSERT_TRUE(m_standIns->answerHeld());
     EXPECT_TRUE(DesktopStandIns::waitFor([&] { return !form->isVisible(); }));

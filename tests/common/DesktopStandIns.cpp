@@ -50,8 +50,8 @@ void DesktopStandIns::read() const {
         m_pending.remove(0, end + 1);
         if (line.contains(QLatin1String("member"))) {
             m_calls.push_back({line["service"].toString(), line["member"].toString(),
-                               line["arguments"].toArray().toVariantList(),
-                               line["lock"].toString(), line["held"].toBool()});
+                               line["arguments"].toArray().toVariantList(), line["lock"].toString(),
+                               line["held"].toBool()});
         } else if (line.contains(QLatin1String("signal"))) {
             m_updates.push_back(
                 {line["appUri"].toString(), line["properties"].toObject().toVariantMap()});

@@ -35,7 +35,7 @@ public:
         QString service;  // the name asked: "org.freedesktop.login1", ...
         QString member;   // "Inhibit", ...
         QVariantList arguments;
-        QString lock;  // for Inhibit: the pipe, as /proc names each of its descriptors
+        QString lock;       // for Inhibit: the pipe, as /proc names each of its descriptors
         bool held = false;  // recorded, and not answered until answerHeld()
     };
 

@@ -68,7 +68,7 @@ struct Held {
 class StandIn final : public QDBusVirtualObject {
 public:
     using Answer = std::function<QDBusMessage(const QDBusMessage &, QJsonObject &)>;
-    StandIn(QString service, Answer answer, std::vector<Held> *held = nullptr)
+    StandIn(QString service, std::vector<Held> *held, Answer answer)
         : m_service(std::move(service)), m_answer(std::move(answer)), m_held(held) {}
 
     QString introspect(const QString &) const override { return QString(); }
@@ -170,7 +170,7 @@ int main(int argc, char **argv) {
     };
 
     Locks locks;
-    StandIn login1(kLogin1, [&](const QDBusMessage &message, QJsonObject &line) {
+    StandIn login1(kLogin1, heldBy(kLogin1), [&](const QDBusMessage &message, QJsonObject &line) {
         if (message.member() == "Inhibit") {
             QDBusUnixFileDescriptor writeEnd;
             const QString lock = locks.make(&writeEnd);
@@ -189,22 +189,24 @@ int main(int argc, char **argv) {
             return message.createReply();
         }
         return message.createErrorReply(QDBusError::UnknownMethod, message.member());
-    }, heldBy(kLogin1));
+    });
     uint nextCookie = 1001;
-    StandIn screenSaver(kScreenSaver, [&](const QDBusMessage &message, QJsonObject &) {
-        if (message.member() == "Inhibit")
-            return message.createReply(nextCookie++);
-        if (message.member() == "UnInhibit")
-            return message.createReply();
-        return message.createErrorReply(QDBusError::UnknownMethod, message.member());
-    }, heldBy(kScreenSaver));
-    StandIn notifications(kNotifications, [&](const QDBusMessage &message, QJsonObject &) {
-        if (message.member() == "GetCapabilities")
-            return message.createReply(options.capabilities);
-        if (message.member() == "Notify")
-            return message.createReply(uint(7));
-        return message.createErrorReply(QDBusError::UnknownMethod, message.member());
-    }, heldBy(kNotifications));
+    StandIn screenSaver(
+        kScreenSaver, heldBy(kScreenSaver), [&](const QDBusMessage &message, QJsonObject &) {
+            if (message.member() == "Inhibit")
+                return message.createReply(nextCookie++);
+            if (message.member() == "UnInhibit")
+                return message.createReply();
+            return message.createErrorReply(QDBusError::UnknownMethod, message.member());
+        });
+    StandIn notifications(
+        kNotifications, heldBy(kNotifications), [&](const QDBusMessage &message, QJsonObject &) {
+            if (message.member() == "GetCapabilities")
+                return message.createReply(options.capabilities);
+            if (message.member() == "Notify")
+                return message.createReply(uint(7));
+            return message.createErrorReply(QDBusError::UnknownMethod, message.member());
+        });
     LauncherListener listener;
 
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);

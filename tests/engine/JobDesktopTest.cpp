@@ -235,12 +235,12 @@ TEST_F(JobDesktopTest, WithoutLogindTheScreenSaverIsAskedForTheJob) {
     ASSERT_NO_FATAL_FAILURE(serve(options));
     QStringList duringRun, atMessage;
     EncoderRun first = runThrough({5});
-    first.steps.insert(first.steps.begin(), action([&] {
-                           // Once the screen saver's lock has come.
-                           DesktopStandIns::waitFor(
-                               [&] { return m_platform.desktopCalls->locksTaken == 1; });
-                           duringRun = m_standIns->members(kScreenSaver);
-                       }));
+    first.steps.insert(
+        first.steps.begin(), action([&] {
+            // Once the screen saver's lock has come.
+            DesktopStandIns::waitFor([&] { return m_platform.desktopCalls->locksTaken == 1; });
+            duringRun = m_standIns->members(kScreenSaver);
+        }));
     m_encoder.runs = {first};
     m_platform.dialogs->onMessage = [&](const fake::Message &) {
         // UnInhibit goes out before the message; the screen saver hears it when it comes.
@@ -391,9 +391,11 @@ TEST_F(JobDesktopTest, ServicesThatNeverAnswerCostStartAndTheEndNothing) {
     first.steps.insert(first.steps.begin(), action([&] {
                            // logind has the call and keeps its answer, and the job has gone on
                            // to its first run all the same.
-                           inhibitOut = DesktopStandIns::waitFor([&] {
-                               return m_standIns->members(kLogin1) == QStringList{"Inhibit"};
-                           }) && m_standIns->calls().front().held && calls.locksTaken == 0;
+                           inhibitOut =
+                               DesktopStandIns::waitFor([&] {
+                                   return m_standIns->members(kLogin1) == QStringList{"Inhibit"};
+                               }) &&
+                               m_standIns->calls().front().held && calls.locksTaken == 0;
                            inStart = calls.inside;
                        }));
     m_encoder.runs = {first, runThrough({10}), runThrough({10, 20})};
@@ -422,8 +424,8 @@ TEST_F(JobDesktopTest, ServicesThatNeverAnswerCostStartAndTheEndNothing) {
         return std::chrono::duration<double, std::milli>(t).count();
     };
     std::cout << "[ measured ] in the D-Bus layer: " << ms(inStart) << " ms up to the first run, "
-              << ms(inEnd) << " ms from there to the end (" << calls.calls
-              << " calls, longest " << ms(calls.longest) << " ms)\n";
+              << ms(inEnd) << " ms from there to the end (" << calls.calls << " calls, longest "
+              << ms(calls.longest) << " ms)\n";
     EXPECT_LT(inStart, 100ms);
     EXPECT_LT(inEnd, 100ms);
 }
@@ -496,9 +498,8 @@ const LateAnswerCase kLateAnswers[] = {
     {"TurnedOff", "yes", true},
     {"KeptOn", "no", false},
 };
-INSTANTIATE_TEST_SUITE_P(Table,
-                         LateAnswers,
-                         testing::ValuesIn(kLateAnswers),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, LateAnswers, testing::ValuesIn(kLateAnswers), [](const auto &info) {
+    return std::string(info.param.name);
+});
 
 }  // namespace

@@ -38,8 +38,7 @@ public:
     const Result<T> *operator->() const { return &**m_slot; }
 
 private:
-    std::shared_ptr<std::optional<Result<T>>> m_slot =
-        std::make_shared<std::optional<Result<T>>>();
+    std::shared_ptr<std::optional<Result<T>>> m_slot = std::make_shared<std::optional<Result<T>>>();
 };
 
 class DesktopBusTest : public testing::Test {
@@ -156,7 +155,8 @@ TEST(DesktopWithoutBus, EveryServiceFailsAtOnceOrIsSilent) {
     EXPECT_FALSE(*sent);
     EXPECT_FALSE(*may);
     EXPECT_FALSE(*off);
-    EXPECT_TRUE(off->error().startsWith("systemd-logind cannot be asked")) << off->error().toStdString();
+    EXPECT_TRUE(off->error().startsWith("systemd-logind cannot be asked"))
+        << off->error().toStdString();
     services.taskbar->showProgress(0.5);
 }
 
@@ -243,7 +243,7 @@ struct PowerCase {
     const char *name;
     QString canPowerOff;
     bool refusePowerOff;
-    QString mayAnswer;  // what canPowerOff hears
+    QString mayAnswer;   // what canPowerOff hears
     QString offFailure;  // why powerOff failed; empty: it did not
 };
 
@@ -337,19 +337,27 @@ TEST_P(HungService, TheRequestReturnsAtOnceAndTheAnswerComesWhenItComes) {
 }
 
 const HangCase kHangCases[] = {
-    {"SleepLock", kLogin1, {"Inhibit"},
+    {"SleepLock",
+     kLogin1,
+     {"Inhibit"},
      [](const platform::DesktopServices &s, Asking &a) {
          a.guard = s.inhibitor->inhibit("Splicora", "Joining videos", a.receiver<void>());
      }},
-    {"Notification", kNotifications, {"GetCapabilities", "Notify"},
+    {"Notification",
+     kNotifications,
+     {"GetCapabilities", "Notify"},
      [](const platform::DesktopServices &s, Asking &a) {
          s.notifier->notify("Joining complete", "/videos/joined.avi", a.receiver<void>());
      }},
-    {"CanPowerOff", kLogin1, {"CanPowerOff"},
+    {"CanPowerOff",
+     kLogin1,
+     {"CanPowerOff"},
      [](const platform::DesktopServices &s, Asking &a) {
          s.power->canPowerOff(a.receiver<QString>());
      }},
-    {"PowerOff", kLogin1, {"PowerOff"},
+    {"PowerOff",
+     kLogin1,
+     {"PowerOff"},
      [](const platform::DesktopServices &s, Asking &a) { s.power->powerOff(a.receiver<void>()); }},
 };
 INSTANTIATE_TEST_SUITE_P(Table, HungService, testing::ValuesIn(kHangCases), [](const auto &info) {
@@ -375,8 +383,8 @@ TEST_P(LateLock, ALockThatComesAfterItsGuardIsGoneIsLetGoAsItComes) {
     ASSERT_NO_FATAL_FAILURE(serve(options));
     const QString service = c.login1 ? kLogin1 : kScreenSaver;
     Asking asking;
-    asking.guard = m_services.inhibitor->inhibit("Splicora", "Joining videos",
-                                                 asking.receiver<void>());
+    asking.guard =
+        m_services.inhibitor->inhibit("Splicora", "Joining videos", asking.receiver<void>());
     ASSERT_TRUE(DesktopStandIns::waitFor(
         [&] { return m_standIns->members(service) == QStringList{"Inhibit"}; }));
     // The job is over before the answer comes.

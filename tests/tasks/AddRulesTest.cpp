@@ -138,15 +138,16 @@ const ProbeCase kProbeCases[] = {
     {"Video", ProbeAnswer{"83240", "720", "480"}, true, "00:01:23.2", "720x480", ""},
     {"AudioOnly", ProbeAnswer{"5000", "", ""}, true, "00:00:05", "x", ""},
     // 1.9995 s: ten tenths, as the time text writes them.
-    {"NearlyTwoSeconds", ProbeAnswer{" 1999.5 ", "320", "240"}, true, "00:00:01.10", "320x240",
-     ""},
-    {"NoPlayTime", ProbeAnswer{"", "320", "240"}, false, "", "", "'' is not a valid floating point value"},
+    {"NearlyTwoSeconds", ProbeAnswer{" 1999.5 ", "320", "240"}, true, "00:00:01.10", "320x240", ""},
+    {"NoPlayTime", ProbeAnswer{"", "320", "240"}, false, "", "",
+     "'' is not a valid floating point value"},
     {"NotANumber", ProbeAnswer{"12,5", "", ""}, false, "", "",
      "'12,5' is not a valid floating point value"},
     // The user is told what a file without a play time has always told: the probe's reason is
     // for the log.
-    {"ProbeFailed", Failure{QStringLiteral("Unable to probe /videos/notes.avi: it is not a media file")},
-     false, "", "", "'' is not a valid floating point value"},
+    {"ProbeFailed",
+     Failure{QStringLiteral("Unable to probe /videos/notes.avi: it is not a media file")}, false,
+     "", "", "'' is not a valid floating point value"},
 };
 INSTANTIATE_TEST_SUITE_P(Table,
                          RowFromProbeTest,

@@ -118,11 +118,10 @@ private:
 TEST_P(ProbeQueueWorkers, GoesAtOnceWhileAProbeHangsAndItsWorkersEndOnTheirOwn) {
     const int workers = GetParam();
     auto gate = std::make_shared<Gate>();
-    auto queue = std::make_unique<ProbeQueue>(mixedFiles(), workers,
-                                              [gate](const QString &file) {
-                                                  gate->pass();
-                                                  return ProbeMedia(file);
-                                              });
+    auto queue = std::make_unique<ProbeQueue>(mixedFiles(), workers, [gate](const QString &file) {
+        gate->pass();
+        return ProbeMedia(file);
+    });
     ASSERT_TRUE(within(10s, [&] { return gate->entered() == workers; }));
     // Should the queue wait for its workers after all, this lets them go in the end, and the
     // test fails instead of hanging.

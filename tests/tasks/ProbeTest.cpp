@@ -164,7 +164,7 @@ QString namedPipe(const QDir &dir) {
 QString unreadable(const QDir &dir) {
     const QString file = dir.filePath("locked.avi");
     return QFile::copy(media::withSound(), file) && QFile::setPermissions(file, {}) ? file
-                                                                                   : QString();
+                                                                                    : QString();
 }
 QString text(const QDir &) {
     return media::corrupt();
@@ -185,10 +185,9 @@ const FailureCase kFailures[] = {
     {"Empty", empty, "it is not a media file"},
     {"TextAsMpeg", textAsVideo, "it is not a media file"},
 };
-INSTANTIATE_TEST_SUITE_P(Files,
-                         ProbeFailure,
-                         ::testing::ValuesIn(kFailures),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, ProbeFailure, ::testing::ValuesIn(kFailures), [](const auto &info) {
+    return std::string(info.param.name);
+});
 
 TEST(ProbeMedia, ReadsFilesWhoseNamesHoldBlanksQuotesAndAccents) {
     QTemporaryDir dir;
