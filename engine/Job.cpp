@@ -1,6 +1,5 @@
 #include "engine/Job.h"
 
-#include "base/Program.h"
 #include "base/RowStatus.h"
 #include "engine/CommandLines.h"
 #include "engine/Files.h"
