@@ -1,16 +1,13 @@
 #include "engine/Job.h"
 
-#include "base/Program.h"
 #include "base/RowStatus.h"
 #include "engine/CommandLines.h"
 #include "engine/Files.h"
-#include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Platform.h"
 
-#include <QLoggingCategory>
 #include <QtGlobal>
 
 #include <vector>
@@ -18,11 +15,6 @@
 namespace engine {
 
 namespace {
-
-// A desktop without logind, screen saver or notification server is common and nothing to mend:
-// why the job could not keep the machine awake or tell of its end is logged here, off unless
-// QT_LOGGING_RULES turns "splicora.desktop.info" on.
-Q_LOGGING_CATEGORY(lcDesktop, "splicora.desktop", QtWarningMsg)
 
 using Icon = platform::Dialogs::Icon;
 using Button = platform::Dialogs::Button;
@@ -94,7 +86,7 @@ bool Job::Start(const JobInputs &inputs) {
     } inactive{m_active};
 
     m_view.DisableTaskControls();
-    keepAwake();
+    m_desktop.keepAwake();
     m_jobId = NewJobId();
     m_work.reset();
     m_target.clear();
@@ -111,9 +103,12 @@ bool Job::Start(const JobInputs &inputs) {
     // However the job ended, its work folder goes with it, and the machine may sleep again.
     removeWorkFolder();
     m_work.reset();
-    letSleep();
-    showTaskbarProgress(std::nullopt);
-    m_view.EnableTaskControls();
+    m_desktop.letSleep();
+    m_desktop.showProgress(std::nullopt);
+    // While the system is asked whether it may turn off, the window stays as the countdown left
+    // it: the answer closes it, or gives it back (turnOffAnswered).
+    if (!m_desktop.turningOff())
+        m_view.EnableTaskControls();
 
     m_active = false;
     if (m_closeAfter) {
@@ -372,28 +367,23 @@ void Job::StopEncoder() {
 }
 
 void Job::CompletionActions() {
-    tellEnd(JobEnd::Completed, m_target);
+    m_desktop.tellEnd(JobEnd::Completed, m_target);
     if (m_inputs.turnOff) {
         // Awake through the countdown: a machine that has idled for an hour would otherwise go to
         // sleep the moment the lock goes, and never turn off.
         const bool ranOut = m_view.countDownToPowerOff();
-        letSleep();
+        m_desktop.letSleep();
         if (ranOut) {
-            const Result<void> off = TurnOffComputer(platform::power());
-            if (off) {
-                m_closeAfter = true;
-                return;
-            }
-            const TurnOffMessage failed = TurnOffFailedMessage(off.error());
-            message(failed.caption, failed.text, Icon::Warning);
+            // The system's answer decides how the job ends; the job does not wait for it.
+            m_desktop.turnOff([this](const Result<void> &off) { turnOffAnswered(off); });
+            return;
         }
-        // Cancelled, or the computer stays on anyway: the program stays too, and the job ends
-        // as a completed one.
+        // Cancelled: the computer and the program stay, and the job ends as a completed one.
         FJobState = jsIdle;
         m_view.showProgressArea(false);
         return;
     }
-    letSleep();
+    m_desktop.letSleep();
     if (m_inputs.exitProgram) {
         m_closeAfter = true;
         return;
@@ -404,6 +394,25 @@ void Job::CompletionActions() {
         platform::shell().open(platform::ExtractFileDir(m_inputs.outputFile));
     FJobState = jsIdle;
     m_view.showProgressArea(false);
+}
+
+void Job::turnOffAnswered(const Result<void> &off) {
+    if (off) {
+        // The window closes once no job is active: at the end of Start when it is still running.
+        if (m_active)
+            m_closeAfter = true;
+        else
+            m_view.closeWindow();
+        return;
+    }
+    const TurnOffMessage failed = TurnOffFailedMessage(off.error());
+    message(failed.caption, failed.text, Icon::Warning);
+    // The computer stays on anyway: the program stays too, and the job ends as a completed one.
+    FJobState = jsIdle;
+    m_view.showProgressArea(false);
+    // Start has returned meanwhile and left the controls to this answer.
+    if (!m_active)
+        m_view.EnableTaskControls();
 }
 
 void Job::endEarly(Phase phase, const StepEnd &end) {
@@ -417,8 +426,8 @@ void Job::endEarly(Phase phase, const StepEnd &end) {
     const QString text =
         end.note.isEmpty() ? ending.text : ending.text + QLatin1Char('\n') + end.note;
     // Before the message, which waits for a person who may be gone for hours.
-    letSleep();
-    tellEnd(EndOfCause(end.cause), text);
+    m_desktop.letSleep();
+    m_desktop.tellEnd(EndOfCause(end.cause), text);
     switch (ending.rows) {
         case EarlyEnding::Rows::None:
             break;
@@ -436,40 +445,6 @@ void Job::endEarly(Phase phase, const StepEnd &end) {
     m_view.showProgressArea(false);
     if (ending.idle)
         FJobState = jsIdle;
-}
-
-void Job::keepAwake() {
-    Result<std::unique_ptr<platform::SleepGuard>> guard =
-        platform::inhibitor().inhibit(kProgramName, QStringLiteral("Joining videos"));
-    // Without anybody to ask, the machine sleeps as it would without the program: the job goes
-    // on, and nothing needs to be shown.
-    if (!guard) {
-        qCInfo(lcDesktop, "%s", qUtf8Printable(guard.error()));
-        return;
-    }
-    m_awake = std::move(guard).value();
-}
-
-void Job::letSleep() {
-    m_awake.reset();
-}
-
-void Job::tellEnd(JobEnd end, const QString &detail) {
-    showTaskbarProgress(std::nullopt);
-    if (m_view.windowActive())
-        return;
-    const EndNotice notice = NoticeOfEnd(end, detail);
-    // A desktop without a notification server has nowhere to show it.
-    if (const Result<void> sent = platform::notifier().notify(notice.summary, notice.body); !sent)
-        qCInfo(lcDesktop, "%s", qUtf8Printable(sent.error()));
-}
-
-void Job::showTaskbarProgress(std::optional<int> position) {
-    if (position == m_taskbarShows)
-        return;
-    m_taskbarShows = position;
-    platform::taskbar().showProgress(position ? std::optional<double>(*position / 100.0)
-                                              : std::nullopt);
 }
 
 void Job::removeWorkFolder() {
@@ -498,7 +473,7 @@ void Job::setCurrentBar(int position) {
 void Job::setTotalBar(int position) {
     m_totalBar = position;
     m_view.setTotalProgress(position, PercentText(position));
-    showTaskbarProgress(position);
+    m_desktop.showProgress(position);
 }
 
 void Job::apply(const BarUpdate &update) {

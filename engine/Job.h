@@ -6,6 +6,7 @@
 #include "engine/EncoderRun.h"
 #include "engine/Files.h"
 #include "engine/JobClock.h"
+#include "engine/JobDesktop.h"
 #include "engine/JobEnding.h"
 #include "engine/JobView.h"
 #include "engine/Progress.h"
@@ -101,11 +102,8 @@ private:
     // started.
     void beginProgress(const QString &title);
     void CompletionActions();
-    // The desktop around the job: the machine kept awake from Start, the taskbar's bar, and at
-    // the end the word to a person working elsewhere.
-    void keepAwake();
-    void letSleep();
-    void tellEnd(JobEnd end, const QString &detail);
+    // The system's answer to turning the computer off, during Start or after it has returned.
+    void turnOffAnswered(const Result<void> &off);
 
     // The one way out of a job that ends before its output is complete.
     void endEarly(Phase phase, const StepEnd &end);
@@ -113,7 +111,6 @@ private:
     void removeLeftovers(const QString &tempFolder);
     void setCurrentBar(int position);
     void setTotalBar(int position);
-    void showTaskbarProgress(std::optional<int> position);
     void apply(const BarUpdate &update);
     void pump();
     void message(const QString &caption, const QString &text, platform::Dialogs::Icon icon);
@@ -127,8 +124,8 @@ private:
     QString m_jobId;
     std::optional<WorkFolder> m_work;  // where this job's intermediates go; none until made
     QString m_target;                  // the output file's name once the joining knows it
-    std::unique_ptr<platform::SleepGuard> m_awake;
-    std::optional<int> m_taskbarShows;  // the position on the taskbar entry, while it shows one
+    // The machine kept awake, the taskbar's bar, the word at the end, turning the computer off.
+    JobDesktop m_desktop{m_view};
     bool m_active = false;
     bool m_closeAfter = false;
     int m_totalBar = 0;

@@ -80,17 +80,21 @@ EndNotice NoticeOfEnd(JobEnd end, const QString &detail) {
     return {QStringLiteral("Joining stopped"), QStringLiteral("The output file was not written.")};
 }
 
-Result<void> TurnOffComputer(platform::Power &power) {
-    const Result<QString> answer = power.canPowerOff();
-    if (!answer)
-        return Failure{answer.error()};
-    // "challenge" would need a password, and nobody may be there to type it.
-    if (*answer != QLatin1String("yes")) {
-        return Failure{
-            QStringLiteral("The system answers \"%1\" when asked whether it may be turned off.")
-                .arg(*answer)};
-    }
-    return power.powerOff();
+void TurnOffComputer(platform::Power &power, platform::Answer<void> answered) {
+    power.canPowerOff([&power, answered](const Result<QString> &answer) {
+        if (!answer) {
+            answered(Failure{answer.error()});
+            return;
+        }
+        // "challenge" would need a password, and nobody may be there to type it.
+        if (*answer != QLatin1String("yes")) {
+            answered(Failure{
+                QStringLiteral("The system answers \"%1\" when asked whether it may be turned off.")
+                    .arg(*answer)});
+            return;
+        }
+        power.powerOff(answered);
+    });
 }
 
 TurnOffMessage TurnOffFailedMessage(const QString &reason) {

@@ -61,9 +61,11 @@ struct EndNotice {
 // detail is the output file of a completed job and the message of a failed one.
 EndNotice NoticeOfEnd(JobEnd end, const QString &detail);
 
-// Turns the computer off when the system says this program may; otherwise, or when the system
-// refuses, the reason.
-Result<void> TurnOffComputer(platform::Power &power);
+// Turns the computer off when the system says this program may. answered gets nothing when the
+// computer is being turned off; otherwise, or when the system refuses, the reason. Nothing waits
+// for the system: answered comes when its answers do (platform::Answer), and power must last
+// until then, as an installed service does.
+void TurnOffComputer(platform::Power &power, platform::Answer<void> answered);
 
 // The message shown when the computer could not be turned off; reason is TurnOffComputer's.
 struct TurnOffMessage {

@@ -4,6 +4,7 @@
 
 #include <QDBusConnection>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -16,6 +17,9 @@ namespace platform {
 struct Buses {
     std::function<QDBusConnection()> system;
     std::function<QDBusConnection()> session;
+    // An answer that has not come by then is taken for a failure: the screen saver is asked in
+    // logind's stead, and power-off says why the computer stays on. Nobody waits for it.
+    std::chrono::milliseconds answerTimeout{3000};
 };
 
 Buses userBuses();
@@ -27,10 +31,10 @@ struct DesktopServices {
     std::shared_ptr<Power> power;
 };
 
-// The services on buses:
+// The services on buses, every call asynchronous (QDBusPendingCallWatcher):
 // - the sleep lock is logind's Inhibit ("sleep:idle", mode "block"), held as the descriptor it
 //   returns; where logind cannot be reached, the screen saver's Inhibit, undone by UnInhibit;
-// - notifications go to org.freedesktop.Notifications;
+// - notifications go to org.freedesktop.Notifications, GetCapabilities then Notify;
 // - the taskbar entry is told through com.canonical.Unity.LauncherEntry;
 // - power-off asks logind's CanPowerOff, then PowerOff without a password prompt.
 DesktopServices busServices(Buses buses);

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
@@ -100,6 +101,15 @@ Result<QByteArray> readAll(const QString &path) {
     if (!file.open(QIODevice::ReadOnly))
         return Failure{file.errorString()};
     return file.readAll();
+}
+
+Result<void> checkReadable(const QString &path) {
+    // Not blocking: opening a pipe for reading would wait for its writer.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return Failure{systemReason(errno)};
+    ::close(fd);
+    return {};
 }
 
 }  // namespace platform::files

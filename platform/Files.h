@@ -28,5 +28,7 @@ Result<void> removeFolder(const QString &path);
 // The names in a folder, hidden ones too, without "." and "..".
 QStringList folderEntries(const QString &path);
 Result<QByteArray> readAll(const QString &path);
+// Whether the file can be opened for reading; the failure is the system's reason alone.
+Result<void> checkReadable(const QString &path);
 
 }  // namespace platform::files

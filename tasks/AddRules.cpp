@@ -36,11 +36,11 @@ AddKind DroppedPathKind(const QString &path, const QStringList &inputExts) {
     return AddKind::Skip;
 }
 
-Result<ProbedRow> RowFromProbe(const ProbeAnswer &answer) {
-    const std::optional<double> milliseconds = ParsePlayTime(answer.playTime);
-    if (!milliseconds)
-        return Failure{
-            QStringLiteral("'%1' is not a valid floating point value").arg(answer.playTime)};
-    return ProbedRow{SecondsToTimeText(*milliseconds / 1000.0), answer.width + u'x' + answer.height,
-                     FactsFromProbe(answer)};
+Result<ProbedRow> RowFromProbe(const Result<ProbeAnswer> &probe) {
+    const QString playTime = probe ? probe->playTime : QString();
+    const std::optional<double> milliseconds = ParsePlayTime(playTime);
+    if (!probe || !milliseconds)
+        return Failure{QStringLiteral("'%1' is not a valid floating point value").arg(playTime)};
+    return ProbedRow{SecondsToTimeText(*milliseconds / 1000.0), probe->width + u'x' + probe->height,
+                     FactsFromProbe(*probe)};
 }

@@ -38,5 +38,7 @@ struct ProbedRow {
     QString sizeText;    // width "x" height; just "x" without video
     InputFacts facts;
 };
-// A play time that cannot be read is the failure that stops the add.
-Result<ProbedRow> RowFromProbe(const ProbeAnswer &answer);
+// A play time that cannot be read is the failure that stops the add, and so is a probe that
+// failed. The failure is the text the user has always been shown, of the play time the probe gave
+// (none, for a failed probe); the probe's own reason is the caller's to log.
+Result<ProbedRow> RowFromProbe(const Result<ProbeAnswer> &probe);

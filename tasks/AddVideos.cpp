@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLoggingCategory>
 #include <QSet>
 #include <QTreeWidget>
 #include <QWidget>
@@ -23,6 +24,10 @@ namespace {
 // Rows are added for at most this long before the window handles its events again: well below
 // what a person notices as a window that does not react.
 constexpr qint64 kSliceMs = 20;
+
+// Why a file could not be probed. The user is shown what the row's play time says, as ever; the
+// probe's own reason (no such file, a folder, not readable, not a media file) is logged here.
+Q_LOGGING_CATEGORY(lcProbe, "splicora.probe")
 
 }  // namespace
 
@@ -44,7 +49,7 @@ QStringList VideoAdder::captions() const {
 
 VideoAdder::Outcome VideoAdder::addRow(const QString &fileName,
                                        bool listed,
-                                       const std::function<ProbeAnswer()> &probe) {
+                                       const std::function<Result<ProbeAnswer>()> &probe) {
     if (listed) {
         const auto answer = platform::dialogs().message(
             m_owner, QCoreApplication::translate("VideoAdder", "Already Listed"),
@@ -59,7 +64,10 @@ VideoAdder::Outcome VideoAdder::addRow(const QString &fileName,
 
     auto *item = new QTreeWidgetItem(QStringList{fileName, QString(), QString(), QString()});
     m_list->addTopLevelItem(item);
-    const Result<ProbedRow> probed = RowFromProbe(probe());
+    const Result<ProbeAnswer> answer = probe();
+    if (!answer)
+        qCWarning(lcProbe, "%s", qUtf8Printable(answer.error()));
+    const Result<ProbedRow> probed = RowFromProbe(answer);
     if (!probed) {
         m_showError(probed.error());
         // No row without its cells: the row of a file that cannot be read goes again.
@@ -122,7 +130,7 @@ bool VideoAdder::AddFiles(const QStringList &fileNames) {
         if (m_cancel || progress.cancelled())
             return false;
         const qint64 left = std::max<qint64>(0, kSliceMs - slice.elapsed());
-        if (const std::optional<ProbeAnswer> answer =
+        if (const std::optional<Result<ProbeAnswer>> answer =
                 probes.answer(next, std::chrono::milliseconds(left))) {
             const QString &fileName = fileNames.at(next);
             m_welcomePanel->hide();

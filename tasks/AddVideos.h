@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Result.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -42,7 +44,9 @@ public:
 private:
     enum class Outcome { Added, Declined, Failed };
     // One file's row, as the rules decide: listed says whether a row carries the path already.
-    Outcome addRow(const QString &fileName, bool listed, const std::function<ProbeAnswer()> &probe);
+    Outcome addRow(const QString &fileName,
+                   bool listed,
+                   const std::function<Result<ProbeAnswer>()> &probe);
     QStringList captions() const;
 
     QTreeWidget *m_list;

@@ -2,6 +2,8 @@
 
 #include "platform/Files.h"
 
+#include <QDir>
+
 #include <MediaInfoDLL/MediaInfoDLL_Static.h>
 
 #include <cmath>
@@ -32,17 +34,43 @@ QString get(void *handle, MediaInfo_stream_C kind, const wchar_t *parameter) {
     return answer ? QString::fromWCharArray(answer) : QString();
 }
 
+Failure<QString> cannotProbe(const QString &fileName, const QString &why) {
+    return Failure{
+        QStringLiteral("Unable to probe %1: %2").arg(QDir::toNativeSeparators(fileName), why)};
+}
+
+Failure<QString> notRegular(const QString &fileName) {
+    if (platform::files::folderExists(fileName))
+        return cannotProbe(fileName, QStringLiteral("it is a folder"));
+    if (!platform::files::fileExists(fileName))
+        return cannotProbe(fileName, QStringLiteral("there is no such file"));
+    return cannotProbe(fileName, QStringLiteral("it is not a regular file"));
+}
+
+// The library gives no reason of its own when it cannot open a file: the system's, where it
+// cannot be read at all.
+Failure<QString> notMedia(const QString &fileName) {
+    if (const Result<void> readable = platform::files::checkReadable(fileName); !readable)
+        return cannotProbe(fileName, readable.error());
+    return cannotProbe(fileName, QStringLiteral("it is not a media file"));
+}
+
 }  // namespace
 
-ProbeAnswer ProbeMedia(const QString &fileName) {
+Result<ProbeAnswer> ProbeMedia(const QString &fileName) {
     // Only plain files are probed: a named pipe or a device with a video extension is no
     // video, and reading one could block the window.
     if (!platform::files::isRegularFile(fileName))
-        return {};
+        return notRegular(fileName);
     MediaInfoHandle handle(MediaInfo_New());
     if (!handle)
-        return {};
-    MediaInfo_Open(handle.get(), toWide(fileName).c_str());
+        return cannotProbe(fileName,
+                           QStringLiteral("the media information library could not be started"));
+    // A file it can open but recognises nothing in (text, no bytes at all) is opened all the
+    // same, without a format.
+    if (MediaInfo_Open(handle.get(), toWide(fileName).c_str()) == 0 ||
+        get(handle.get(), kGeneral, L"Format").isEmpty())
+        return notMedia(fileName);
     ProbeAnswer answer;
     answer.playTime = get(handle.get(), kGeneral, L"PlayTime");
     answer.width = get(handle.get(), kVideo, L"Width");

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "base/Result.h"
+
 #include <QString>
 
 #include <optional>
 
 // What the media-information library says of a file: the play time of the general stream in
 // milliseconds and the frame size of the first video stream, each as the library's text (empty
-// when it has none, as for a file it cannot read or one without video).
+// when it has none, as for a file without video).
 struct ProbeAnswer {
     QString playTime;
     QString width;
@@ -24,7 +26,11 @@ struct ProbeAnswer {
     QString sampleRate{};
 };
 
-ProbeAnswer ProbeMedia(const QString &fileName);
+// The library's answer, or why there is none, naming the file: it is no regular file (missing, a
+// folder, a pipe or a device, which a reader could block on), the library could not be started,
+// or the library could not open it or found nothing in it it knows (the system's reason where
+// the file cannot be read, else "not a media file").
+Result<ProbeAnswer> ProbeMedia(const QString &fileName);
 
 // The play time answer as a number of milliseconds: a decimal number with "." as the point,
 // blanks around it allowed; nothing for an empty or unreadable answer.

@@ -5,46 +5,75 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
 
-ProbeQueue::ProbeQueue(QStringList files, int workers)
-    : m_files(std::move(files)), m_answers(m_files.size()) {
+struct ProbeQueue::Shared {
+    Shared(QStringList files, Probe probe)
+        : files(std::move(files)), probe(std::move(probe)), answers(this->files.size()) {}
+
+    int size() const { return static_cast<int>(files.size()); }
+
+    const QStringList files;
+    const Probe probe;
+    std::atomic<int> next{0};
+    std::atomic<bool> cancelled{false};
+    std::mutex mutex;
+    std::condition_variable answered;
+    std::vector<std::optional<Result<ProbeAnswer>>> answers;
+};
+
+void ProbeQueue::work(const std::shared_ptr<Shared> &shared) {
+    // The window's thread adds the rows and keeps the window alive: it comes first.
+    platform::LowerThreadPriority();
+    // Files are taken in order, so the answer the window waits for next is always among the
+    // first to come. Once cancelled, no file is taken any more.
+    for (int index = shared->next++; index < shared->size() && !shared->cancelled;
+         index = shared->next++) {
+        Result<ProbeAnswer> answer = shared->probe(shared->files.at(index));
+        {
+            std::lock_guard<std::mutex> lock(shared->mutex);
+            shared->answers[static_cast<std::size_t>(index)] = std::move(answer);
+        }
+        shared->answered.notify_all();
+    }
+}
+
+ProbeQueue::ProbeQueue(QStringList files, int workers, Probe probe)
+    : m_shared(std::make_shared<Shared>(std::move(files), std::move(probe))) {
     const int count = std::clamp(workers, 1, std::max(1, size()));
+    // Detached, each holding the shared part: the queue never waits for a worker. A thread pool
+    // would be waited for all the same, by its destructor or, for Qt's global pool, when the
+    // program ends; a probe that hangs on a stalled share would then hang the closing window or
+    // the program's exit. A detached worker ends with its probe, or with the program.
     for (int i = 0; i < count; ++i)
-        m_workers.emplace_back([this] { work(); });
+        std::thread(&ProbeQueue::work, m_shared).detach();
 }
 
 ProbeQueue::~ProbeQueue() {
     cancel();
-    for (std::thread &worker : m_workers)
-        worker.join();
 }
 
-std::optional<ProbeAnswer> ProbeQueue::answer(int index, std::chrono::milliseconds wait) const {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    const std::optional<ProbeAnswer> &answer = m_answers.at(static_cast<std::size_t>(index));
-    m_answered.wait_for(lock, wait, [&] { return answer.has_value(); });
+int ProbeQueue::size() const {
+    return m_shared->size();
+}
+
+std::optional<Result<ProbeAnswer>> ProbeQueue::answer(int index,
+                                                      std::chrono::milliseconds wait) const {
+    std::unique_lock<std::mutex> lock(m_shared->mutex);
+    const std::optional<Result<ProbeAnswer>> &answer =
+        m_shared->answers.at(static_cast<std::size_t>(index));
+    m_shared->answered.wait_for(lock, wait, [&] { return answer.has_value(); });
     return answer;
 }
 
 void ProbeQueue::cancel() {
-    m_cancelled = true;
+    m_shared->cancelled = true;
 }
 
 int ProbeQueue::defaultWorkers() {
     return std::clamp(QThread::idealThreadCount(), 1, 4);
-}
-
-void ProbeQueue::work() {
-    // The window's thread adds the rows and keeps the window alive: it comes first.
-    platform::LowerThreadPriority();
-    // Files are taken in order, so the answer the window waits for next is always among the
-    // first to come.
-    for (int index = m_next++; index < size() && !m_cancelled; index = m_next++) {
-        ProbeAnswer answer = ProbeMedia(m_files.at(index));
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_answers[static_cast<std::size_t>(index)] = std::move(answer);
-        }
-        m_answered.notify_all();
-    }
 }

@@ -1,32 +1,33 @@
 #pragma once
 
+#include "base/Result.h"
 #include "tasks/Probe.h"
 
 #include <QStringList>
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
+#include <functional>
+#include <memory>
 #include <optional>
-#include <thread>
-#include <vector>
 
 // Probes many files on a few threads of its own, so that the window goes on handling its events
 // meanwhile, and hands the answers out by the files' order. Each probe has a libmediainfo handle
 // of its own: the library shares nothing between handles but its settings, which it guards.
 class ProbeQueue final {
 public:
-    ProbeQueue(QStringList files, int workers);
-    // Cancels, and waits for the probes that are running.
+    using Probe = std::function<Result<ProbeAnswer>(const QString &fileName)>;
+
+    ProbeQueue(QStringList files, int workers, Probe probe = ProbeMedia);
+    // Cancels and returns at once, even while a probe hangs (a file on a stalled network share):
+    // a worker inside a probe ends on its own once the probe returns.
     ~ProbeQueue();
     ProbeQueue(const ProbeQueue &) = delete;
     ProbeQueue &operator=(const ProbeQueue &) = delete;
 
-    int size() const { return static_cast<int>(m_files.size()); }
+    int size() const;
     // The answer for the file at index, waiting for it at most wait; nothing when it has not
     // come in by then.
-    std::optional<ProbeAnswer> answer(int index, std::chrono::milliseconds wait = {}) const;
+    std::optional<Result<ProbeAnswer>> answer(int index, std::chrono::milliseconds wait = {}) const;
     // No further probe starts; those running end as they would.
     void cancel();
 
@@ -35,13 +36,10 @@ public:
     static int defaultWorkers();
 
 private:
-    void work();
+    // The files, the probe and the answers: the queue's and every worker's alike, so that a
+    // worker that outlives the queue still has all it touches.
+    struct Shared;
+    static void work(const std::shared_ptr<Shared> &shared);
 
-    const QStringList m_files;
-    std::atomic<int> m_next{0};
-    std::atomic<bool> m_cancelled{false};
-    mutable std::mutex m_mutex;
-    mutable std::condition_variable m_answered;
-    std::vector<std::optional<ProbeAnswer>> m_answers;
-    std::vector<std::thread> m_workers;
+    std::shared_ptr<Shared> m_shared;
 };

@@ -15,12 +15,15 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <chrono>
+#include <iostream>
 #include <ostream>
 #include <tuple>
 
 namespace {
 
 using namespace mainjob;
+using namespace std::chrono_literals;
 using Options = DesktopStandIns::Options;
 
 const QString kLogin1 = QStringLiteral("org.freedesktop.login1");
@@ -51,9 +54,11 @@ protected:
         ASSERT_FALSE(form.isActiveWindow());
     }
 
-    // The program holds the one lock of the job, or has let it go.
+    // The program holds the one lock of the job (its answer has come while the job wanted it),
+    // or has let it go.
     bool lockHeld() const {
-        return m_standIns->locks() == 1 && m_standIns->programCopiesSettleAt(0, 1);
+        return DesktopStandIns::waitFor([&] { return m_fakes.desktopCalls->locksTaken == 1; }) &&
+               m_standIns->locks() == 1 && m_standIns->programCopiesSettleAt(0, 1);
     }
     bool lockGone() const {
         return m_standIns->locks() == 1 && m_standIns->programCopiesSettleAt(0, 0);
@@ -154,6 +159,8 @@ TEST_P(MainJobEndingTest, TheLockLastsTheJobAndAPersonElsewhereHearsHowItEnded) 
     if (windowActive) {
         EXPECT_TRUE(m_standIns->members(kNotifications).isEmpty());
     } else {
+        // Notify follows the capabilities' answer, whenever that comes.
+        DesktopStandIns::waitFor([&] { return m_standIns->members(kNotifications).size() == 2; });
         ASSERT_EQ(m_standIns->members(kNotifications), QStringList({"GetCapabilities", "Notify"}));
         EXPECT_EQ(m_standIns->calls().back().arguments.at(3).toString(), c.summary);
     }
@@ -222,6 +229,9 @@ TEST_P(MainJobFallbackTest, TheScreenSaverHoldsTheJobElseNothingIsShown) {
         return true;
     });
     m_fakes.dialogs->onMessage = [&](const fake::Message &) {
+        // UnInhibit goes out before the message; the screen saver hears it when it comes.
+        DesktopStandIns::waitFor(
+            [&] { return m_standIns->members(kScreenSaver).size() == c.atMessage.size(); });
         atMessage = m_standIns->members(kScreenSaver);
     };
     ASSERT_NO_FATAL_FAILURE(pressStart(*form));
@@ -266,6 +276,8 @@ TEST_F(MainJobDesktopTest, TheCountdownRunsOutThenTheComputerIsTurnedOff) {
         return false;
     });
     ASSERT_NO_FATAL_FAILURE(pressStart(*form));
+    // The window closes once logind has said yes and taken the PowerOff.
+    EXPECT_TRUE(DesktopStandIns::waitFor([&] { return !form->isVisible(); }));
 
     EXPECT_EQ(texts, QStringList({PowerOffCountdown::text(3), PowerOffCountdown::text(2),
                                   PowerOffCountdown::text(1)}));
@@ -335,6 +347,8 @@ TEST_P(MainJobPowerOffRefusedTest, SaysTheComputerCouldNotBeTurnedOff) {
     ASSERT_NO_FATAL_FAILURE(serve(options));
     auto form = turnOffWindow();
     ASSERT_NO_FATAL_FAILURE(pressStart(*form));
+    // logind's answer brings the message, after Start has returned.
+    EXPECT_TRUE(DesktopStandIns::waitFor([&] { return !m_fakes.dialogs->messages.empty(); }));
 
     EXPECT_EQ(m_standIns->members(kLogin1), c.asked);
     EXPECT_EQ(shownMessages(), QStringList{"Turn Off (Warning)"});
@@ -362,5 +376,47 @@ INSTANTIATE_TEST_SUITE_P(Table,
                          MainJobPowerOffRefusedTest,
                          testing::ValuesIn(kRefusals),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// --- A desktop that hangs ------------------------------------------------------------------------
+
+TEST_F(MainJobDesktopTest, ADesktopThatHangsCostsTheWindowNothing) {
+    Options options;
+    options.hold = {kLogin1, kScreenSaver, kNotifications};
+    ASSERT_NO_FATAL_FAILURE(serve(options));
+    auto form = turnOffWindow();
+    ASSERT_NO_FATAL_FAILURE(setActive(*form, false));
+    ASSERT_NO_FATAL_FAILURE(pressStart(*form));
+
+    // The job is over; logind and the notification server have its calls and answered none.
+    ASSERT_TRUE(DesktopStandIns::waitFor([&] {
+        return m_standIns->members(kLogin1) == QStringList({"Inhibit", "CanPowerOff"}) &&
+               m_standIns->members(kNotifications) == QStringList{"GetCapabilities"};
+    }));
+    for (const DesktopStandIns::Call &call : m_standIns->calls())
+        EXPECT_TRUE(call.held) << call.member.toStdString();
+    EXPECT_EQ(statuses(*form), QStringList(2, status::Complete));
+    EXPECT_EQ(outFiles(), QStringList{"joined.avi"});
+    EXPECT_EQ(m_fakes.desktopCalls->locksTaken, 0);
+    // Until logind's answer, the window stays as the countdown left it.
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->tbtnStart->isEnabled());
+    const std::chrono::nanoseconds inside = m_fakes.desktopCalls->inside;
+    std::cout << "[ measured ] the window's job in the D-Bus layer: "
+              << std::chrono::duration<double, std::milli>(inside).count() << " ms in "
+              << m_fakes.desktopCalls->calls << " calls\n";
+    EXPECT_LT(inside, 100ms);
+
+    // The answers come after all: the lock, which nobody wants any more, goes as it comes, and
+    // logind's yes leads to PowerOff; once that is taken, the window closes.
+    ASSERT_TRUE(m_standIns->answerHeld());
+    EXPECT_TRUE(DesktopStandIns::waitFor([&] { return m_standIns->released(0); }));
+    EXPECT_EQ(m_standIns->programCopies(0), 0);
+    ASSERT_TRUE(DesktopStandIns::waitFor([&] { return m_standIns->members(kLogin1).size() == 3; }));
+    EXPECT_TRUE(form->isVisible());
+    ASSERT_TRUE(m_standIns->answerHeld());
+    EXPECT_TRUE(DesktopStandIns::waitFor([&] { return !form->isVisible(); }));
+    EXPECT_TRUE(m_fakes.dialogs->messages.empty()) << messageTexts().join('\n').toStdString();
+    EXPECT_EQ(m_fakes.desktopCalls->locksTaken, 0);
+}
 
 }  // namespace

@@ -22,6 +22,8 @@ DesktopStandIns::DesktopStandIns(const QString &busAddress, const Options &optio
         arguments.append(QStringLiteral("--no-notifications"));
     if (options.refusePowerOff)
         arguments.append(QStringLiteral("--refuse-power-off"));
+    if (!options.hold.isEmpty())
+        arguments << QStringLiteral("--hold") << options.hold.join(',');
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(QStringLiteral(SPLICORA_DESKTOP_STANDINS), arguments);
     if (!m_process.waitForStarted(5000))
@@ -48,13 +50,15 @@ void DesktopStandIns::read() const {
         m_pending.remove(0, end + 1);
         if (line.contains(QLatin1String("member"))) {
             m_calls.push_back({line["service"].toString(), line["member"].toString(),
-                               line["arguments"].toArray().toVariantList(),
-                               line["lock"].toString()});
+                               line["arguments"].toArray().toVariantList(), line["lock"].toString(),
+                               line["held"].toBool()});
         } else if (line.contains(QLatin1String("signal"))) {
             m_updates.push_back(
                 {line["appUri"].toString(), line["properties"].toObject().toVariantMap()});
         } else if (line.contains(QLatin1String("released"))) {
             m_released.push_back(line["released"].toInt());
+        } else if (line.contains(QLatin1String("answered"))) {
+            ++m_answered;
         }
     }
 }
@@ -117,6 +121,18 @@ bool DesktopStandIns::programCopiesSettleAt(int i, int count) const {
 bool DesktopStandIns::released(int i) const {
     read();
     return std::find(m_released.begin(), m_released.end(), i) != m_released.end();
+}
+
+bool DesktopStandIns::answerHeld() {
+    read();
+    const int before = m_answered;
+    m_process.write("answer\n");
+    if (!m_process.waitForBytesWritten(5000))
+        return false;
+    return waitFor([&] {
+        read();
+        return m_answered > before;
+    });
 }
 
 bool DesktopStandIns::waitFor(const std::function<bool()> &done, int milliseconds) {

@@ -18,6 +18,7 @@
 // - org.freedesktop.Notifications: GetCapabilities and Notify;
 // - com.canonical.Unity.LauncherEntry: its Update signals are heard and recorded.
 // A method call is recorded before it is answered: once the program's call returns, it is here.
+// A service that is held hangs: it records each call and answers none until answerHeld().
 class DesktopStandIns {
 public:
     struct Options {
@@ -27,13 +28,15 @@ public:
         QString canPowerOff = QStringLiteral("yes");
         bool refusePowerOff = false;
         QStringList capabilities = {QStringLiteral("body")};
+        QStringList hold = {};  // the services ("org.freedesktop.login1", ...) that hang
     };
 
     struct Call {
         QString service;  // the name asked: "org.freedesktop.login1", ...
         QString member;   // "Inhibit", ...
         QVariantList arguments;
-        QString lock;  // for Inhibit: the pipe, as /proc names each of its descriptors
+        QString lock;       // for Inhibit: the pipe, as /proc names each of its descriptors
+        bool held = false;  // recorded, and not answered until answerHeld()
     };
 
     struct LauncherUpdate {
@@ -66,6 +69,10 @@ public:
     // Whether lock i has ended: no copy of it is open anywhere any more.
     bool released(int i) const;
 
+    // Answers every call held so far, as it would have been answered at once, and waits until
+    // the answers have gone out; the calls that these answers lead to are held again.
+    bool answerHeld();
+
     // Handles the test thread's events until done() or the time is up.
     static bool waitFor(const std::function<bool()> &done, int milliseconds = 5000);
 
@@ -78,5 +85,6 @@ private:
     mutable std::vector<Call> m_calls;
     mutable std::vector<LauncherUpdate> m_updates;
     mutable std::vector<int> m_released;
+    mutable int m_answered = 0;  // the "answered" lines so far
     bool m_ready = false;
 };

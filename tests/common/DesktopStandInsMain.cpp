@@ -4,8 +4,13 @@
 // and each heard taskbar update as {"signal": "Update", "appUri": ..., "properties": {...}}.
 // "ready" is the first line, once every chosen name is owned.
 //
+// The services named by --hold record each call ("held": true) and do not answer it: a service
+// that hangs. A line "answer" on standard input answers every call held so far, as it would have
+// been answered at once, and says {"answered": N}.
+//
 // Usage: desktop_standins ADDRESS [--no-login1] [--no-screensaver] [--no-notifications]
 //        [--can-power-off ANSWER] [--refuse-power-off] [--capabilities A,B,...]
+//        [--hold SERVICE,SERVICE,...]
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -24,6 +29,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -51,12 +57,19 @@ struct Options {
     QStringList capabilities;
 };
 
-// One service's object: answers its members; the answer may add to the recorded line.
+// The answers of services that hang, until the test asks for them.
+struct Held {
+    QDBusConnection connection;
+    QDBusMessage reply;
+};
+
+// One service's object: answers its members; the answer may add to the recorded line. With held,
+// the answers wait there instead of going out.
 class StandIn final : public QDBusVirtualObject {
 public:
     using Answer = std::function<QDBusMessage(const QDBusMessage &, QJsonObject &)>;
-    StandIn(QString service, Answer answer)
-        : m_service(std::move(service)), m_answer(std::move(answer)) {}
+    StandIn(QString service, std::vector<Held> *held, Answer answer)
+        : m_service(std::move(service)), m_answer(std::move(answer)), m_held(held) {}
 
     QString introspect(const QString &) const override { return QString(); }
 
@@ -65,15 +78,21 @@ public:
                          {"member", message.member()},
                          {"arguments", argumentsOf(message)}};
         const QDBusMessage reply = m_answer(message, line);
+        if (m_held)
+            line.insert("held", true);
         // Recorded before the answer, so that the caller finds it once its call returns.
         print(line);
-        connection.send(reply);
+        if (m_held)
+            m_held->push_back({connection, reply});
+        else
+            connection.send(reply);
         return true;
     }
 
 private:
     QString m_service;
     Answer m_answer;
+    std::vector<Held> *m_held;
 };
 
 // Hands out the write end of a fresh pipe for each Inhibit and watches the read end: it reads
@@ -127,7 +146,8 @@ int main(int argc, char **argv) {
                        {"no-notifications", "no notification server"},
                        {"can-power-off", "CanPowerOff's answer", "answer", "yes"},
                        {"refuse-power-off", "PowerOff fails"},
-                       {"capabilities", "the notification server's", "list", "body"}});
+                       {"capabilities", "the notification server's", "list", "body"},
+                       {"hold", "services that do not answer", "list", ""}});
     parser.process(application);
     if (parser.positionalArguments().size() != 1) {
         std::fputs("usage: desktop_standins ADDRESS [options]\n", stderr);
@@ -143,8 +163,14 @@ int main(int argc, char **argv) {
         return 1;
     }
 
+    const QStringList holding = parser.value("hold").split(',', Qt::SkipEmptyParts);
+    std::vector<Held> held;
+    const auto heldBy = [&](const QString &service) {
+        return holding.contains(service) ? &held : nullptr;
+    };
+
     Locks locks;
-    StandIn login1(kLogin1, [&](const QDBusMessage &message, QJsonObject &line) {
+    StandIn login1(kLogin1, heldBy(kLogin1), [&](const QDBusMessage &message, QJsonObject &line) {
         if (message.member() == "Inhibit") {
             QDBusUnixFileDescriptor writeEnd;
             const QString lock = locks.make(&writeEnd);
@@ -165,21 +191,46 @@ int main(int argc, char **argv) {
         return message.createErrorReply(QDBusError::UnknownMethod, message.member());
     });
     uint nextCookie = 1001;
-    StandIn screenSaver(kScreenSaver, [&](const QDBusMessage &message, QJsonObject &) {
-        if (message.member() == "Inhibit")
-            return message.createReply(nextCookie++);
-        if (message.member() == "UnInhibit")
-            return message.createReply();
-        return message.createErrorReply(QDBusError::UnknownMethod, message.member());
-    });
-    StandIn notifications(kNotifications, [&](const QDBusMessage &message, QJsonObject &) {
-        if (message.member() == "GetCapabilities")
-            return message.createReply(options.capabilities);
-        if (message.member() == "Notify")
-            return message.createReply(uint(7));
-        return message.createErrorReply(QDBusError::UnknownMethod, message.member());
-    });
+    StandIn screenSaver(
+        kScreenSaver, heldBy(kScreenSaver), [&](const QDBusMessage &message, QJsonObject &) {
+            if (message.member() == "Inhibit")
+                return message.createReply(nextCookie++);
+            if (message.member() == "UnInhibit")
+                return message.createReply();
+            return message.createErrorReply(QDBusError::UnknownMethod, message.member());
+        });
+    StandIn notifications(
+        kNotifications, heldBy(kNotifications), [&](const QDBusMessage &message, QJsonObject &) {
+            if (message.member() == "GetCapabilities")
+                return message.createReply(options.capabilities);
+            if (message.member() == "Notify")
+                return message.createReply(uint(7));
+            return message.createErrorReply(QDBusError::UnknownMethod, message.member());
+        });
     LauncherListener listener;
+
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QByteArray typed;
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char buffer[256];
+        const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (count <= 0) {
+            input.setEnabled(false);
+            return;
+        }
+        typed.append(buffer, count);
+        qsizetype end;
+        while ((end = typed.indexOf('\n')) >= 0) {
+            const QByteArray command = typed.left(end).trimmed();
+            typed.remove(0, end + 1);
+            if (command != "answer")
+                continue;
+            const std::vector<Held> answering = std::exchange(held, {});
+            for (const Held &call : answering)
+                call.connection.send(call.reply);
+            print({{"answered", static_cast<int>(answering.size())}});
+        }
+    });
 
     bool ready = true;
     const auto serve = [&](bool wanted, const QString &service, const QString &path,

@@ -10,6 +10,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -108,14 +110,15 @@ public:
     void open(const QString &pathOrUrl) override { opened.append(pathOrUrl); }
 };
 
+// Answers at once, before the request returns.
 class Power final : public platform::Power {
 public:
     QString canPowerOffAnswer = QStringLiteral("yes");
     int powerOffs = 0;
-    Result<QString> canPowerOff() override { return canPowerOffAnswer; }
-    Result<void> powerOff() override {
+    void canPowerOff(platform::Answer<QString> answered) override { answered(canPowerOffAnswer); }
+    void powerOff(platform::Answer<void> answered) override {
         ++powerOffs;
-        return {};
+        answered({});
     }
 };
 
@@ -159,6 +162,117 @@ private:
     std::shared_ptr<platform::Storage> m_real = platform::realStorage();
 };
 
+// How the program's calls into its desktop services went: how long they took to return (the time
+// the window gave the desktop, for the job goes on without the answers), and which locks came.
+struct DesktopCalls {
+    int calls = 0;
+    std::chrono::nanoseconds inside{0};  // all calls together
+    std::chrono::nanoseconds longest{0};
+    int locksTaken = 0;  // locks whose answer came while their guard lived
+
+    // Counts the time from now until the end of the scope as one call.
+    struct Timing {
+        DesktopCalls &calls;
+        std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+        ~Timing() {
+            const std::chrono::nanoseconds spent = std::chrono::steady_clock::now() - start;
+            ++calls.calls;
+            calls.inside += spent;
+            calls.longest = std::max(calls.longest, spent);
+        }
+    };
+};
+
+// The real services, each call timed; letting a lock go is a call too.
+class TimedGuard final : public platform::SleepGuard {
+public:
+    TimedGuard(std::unique_ptr<platform::SleepGuard> guard, std::shared_ptr<DesktopCalls> calls)
+        : m_guard(std::move(guard)), m_calls(std::move(calls)) {}
+    ~TimedGuard() override {
+        DesktopCalls::Timing timing{*m_calls};
+        m_guard.reset();
+    }
+
+private:
+    std::unique_ptr<platform::SleepGuard> m_guard;
+    std::shared_ptr<DesktopCalls> m_calls;
+};
+
+class TimedInhibitor final : public platform::SleepInhibitor {
+public:
+    TimedInhibitor(std::shared_ptr<platform::SleepInhibitor> real,
+                   std::shared_ptr<DesktopCalls> calls)
+        : m_real(std::move(real)), m_calls(std::move(calls)) {}
+    std::unique_ptr<platform::SleepGuard> inhibit(const QString &who,
+                                                  const QString &why,
+                                                  platform::Answer<void> taken) override {
+        DesktopCalls::Timing timing{*m_calls};
+        auto heard = [calls = m_calls, taken](const Result<void> &outcome) {
+            calls->locksTaken += outcome ? 1 : 0;
+            taken(outcome);
+        };
+        return std::make_unique<TimedGuard>(m_real->inhibit(who, why, heard), m_calls);
+    }
+
+private:
+    std::shared_ptr<platform::SleepInhibitor> m_real;
+    std::shared_ptr<DesktopCalls> m_calls;
+};
+
+class TimedNotifier final : public platform::Notifier {
+public:
+    TimedNotifier(std::shared_ptr<platform::Notifier> real, std::shared_ptr<DesktopCalls> calls)
+        : m_real(std::move(real)), m_calls(std::move(calls)) {}
+    void notify(const QString &summary, const QString &body, platform::Answer<void> sent) override {
+        DesktopCalls::Timing timing{*m_calls};
+        m_real->notify(summary, body, std::move(sent));
+    }
+
+private:
+    std::shared_ptr<platform::Notifier> m_real;
+    std::shared_ptr<DesktopCalls> m_calls;
+};
+
+class TimedTaskbar final : public platform::TaskbarEntry {
+public:
+    TimedTaskbar(std::shared_ptr<platform::TaskbarEntry> real, std::shared_ptr<DesktopCalls> calls)
+        : m_real(std::move(real)), m_calls(std::move(calls)) {}
+    void showProgress(std::optional<double> fraction) override {
+        DesktopCalls::Timing timing{*m_calls};
+        m_real->showProgress(fraction);
+    }
+
+private:
+    std::shared_ptr<platform::TaskbarEntry> m_real;
+    std::shared_ptr<DesktopCalls> m_calls;
+};
+
+class TimedPower final : public platform::Power {
+public:
+    TimedPower(std::shared_ptr<platform::Power> real, std::shared_ptr<DesktopCalls> calls)
+        : m_real(std::move(real)), m_calls(std::move(calls)) {}
+    void canPowerOff(platform::Answer<QString> answered) override {
+        DesktopCalls::Timing timing{*m_calls};
+        m_real->canPowerOff(std::move(answered));
+    }
+    void powerOff(platform::Answer<void> answered) override {
+        DesktopCalls::Timing timing{*m_calls};
+        m_real->powerOff(std::move(answered));
+    }
+
+private:
+    std::shared_ptr<platform::Power> m_real;
+    std::shared_ptr<DesktopCalls> m_calls;
+};
+
+inline platform::DesktopServices timed(const platform::DesktopServices &real,
+                                       const std::shared_ptr<DesktopCalls> &calls) {
+    return {std::make_shared<TimedInhibitor>(real.inhibitor, calls),
+            std::make_shared<TimedNotifier>(real.notifier, calls),
+            std::make_shared<TimedTaskbar>(real.taskbar, calls),
+            std::make_shared<TimedPower>(real.power, calls)};
+}
+
 // Installs fresh fakes for one test and keeps them reachable. The desktop's services are the
 // real ones on buses that reach nobody, unless a test gives them buses of its own.
 struct Platform {
@@ -175,9 +289,11 @@ struct Platform {
     ~Platform() { platform::install({}); }
 
     // The desktop's services, power-off included, on buses (stand-ins on a private bus): the
-    // stand-in of systemd-logind records the power-off instead of the fake.
+    // stand-in of systemd-logind records the power-off instead of the fake. Their calls are
+    // timed in desktopCalls.
+    std::shared_ptr<DesktopCalls> desktopCalls = std::make_shared<DesktopCalls>();
     void useBuses(const platform::Buses &buses) {
-        desktop = platform::busServices(buses);
+        desktop = timed(platform::busServices(buses), desktopCalls);
         platform::install({dialogs, shell, desktop.power, storage, desktop.inhibitor,
                            desktop.notifier, desktop.taskbar});
     }

@@ -1,6 +1,7 @@
 // A job and the desktop around it, with a scripted encoder and the program's real D-Bus services
 // talking to stand-ins on a private bus: the machine kept awake for exactly the job, the word
-// to a person who is not looking, the taskbar's bar, and the power-off after the countdown.
+// to a person who is not looking, the taskbar's bar, and the power-off after the countdown; and
+// services that hang, which the job does not wait for.
 #include "engine/Job.h"
 
 #include "../common/DesktopStandIns.h"
@@ -14,12 +15,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <iostream>
 #include <ostream>
 #include <tuple>
 
 namespace {
 
 using namespace scripted;
+using namespace std::chrono_literals;
 using Options = DesktopStandIns::Options;
 
 const QString kLogin1 = QStringLiteral("org.freedesktop.login1");
@@ -41,7 +45,9 @@ protected:
         m_inputs.outputFile = path("out/movie.avi");
         m_inputs.outputExt = ".avi";
         m_inputs.overwrite = engine::OverwritePolicy::Overwrite;
-        m_job.setPump([] {});
+        // The window's events are handled between reads, as in the program: the desktop's
+        // answers come through them.
+        m_job.setPump(&platform::pumpMessages);
     }
 
     void serve(Options options) {
@@ -52,13 +58,19 @@ protected:
     }
 
     QString path(const QString &name) const { return m_dir.path() + "/" + name; }
-    // The program holds the job's lock: the one copy that logind's answer gave it.
+    // The program holds the job's lock: logind's answer has come while the job wanted it, and
+    // the program keeps the one copy that the answer gave it.
     bool lockHeld() const {
-        return m_standIns->locks() == 1 && m_standIns->programCopiesSettleAt(0, 1);
+        return DesktopStandIns::waitFor([&] { return m_platform.desktopCalls->locksTaken == 1; }) &&
+               m_standIns->locks() == 1 && m_standIns->programCopiesSettleAt(0, 1);
     }
-    // The program has let the job's lock go.
+    // The program has let the job's lock go: no copy of it is left anywhere, and none in the
+    // program. A lock whose request or answer is still under way ends as its answer comes, while
+    // events are handled (a message box handles them too).
     bool lockGone() const {
-        return m_standIns->locks() == 1 && m_standIns->programCopiesSettleAt(0, 0);
+        return DesktopStandIns::waitFor(
+                   [&] { return m_standIns->locks() == 1 && m_standIns->released(0); }) &&
+               m_standIns->locks() == 1 && m_standIns->programCopies(0) == 0;
     }
     // The taskbar's updates once the last, which hides the bar, has arrived.
     std::vector<DesktopStandIns::LauncherUpdate> finalTaskbar() const {
@@ -134,6 +146,8 @@ TEST_P(JobEnding, HoldsTheMachineAwakeUntilTheEndAndTellsAnAbsentPerson) {
     m_platform.dialogs->onMessage = [&](const fake::Message &) { goneAtMessage = lockGone(); };
     ASSERT_TRUE(m_job.Start(m_inputs));
 
+    // A job that ends at once may be over before logind has its request.
+    DesktopStandIns::waitFor([&] { return !m_standIns->calls().empty(); });
     const std::vector<DesktopStandIns::Call> calls = m_standIns->calls();
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.front().member, "Inhibit");
@@ -151,6 +165,8 @@ TEST_P(JobEnding, HoldsTheMachineAwakeUntilTheEndAndTellsAnAbsentPerson) {
     if (windowActive) {
         EXPECT_TRUE(m_standIns->members(kNotifications).isEmpty());
     } else {
+        // Notify follows the capabilities' answer, whenever that comes.
+        DesktopStandIns::waitFor([&] { return m_standIns->members(kNotifications).size() == 2; });
         ASSERT_EQ(m_standIns->members(kNotifications), QStringList({"GetCapabilities", "Notify"}));
         const QVariantList notify = m_standIns->calls().back().arguments;
         EXPECT_EQ(notify.at(3).toString(), c.summary);
@@ -219,10 +235,16 @@ TEST_F(JobDesktopTest, WithoutLogindTheScreenSaverIsAskedForTheJob) {
     ASSERT_NO_FATAL_FAILURE(serve(options));
     QStringList duringRun, atMessage;
     EncoderRun first = runThrough({5});
-    first.steps.insert(first.steps.begin(),
-                       action([&] { duringRun = m_standIns->members(kScreenSaver); }));
+    first.steps.insert(
+        first.steps.begin(), action([&] {
+            // Once the screen saver's lock has come.
+            DesktopStandIns::waitFor([&] { return m_platform.desktopCalls->locksTaken == 1; });
+            duringRun = m_standIns->members(kScreenSaver);
+        }));
     m_encoder.runs = {first};
     m_platform.dialogs->onMessage = [&](const fake::Message &) {
+        // UnInhibit goes out before the message; the screen saver hears it when it comes.
+        DesktopStandIns::waitFor([&] { return m_standIns->members(kScreenSaver).size() == 2; });
         atMessage = m_standIns->members(kScreenSaver);
     };
     ASSERT_TRUE(m_job.Start(m_inputs));
@@ -281,7 +303,14 @@ TEST_P(TurnOff, AfterTheCountdownOnlyWhenTheSystemAgrees) {
         heldInCountdown = !c.login1 || lockHeld();
         askedInCountdown = m_standIns->members(kLogin1);
     };
+    bool activeAtClose = true;
+    m_view.onClose = [&] { activeAtClose = m_job.active(); };
     ASSERT_TRUE(m_job.Start(m_inputs));
+    if (c.countdownRunsOut) {
+        // The system's answer decides the end, once it comes.
+        ASSERT_TRUE(DesktopStandIns::waitFor(
+            [&] { return m_view.closes > 0 || !m_platform.dialogs->messages.empty(); }));
+    }
 
     EXPECT_EQ(m_view.countdowns, 1);
     // An hour-long idle machine would sleep the moment the lock went: it lasts the countdown.
@@ -298,6 +327,9 @@ TEST_P(TurnOff, AfterTheCountdownOnlyWhenTheSystemAgrees) {
     }
     const bool off = c.countdownRunsOut && c.reason.isEmpty();
     EXPECT_EQ(m_view.closes, off ? 1 : 0);
+    if (off) {
+        EXPECT_FALSE(activeAtClose) << "the window closes once the job is over";
+    }
     EXPECT_TRUE(m_platform.shell->opened.isEmpty());
     if (c.reason.isEmpty()) {
         EXPECT_TRUE(m_platform.dialogs->messages.empty())
@@ -314,6 +346,7 @@ TEST_P(TurnOff, AfterTheCountdownOnlyWhenTheSystemAgrees) {
     if (!off) {
         EXPECT_EQ(m_job.state(), engine::jsIdle);
         EXPECT_FALSE(m_view.progressShown);
+        EXPECT_TRUE(m_view.controlsEnabled);
     }
     EXPECT_EQ(m_view.statuses(), QStringList(2, "Complete"));
 }
@@ -340,6 +373,132 @@ const TurnOffCase kTurnOffs[] = {
     {.name = "NoLogind", .login1 = false, .reason = "systemd-logind did not do CanPowerOff"},
 };
 INSTANTIATE_TEST_SUITE_P(Table, TurnOff, testing::ValuesIn(kTurnOffs), [](const auto &info) {
+    return std::string(info.param.name);
+});
+
+// --- Services that hang --------------------------------------------------------------------------
+
+TEST_F(JobDesktopTest, ServicesThatNeverAnswerCostStartAndTheEndNothing) {
+    Options options;
+    options.hold = {kLogin1, kScreenSaver, kNotifications};
+    ASSERT_NO_FATAL_FAILURE(serve(options));
+    m_view.active = false;    // the end is told to a person elsewhere
+    m_inputs.turnOff = true;  // and the system is asked to turn the computer off
+    const fake::DesktopCalls &calls = *m_platform.desktopCalls;
+    bool inhibitOut = false;
+    std::chrono::nanoseconds inStart{};
+    EncoderRun first = runThrough({5});
+    first.steps.insert(first.steps.begin(), action([&] {
+                           // logind has the call and keeps its answer, and the job has gone on
+                           // to its first run all the same.
+                           inhibitOut =
+                               DesktopStandIns::waitFor([&] {
+                                   return m_standIns->members(kLogin1) == QStringList{"Inhibit"};
+                               }) &&
+                               m_standIns->calls().front().held && calls.locksTaken == 0;
+                           inStart = calls.inside;
+                       }));
+    m_encoder.runs = {first, runThrough({10}), runThrough({10, 20})};
+    ASSERT_TRUE(m_job.Start(m_inputs));
+
+    EXPECT_TRUE(inhibitOut);
+    // The end has asked the notification server and logind, neither has answered, and the job
+    // is over.
+    ASSERT_TRUE(DesktopStandIns::waitFor([&] {
+        return m_standIns->members(kNotifications) == QStringList{"GetCapabilities"} &&
+               m_standIns->members(kLogin1) == QStringList({"Inhibit", "CanPowerOff"});
+    }));
+    for (const DesktopStandIns::Call &call : m_standIns->calls())
+        EXPECT_TRUE(call.held) << call.member.toStdString();
+    EXPECT_EQ(calls.locksTaken, 0);
+    EXPECT_FALSE(m_job.active());
+    EXPECT_EQ(m_view.statuses(), QStringList(2, "Complete"));
+    EXPECT_EQ(m_view.countdowns, 1);
+    EXPECT_EQ(m_view.closes, 0);
+    EXPECT_TRUE(m_platform.dialogs->messages.empty()) << "the answer decides, and it has not come";
+
+    // What the window gave the desktop: the calls' own time, far from the answers' timeout of
+    // 3 s that calls waiting for them would have spent.
+    const std::chrono::nanoseconds inEnd = calls.inside - inStart;
+    const auto ms = [](std::chrono::nanoseconds t) {
+        return std::chrono::duration<double, std::milli>(t).count();
+    };
+    std::cout << "[ measured ] in the D-Bus layer: " << ms(inStart) << " ms up to the first run, "
+              << ms(inEnd) << " ms from there to the end (" << calls.calls << " calls, longest "
+              << ms(calls.longest) << " ms)\n";
+    EXPECT_LT(inStart, 100ms);
+    EXPECT_LT(inEnd, 100ms);
+}
+
+struct LateAnswerCase {
+    const char *name;
+    QString canPowerOff;
+    bool off;  // the computer is being turned off
+};
+
+std::ostream &operator<<(std::ostream &os, const LateAnswerCase &c) {
+    return os << c.name;
+}
+
+class LateAnswers : public JobDesktopTest, public testing::WithParamInterface<LateAnswerCase> {};
+
+TEST_P(LateAnswers, ComeAfterTheJobAndStillDecide) {
+    const LateAnswerCase &c = GetParam();
+    Options options;
+    options.hold = {kLogin1};
+    options.canPowerOff = c.canPowerOff;
+    ASSERT_NO_FATAL_FAILURE(serve(options));
+    m_inputs.turnOff = true;
+    bool activeAtClose = true;
+    m_view.onClose = [&] { activeAtClose = m_job.active(); };
+    ASSERT_TRUE(m_job.Start(m_inputs));
+
+    // Start has returned, with logind's answers still to come: the lock's and power-off's.
+    ASSERT_TRUE(DesktopStandIns::waitFor([&] {
+        return m_standIns->members(kLogin1) == QStringList({"Inhibit", "CanPowerOff"});
+    }));
+    EXPECT_FALSE(m_job.active());
+    EXPECT_EQ(m_platform.desktopCalls->locksTaken, 0);
+    // Until power-off's answer, the window stays as the countdown left it.
+    EXPECT_FALSE(m_view.controlsEnabled);
+    EXPECT_TRUE(m_view.progressShown);
+    EXPECT_EQ(m_view.closes, 0);
+
+    ASSERT_TRUE(m_standIns->answerHeld());
+    // The job is over: the lock that comes now is let go as it comes.
+    EXPECT_TRUE(lockGone());
+    EXPECT_EQ(m_platform.desktopCalls->locksTaken, 0);
+    if (c.off) {
+        ASSERT_TRUE(
+            DesktopStandIns::waitFor([&] { return m_standIns->members(kLogin1).size() == 3; }));
+        EXPECT_EQ(m_standIns->members(kLogin1).back(), "PowerOff");
+        EXPECT_EQ(m_view.closes, 0) << "the window closes once the computer is being turned off";
+        ASSERT_TRUE(m_standIns->answerHeld());
+        ASSERT_TRUE(DesktopStandIns::waitFor([&] { return m_view.closes == 1; }));
+        EXPECT_FALSE(activeAtClose);
+        EXPECT_TRUE(m_platform.dialogs->messages.empty());
+    } else {
+        ASSERT_TRUE(
+            DesktopStandIns::waitFor([&] { return !m_platform.dialogs->messages.empty(); }));
+        EXPECT_EQ(m_platform.dialogs->messageTexts(),
+                  QStringList{"The computer could not be turned off.\nThe system answers \"" +
+                              c.canPowerOff + "\" when asked whether it may be turned off."});
+        EXPECT_EQ(m_platform.dialogs->messages[0].caption, "Turn Off");
+        EXPECT_EQ(m_view.closes, 0);
+        // The program stays with a completed job, as when the answer comes at once.
+        EXPECT_TRUE(m_view.controlsEnabled);
+        EXPECT_FALSE(m_view.progressShown);
+        EXPECT_EQ(m_job.state(), engine::jsIdle);
+        EXPECT_EQ(m_standIns->members(kLogin1), QStringList({"Inhibit", "CanPowerOff"}));
+    }
+    EXPECT_EQ(m_view.statuses(), QStringList(2, "Complete"));
+}
+
+const LateAnswerCase kLateAnswers[] = {
+    {"TurnedOff", "yes", true},
+    {"KeptOn", "no", false},
+};
+INSTANTIATE_TEST_SUITE_P(Table, LateAnswers, testing::ValuesIn(kLateAnswers), [](const auto &info) {
     return std::string(info.param.name);
 });
 

@@ -110,7 +110,7 @@ TEST_F(AddKindTest, CommandLineEntriesAndDropsAreSortedApart) {
 
 struct ProbeCase {
     const char *name;
-    ProbeAnswer answer;
+    Result<ProbeAnswer> probe;
     bool ok;
     const char *length;
     const char *size;
@@ -124,7 +124,7 @@ class RowFromProbeTest : public ::testing::TestWithParam<ProbeCase> {};
 
 TEST_P(RowFromProbeTest, FillsTheCellsOrNamesTheError) {
     const ProbeCase &c = GetParam();
-    const Result<ProbedRow> row = RowFromProbe(c.answer);
+    const Result<ProbedRow> row = RowFromProbe(c.probe);
     ASSERT_EQ(row.ok(), c.ok);
     if (row) {
         EXPECT_EQ(row->lengthText, QString::fromUtf8(c.length));
@@ -135,12 +135,19 @@ TEST_P(RowFromProbeTest, FillsTheCellsOrNamesTheError) {
 }
 
 const ProbeCase kProbeCases[] = {
-    {"Video", {"83240", "720", "480"}, true, "00:01:23.2", "720x480", ""},
-    {"AudioOnly", {"5000", "", ""}, true, "00:00:05", "x", ""},
+    {"Video", ProbeAnswer{"83240", "720", "480"}, true, "00:01:23.2", "720x480", ""},
+    {"AudioOnly", ProbeAnswer{"5000", "", ""}, true, "00:00:05", "x", ""},
     // 1.9995 s: ten tenths, as the time text writes them.
-    {"NearlyTwoSeconds", {" 1999.5 ", "320", "240"}, true, "00:00:01.10", "320x240", ""},
-    {"NoPlayTime", {"", "320", "240"}, false, "", "", "'' is not a valid floating point value"},
-    {"NotANumber", {"12,5", "", ""}, false, "", "", "'12,5' is not a valid floating point value"},
+    {"NearlyTwoSeconds", ProbeAnswer{" 1999.5 ", "320", "240"}, true, "00:00:01.10", "320x240", ""},
+    {"NoPlayTime", ProbeAnswer{"", "320", "240"}, false, "", "",
+     "'' is not a valid floating point value"},
+    {"NotANumber", ProbeAnswer{"12,5", "", ""}, false, "", "",
+     "'12,5' is not a valid floating point value"},
+    // The user is told what a file without a play time has always told: the probe's reason is
+    // for the log.
+    {"ProbeFailed",
+     Failure{QStringLiteral("Unable to probe /videos/notes.avi: it is not a media file")}, false,
+     "", "", "'' is not a valid floating point value"},
 };
 INSTANTIATE_TEST_SUITE_P(Table,
                          RowFromProbeTest,

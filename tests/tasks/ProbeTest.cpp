@@ -2,6 +2,7 @@
 
 #include "../common/TestMedia.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -9,8 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -31,7 +37,9 @@ class ProbeMediaTest : public ::testing::TestWithParam<ProbeCase> {};
 
 TEST_P(ProbeMediaTest, ReadsPlayTimeAndFrameSize) {
     const ProbeCase &c = GetParam();
-    const ProbeAnswer answer = ProbeMedia(c.file());
+    const Result<ProbeAnswer> probed = ProbeMedia(c.file());
+    ASSERT_TRUE(probed) << probed.error().toStdString();
+    const ProbeAnswer &answer = *probed;
     const std::optional<double> ms = ParsePlayTime(answer.playTime);
     ASSERT_TRUE(ms) << answer.playTime.toStdString();
     EXPECT_GE(*ms / 1000, c.minSeconds);
@@ -68,7 +76,9 @@ TEST(ProbeMedia, ReadsWhatTheRowsNoteNeeds) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file.toStdString());
-        const ProbeAnswer answer = ProbeMedia(c.file);
+        const Result<ProbeAnswer> probed = ProbeMedia(c.file);
+        ASSERT_TRUE(probed) << probed.error().toStdString();
+        const ProbeAnswer &answer = *probed;
         EXPECT_EQ(answer.videoCount.toStdString(), c.videoCount);
         EXPECT_EQ(answer.audioCount.toStdString(), c.audioCount);
         EXPECT_EQ(qRound(answer.displayAspect.toDouble() * 100), c.displayAspectPercent);
@@ -78,32 +88,116 @@ TEST(ProbeMedia, ReadsWhatTheRowsNoteNeeds) {
     }
 }
 
-TEST(ProbeMedia, FilesThatAreNoVideoGiveNoPlayTime) {
-    for (const QString &file : {media::corrupt(), media::empty(), media::textAsVideo(),
-                                media::path("does-not-exist.avi")}) {
-        SCOPED_TRACE(file.toStdString());
-        const ProbeAnswer answer = ProbeMedia(file);
-        EXPECT_FALSE(ParsePlayTime(answer.playTime));
-        EXPECT_EQ(answer.width, QString());
-    }
+// Files that are no video give no answer, and the reason names the file and says why.
+struct FailureCase {
+    const char *name;
+    // The file, made in a folder of the test's own where it is made.
+    QString (*file)(const QDir &folder);
+    const char *why;  // after "Unable to probe <file>: "; empty: the system's reason for error
+    int error = 0;
+    bool anotherReader = false;  // probed by a user who is not the file's owner
+};
+
+std::ostream &operator<<(std::ostream &os, const FailureCase &c) {
+    return os << c.name;
 }
 
-TEST(ProbeMedia, NamedPipeIsNotReadFrom) {
-    QTemporaryDir dir;
-    const QString fifo = dir.filePath(QStringLiteral("pipe.avi"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const ProbeAnswer answer = ProbeMedia(fifo);
-    EXPECT_FALSE(ParsePlayTime(answer.playTime));
+class ProbeFailure : public ::testing::TestWithParam<FailureCase> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        // Others may pass through it, so that only the file itself keeps a reader out.
+        ASSERT_TRUE(QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                            QFile::ExeOwner | QFile::ExeGroup |
+                                                            QFile::ExeOther));
+    }
+    QTemporaryDir m_dir;
+};
+
+// Reads files as a user who is not their owner, even where the test runs as root (whom no mode
+// keeps out): this thread's file system user is nobody's for as long as it lives.
+class AsAnotherUser {
+public:
+    AsAnotherUser() : m_root(::geteuid() == 0) {
+        if (m_root)
+            ::setfsuid(65534);
+    }
+    ~AsAnotherUser() {
+        if (m_root)
+            ::setfsuid(0);
+    }
+    AsAnotherUser(const AsAnotherUser &) = delete;
+    AsAnotherUser &operator=(const AsAnotherUser &) = delete;
+
+private:
+    bool m_root;
+};
+
+TEST_P(ProbeFailure, GivesNoAnswerAndSaysWhyNamingTheFile) {
+    const FailureCase &c = GetParam();
+    const QString file = c.file(QDir(m_dir.path()));
+    ASSERT_FALSE(file.isEmpty());
+    const Result<ProbeAnswer> probed = [&] {
+        std::optional<AsAnotherUser> reader;
+        if (c.anotherReader)
+            reader.emplace();
+        return ProbeMedia(file);
+    }();
+    ASSERT_FALSE(probed) << probed->playTime.toStdString();
+    const QString why =
+        c.error ? QString::fromLocal8Bit(std::strerror(c.error)) : QString::fromUtf8(c.why);
+    EXPECT_EQ(probed.error(), "Unable to probe " + file + ": " + why);
 }
+
+QString missing(const QDir &) {
+    return media::path("does-not-exist.avi");
+}
+QString folder(const QDir &dir) {
+    return dir.mkdir("clips.avi") ? dir.filePath("clips.avi") : QString();
+}
+// A named pipe or a device with a video's name is no video, and reading one could block.
+QString namedPipe(const QDir &dir) {
+    const QString fifo = dir.filePath("pipe.avi");
+    return ::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0 ? fifo : QString();
+}
+// A real clip that its reader may not read.
+QString unreadable(const QDir &dir) {
+    const QString file = dir.filePath("locked.avi");
+    return QFile::copy(media::withSound(), file) && QFile::setPermissions(file, {}) ? file
+                                                                                    : QString();
+}
+QString text(const QDir &) {
+    return media::corrupt();
+}
+QString empty(const QDir &) {
+    return media::empty();
+}
+QString textAsVideo(const QDir &) {
+    return media::textAsVideo();
+}
+
+const FailureCase kFailures[] = {
+    {"NoSuchFile", missing, "there is no such file"},
+    {"Folder", folder, "it is a folder"},
+    {"NamedPipe", namedPipe, "it is not a regular file"},
+    {"Unreadable", unreadable, "", EACCES, true},
+    {"Text", text, "it is not a media file"},
+    {"Empty", empty, "it is not a media file"},
+    {"TextAsMpeg", textAsVideo, "it is not a media file"},
+};
+INSTANTIATE_TEST_SUITE_P(Files, ProbeFailure, ::testing::ValuesIn(kFailures), [](const auto &info) {
+    return std::string(info.param.name);
+});
 
 TEST(ProbeMedia, ReadsFilesWhoseNamesHoldBlanksQuotesAndAccents) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString name = dir.filePath(QStringLiteral("my \"best\" clip's été.avi"));
     ASSERT_TRUE(QFile::copy(media::withSound(), name));
-    const ProbeAnswer answer = ProbeMedia(name);
-    EXPECT_TRUE(ParsePlayTime(answer.playTime)) << answer.playTime.toStdString();
-    EXPECT_EQ(answer.width, QStringLiteral("160"));
+    const Result<ProbeAnswer> answer = ProbeMedia(name);
+    ASSERT_TRUE(answer) << answer.error().toStdString();
+    EXPECT_TRUE(ParsePlayTime(answer->playTime)) << answer->playTime.toStdString();
+    EXPECT_EQ(answer->width, QStringLiteral("160"));
 }
 
 TEST(ParsePlayTime, AcceptsDecimalMilliseconds) {
