@@ -81,7 +81,7 @@ private:
         QString note;    // what the user must know besides, such as where an earlier output is
     };
 
-    // Each gives nothing on success, or why it ended early.
+    // The steps (JobSteps.cpp). Each gives nothing on success, or why it ended early.
     Result<void, StepEnd> ConvertFiles(const profiles::FrameSize &frameSize);
     Result<void, StepEnd> JoinFiles(const QStringList &options);
     Result<void, StepEnd> JoinSources(const QStringList &options);
@@ -89,10 +89,10 @@ private:
     double rowLength(int row) const;
     // The temp folder prepared, its leftovers gone and this job's work folder made in it.
     Result<void, StepEnd> MakeWorkFolder();
-    // The joining run in partial has ended: its output takes the target's name, or goes. row is
-    // the row a failure names (-1 for none).
     // The output's name under the overwrite rules, and the partial file the run writes first.
     Result<PartialOutput, StepEnd> CreatePartialOutput();
+    // The joining run in partial has ended: its output takes the target's name, or goes. row is
+    // the row a failure names (-1 for none).
     Result<void, StepEnd> FinishOutput(PartialOutput &partial, const RunOutcome &run, int row);
     RunOutcome RunEncoder(const EncoderCommand &command,
                           PositionReader &reader,

@@ -4,12 +4,8 @@
 #include "tasks/FileTypes.h"
 #include "tasks/TimeText.h"
 
-bool IsAlreadyListed(const QStringList &captions, const QString &fileName) {
-    return captions.contains(fileName, Qt::CaseSensitive);
-}
-
-bool IsAlreadyListedIn(const QSet<QString> &captions, const QString &fileName) {
-    return captions.contains(fileName);
+bool IsAlreadyListed(const QSet<QString> &listed, const QString &fileName) {
+    return listed.contains(fileName);
 }
 
 QStringList OpenDialogAddOrder(const QStringList &chosen) {

@@ -12,11 +12,9 @@
 // order the files of one open dialog go in, what a command-line entry or a dropped path is, and
 // what a probe's answer puts into a row.
 
-// True when a row already carries exactly this path. Letter case counts: the list compares the
-// paths as they were added, not the files they name.
-bool IsAlreadyListed(const QStringList &captions, const QString &fileName);
-// The same over the listed paths as a set, for adding many files to a long list.
-bool IsAlreadyListedIn(const QSet<QString> &captions, const QString &fileName);
+// True when a row already carries exactly this path, listed holding the paths of the rows.
+// Letter case counts: the list compares the paths as they were added, not the files they name.
+bool IsAlreadyListed(const QSet<QString> &listed, const QString &fileName);
 
 // The open dialog lists the file picked last first; it is added last, after the others in the
 // dialog's order.

@@ -37,14 +37,14 @@ VideoAdder::VideoAdder(QTreeWidget *list, QWidget *welcomePanel, QWidget *owner,
       m_owner(owner),
       m_showError(std::move(showError)) {}
 
-QStringList VideoAdder::captions() const {
-    QStringList result;
+QSet<QString> VideoAdder::listedPaths() const {
+    QSet<QString> paths;
     for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
         ltvItemData row;
         GetItemData(m_list, i, fldCaption, row);
-        result.append(row.InputFile);
+        paths.insert(row.InputFile);
     }
-    return result;
+    return paths;
 }
 
 VideoAdder::Outcome VideoAdder::addRow(const QString &fileName,
@@ -74,15 +74,15 @@ VideoAdder::Outcome VideoAdder::addRow(const QString &fileName,
         delete item;
         return Outcome::Failed;
     }
-    const ltvItemData data{fileName, probed->lengthText, probed->sizeText, status::OK, {},
-                           probed->facts};
+    const ltvItemData data{fileName, probed->lengthText, probed->sizeText, status::OK,
+                           {},       probed->facts};
     SetItemData(m_list, m_list->topLevelItemCount() - 1, fldAll, data);
     return Outcome::Added;
 }
 
 bool VideoAdder::AddFile(const QString &fileName) {
     m_welcomePanel->hide();
-    return addRow(fileName, IsAlreadyListed(captions(), fileName),
+    return addRow(fileName, IsAlreadyListed(listedPaths(), fileName),
                   [&] { return ProbeMedia(fileName); }) != Outcome::Failed;
 }
 
@@ -117,8 +117,7 @@ bool VideoAdder::AddFiles(const QStringList &fileNames) {
     };
 
     // Only this add changes the list meanwhile, so the listed paths are collected once.
-    const QStringList listedNow = captions();
-    QSet<QString> listed(listedNow.begin(), listedNow.end());
+    QSet<QString> listed = listedPaths();
     // The window handles its events once per slice, not once per row: painting the list after
     // each row would take the window's thread more time than adding the rows. Between two slices
     // it adds the rows whose answers are in, and otherwise waits for the next answer.
@@ -135,7 +134,7 @@ bool VideoAdder::AddFiles(const QStringList &fileNames) {
             const QString &fileName = fileNames.at(next);
             m_welcomePanel->hide();
             const Outcome outcome =
-                addRow(fileName, IsAlreadyListedIn(listed, fileName), [&] { return *answer; });
+                addRow(fileName, IsAlreadyListed(listed, fileName), [&] { return *answer; });
             if (outcome == Outcome::Failed)
                 return false;
             if (outcome == Outcome::Added)

@@ -2,6 +2,7 @@
 
 #include "base/Result.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -47,7 +48,8 @@ private:
     Outcome addRow(const QString &fileName,
                    bool listed,
                    const std::function<Result<ProbeAnswer>()> &probe);
-    QStringList captions() const;
+    // The paths the rows carry.
+    QSet<QString> listedPaths() const;
 
     QTreeWidget *m_list;
     QWidget *m_welcomePanel;

@@ -2,6 +2,7 @@
 
 #include "../common/QtPrinters.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -63,13 +64,21 @@ TEST(FileLock, DiesWithTheProcessThatHoldsIt) {
     // The shell locks its own descriptor, then becomes the sleep that keeps it.
     holder.start("sh", {"-c", "exec 9>>\"$1\" && flock -n 9 && exec sleep 30", "sh", path});
     ASSERT_TRUE(holder.waitForStarted());
-    bool taken = true;
-    for (int i = 0; i < 200 && taken; ++i) {  // until the holder has its lock
-        taken = lockable(path);
-        if (taken)
+    // Until the holder has its lock and has become the sleep: flock(1), which took the lock for
+    // it, has then ended, so that the sleep is the only process that keeps it. A loaded machine
+    // may take a while to get there.
+    const auto sleeping = [&holder] {
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(holder.processId()));
+        return comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "sleep";
+    };
+    QDeadlineTimer deadline(30000);
+    bool held = false;
+    while (!held && !deadline.hasExpired()) {
+        held = sleeping() && !lockable(path);
+        if (!held)
             QThread::msleep(10);
     }
-    ASSERT_FALSE(taken);
+    ASSERT_TRUE(held);
     ::kill(static_cast<pid_t>(holder.processId()), SIGKILL);
     ASSERT_TRUE(holder.waitForFinished());
     EXPECT_TRUE(lockable(path));

@@ -27,7 +27,7 @@ std::ostream &operator<<(std::ostream &os, AddKind kind) {
 namespace {
 
 TEST(AddRulesTest, DuplicateMeansTheSamePathExactly) {
-    const QStringList listed{"/v/a.avi", "/v/b.avi"};
+    const QSet<QString> listed{"/v/a.avi", "/v/b.avi"};
     const struct {
         const char *path;
         bool listed;
@@ -40,10 +40,6 @@ TEST(AddRulesTest, DuplicateMeansTheSamePathExactly) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(IsAlreadyListed(listed, QString::fromUtf8(c.path)), c.listed);
-        // The same rule over a set, as adding many files uses it.
-        EXPECT_EQ(IsAlreadyListedIn(QSet<QString>(listed.begin(), listed.end()),
-                                    QString::fromUtf8(c.path)),
-                  c.listed);
     }
     EXPECT_FALSE(IsAlreadyListed({}, "/v/a.avi"));
 }
