@@ -3,8 +3,11 @@
 #include "profiles/OutputFields.h"
 #include "profiles/Profile.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 // The output settings that a person reaches from a profile: the profile as it loads, then each
@@ -15,6 +18,56 @@ struct FieldsCase {
     QString name;
     profiles::OutputFields fields;
 };
+
+// The settings as one line of JSON, and back; none for a text that is not such a line.
+inline QString FieldsText(const profiles::OutputFields &f) {
+    const QJsonObject object{
+        {"vcodec", f.vcodec},
+        {"vbitrate", f.vbitrate},
+        {"aspect", f.aspect},
+        {"selectSize", f.selectSize},
+        {"videoSize", f.videoSize},
+        {"manualSize", f.manualSize},
+        {"width", f.width},
+        {"height", f.height},
+        {"acodec", f.acodec},
+        {"abitrate", f.abitrate},
+        {"encodeTo", f.encodeTo},
+        {"quality", f.quality},
+        {"bitrate", f.bitrate},
+        {"channels", f.channels},
+        {"srate", f.srate},
+        {"acodecText", f.acodecText},
+        {"bitrateEntry", f.bitrateEntry},
+    };
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+inline std::optional<profiles::OutputFields> FieldsFromText(const QString &text) {
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+    if (!document.isObject())
+        return std::nullopt;
+    const QJsonObject o = document.object();
+    profiles::OutputFields f;
+    f.vcodec = o["vcodec"].toInt(-1);
+    f.vbitrate = o["vbitrate"].toString();
+    f.aspect = o["aspect"].toInt(-1);
+    f.selectSize = o["selectSize"].toBool(true);
+    f.videoSize = o["videoSize"].toInt(-1);
+    f.manualSize = o["manualSize"].toBool();
+    f.width = o["width"].toString();
+    f.height = o["height"].toString();
+    f.acodec = o["acodec"].toInt(-1);
+    f.abitrate = o["abitrate"].toString();
+    f.encodeTo = o["encodeTo"].toInt(-1);
+    f.quality = o["quality"].toInt(-1);
+    f.bitrate = o["bitrate"].toString();
+    f.channels = o["channels"].toInt(-1);
+    f.srate = o["srate"].toString();
+    f.acodecText = o["acodecText"].toString();
+    f.bitrateEntry = o["bitrateEntry"].toInt(-1);
+    return f;
+}
 
 namespace option_cases {
 

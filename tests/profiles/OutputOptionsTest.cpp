@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -382,15 +383,13 @@ INSTANTIATE_TEST_SUITE_P(Profile, ReadWholeNumberTest, ::testing::ValuesIn(kNumb
 // --- Every shipped profile renders what it rendered as text -----------------------------------
 
 // tests/profiles/data/shipped-options.tsv holds, for every shipped profile and every case of
-// FieldsCasesOf, the joining's option text and the conversions' frame size as the option builder
-// wrote them when the options were still built as a text: one line each, the profile's name, the
-// case, the options, the size, split by tabs. With SPLICORA_WRITE_OPTIONS_TABLE set, the test
-// writes the table from the code as it is instead (after a profile has changed on purpose).
-struct TableLine {
-    QString options;
-    QString conversionSize;
-};
-
+// FieldsCasesOf, the settings of the case and the joining's option text and the conversions'
+// frame size that the option builder wrote for them when the options were still built as a text:
+// one line each, the profile's name, the case, the settings, the options, the size, split by
+// tabs. The settings are kept, not only the case's name, so that the same choices are checked
+// again once a profile offers more (an entry added at the end of a list, a list of its own, a
+// new preselected entry). With SPLICORA_WRITE_OPTIONS_TABLE set, the test writes the table from
+// the profiles and the code as they are instead.
 QString shippedProfilesFolder() {
     return QStringLiteral(SPLICORA_SOURCE_DIR "/resources/Profiles");
 }
@@ -399,36 +398,67 @@ QString optionsTable() {
     return QStringLiteral(SPLICORA_SOURCE_DIR "/tests/profiles/data/shipped-options.tsv");
 }
 
-TEST(ShippedProfileOptions, RenderExactlyTheTextTheyRendered) {
-    const QStringList names =
-        QDir(shippedProfilesFolder()).entryList({"*.bpf"}, QDir::Files, QDir::Name);
-    ASSERT_FALSE(names.isEmpty()) << shippedProfilesFolder().toStdString();
-    QStringList rendered;
-    for (const QString &name : names) {
-        const QString path = shippedProfilesFolder() + u'/' + name;
-        const Result<profiles::ProfileContents> contents = profiles::ReadProfile(path);
+QString profilePath(const QString &name) {
+    return shippedProfilesFolder() + u'/' + name + QStringLiteral(".bpf");
+}
+
+struct Rendered {
+    QString options;
+    QString conversionSize;
+};
+
+Rendered renderShipped(const OutputFields &fields, const QString &profile) {
+    const profiles::OutputOptions options =
+        profiles::BuildOutputOptions(fields, profilePath(profile));
+    return {u' ' + profiles::RenderOutputOptions(options).join(u' '), options.conversionSize.text};
+}
+
+void writeOptionsTable() {
+    QStringList lines;
+    for (const QString &file :
+         QDir(shippedProfilesFolder()).entryList({"*.bpf"}, QDir::Files, QDir::Name)) {
+        const QString profile = QFileInfo(file).completeBaseName();
+        const Result<profiles::ProfileContents> contents =
+            profiles::ReadProfile(profilePath(profile));
         ASSERT_TRUE(contents) << contents.error().toStdString();
         for (const FieldsCase &c : FieldsCasesOf(*contents)) {
-            const profiles::OutputOptions options = profiles::BuildOutputOptions(c.fields, path);
-            rendered.append(QStringList{QFileInfo(name).completeBaseName(), c.name,
-                                        u' ' + profiles::RenderOutputOptions(options).join(u' '),
-                                        options.conversionSize.text}
-                                .join(u'\t'));
+            const Rendered rendered = renderShipped(c.fields, profile);
+            lines.append(QStringList{profile, c.name, FieldsText(c.fields), rendered.options,
+                                     rendered.conversionSize}
+                             .join(u'\t'));
         }
     }
-
     QFile table(optionsTable());
+    ASSERT_TRUE(table.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    table.write((lines.join(u'\n') + u'\n').toUtf8());
+}
+
+TEST(ShippedProfileOptions, RenderExactlyTheTextTheyRendered) {
     if (qEnvironmentVariableIsSet("SPLICORA_WRITE_OPTIONS_TABLE")) {
-        ASSERT_TRUE(table.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        table.write((rendered.join(u'\n') + u'\n').toUtf8());
+        ASSERT_NO_FATAL_FAILURE(writeOptionsTable());
         GTEST_SKIP() << "wrote " << optionsTable().toStdString();
     }
+    QFile table(optionsTable());
     ASSERT_TRUE(table.open(QIODevice::ReadOnly)) << optionsTable().toStdString();
-    const QStringList recorded =
-        QString::fromUtf8(table.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(rendered.size(), recorded.size());
-    for (qsizetype i = 0; i < rendered.size(); ++i)
-        EXPECT_EQ(rendered.at(i), recorded.at(i));
+    const QStringList lines = QString::fromUtf8(table.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GT(lines.size(), 900);
+    QSet<QString> profilesSeen;
+    for (const QString &line : lines) {
+        const QStringList columns = line.split(u'\t');
+        ASSERT_EQ(columns.size(), 5) << line.toStdString();
+        SCOPED_TRACE((columns[0] + QStringLiteral(": ") + columns[1]).toStdString());
+        profilesSeen.insert(columns[0]);
+        const std::optional<OutputFields> fields = FieldsFromText(columns[2]);
+        ASSERT_TRUE(fields) << columns[2].toStdString();
+        const Rendered rendered = renderShipped(*fields, columns[0]);
+        EXPECT_EQ(rendered.options, columns[3]);
+        EXPECT_EQ(rendered.conversionSize, columns[4]);
+    }
+    // Every profile that ships is in the table.
+    for (const QString &file :
+         QDir(shippedProfilesFolder()).entryList({"*.bpf"}, QDir::Files, QDir::Name))
+        EXPECT_TRUE(profilesSeen.contains(QFileInfo(file).completeBaseName()))
+            << file.toStdString();
 }
 
 // --- The options as a value ----------------------------------------------------------------------
