@@ -8,7 +8,8 @@ engine::JobInputs JobInputsFrom(const JobSources &sources,
                                 TopSettingForm &output,
                                 const prefs::Preferences &preferences) {
     engine::JobInputs inputs;
-    inputs.output = profiles::BuildOutputOptions(output.fields(), sources.profileFile);
+    inputs.output = profiles::ResolveChoices(
+        profiles::BuildOutputOptions(output.fields(), sources.profileFile), sources.firstVideo);
     inputs.tempFolder = preferences.tempDir;
     inputs.defaultTempFolder = sources.defaultTempFolder;
     inputs.encoderPath = sources.encoderPath;

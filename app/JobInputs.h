@@ -1,8 +1,11 @@
 #pragma once
 
 #include "engine/Job.h"
+#include "profiles/OutputOptions.h"
 
 #include <QString>
+
+#include <optional>
 
 class TopSettingForm;
 
@@ -17,9 +20,12 @@ struct JobSources {
     QString encoderPath;
     QString profileFile;  // the selected profile's file
     QString outputFile;   // the output file box's text
+    // The first row with pictures, which "Same as the first video" and "Auto" follow.
+    std::optional<profiles::FirstVideo> firstVideo;
 };
 
-// The output's options are built from the output settings and the profile, read afresh.
+// The output's options are built from the output settings and the profile, read afresh, and
+// every choice that follows the first video is made a plain number.
 engine::JobInputs JobInputsFrom(const JobSources &sources,
                                 TopSettingForm &output,
                                 const prefs::Preferences &preferences);

@@ -374,7 +374,7 @@ bool TMainForm::countDownToPowerOff() {
 
 engine::JobInputs TMainForm::jobInputs() {
     return JobInputsFrom({m_places.defaultTempFolder, FEncoderPath, m_profiles->selectedFile(),
-                          edtOutputFile->text()},
+                          edtOutputFile->text(), m_tasks->firstVideo()},
                          outputSettings(), settings().preferences());
 }
 

@@ -207,6 +207,16 @@ void MainTaskList::notesOutOfDate() {
         Qt::QueuedConnection);
 }
 
+std::optional<profiles::FirstVideo> MainTaskList::firstVideo() const {
+    for (int row = 0; row < m_links.list->topLevelItemCount(); ++row) {
+        ltvItemData data;
+        GetItemData(m_links.list, row, fldFacts, data);
+        if (data.Facts && data.Facts->hasPictures)
+            return FirstVideoOf(*data.Facts);
+    }
+    return std::nullopt;
+}
+
 void MainTaskList::UpdateRowNotes() {
     m_notesStale = false;
     QTreeWidget *list = m_links.list;
@@ -222,7 +232,10 @@ void MainTaskList::UpdateRowNotes() {
             firstWithPictures = data.Facts;
         facts.push_back(data.Facts);
     }
-    const OutputFacts output = OutputFactsFrom(m_links.outputOptions(), firstWithPictures);
+    const std::optional<profiles::FirstVideo> first =
+        firstWithPictures ? FirstVideoOf(*firstWithPictures) : std::nullopt;
+    const OutputFacts output = OutputFactsFrom(
+        profiles::ResolveChoices(m_links.outputOptions(), first), firstWithPictures);
     for (int row = 0; row < rows; ++row) {
         const QString note = facts[row] ? RowNote(*facts[row], output) : QString();
         QTreeWidgetItem *item = list->topLevelItem(row);

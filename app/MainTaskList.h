@@ -70,6 +70,9 @@ public:
     void ltvTaskResize(int newWidth);
     int width() const { return m_width; }
 
+    // The first row with pictures, as "Same as the first video" takes it; none without one.
+    std::optional<profiles::FirstVideo> firstVideo() const;
+
     // The rows' notes. Nothing is set until the window is first shown (showNotes). They are
     // worked out once per change: at once for a change of the rows, which the list makes
     // itself; once after a run of changes elsewhere (the profile, the output settings), which

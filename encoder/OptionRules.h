@@ -17,6 +17,11 @@ constexpr int64_t videoBitsPerSecond(int64_t vbitrate) {
     return vbitrate <= kVideoKbitLimit ? vbitrate * 1000 : vbitrate;
 }
 
+// A bitrate in kbit/s as "vbitrate" carries it: as it is up to the limit, in bit/s above.
+constexpr int64_t kbitToVbitrate(int64_t kbit) {
+    return kbit <= kVideoKbitLimit ? kbit : kbit * 1000;
+}
+
 // "abitrate" of the general audio encoder and "br" of LAME are in kbit/s.
 constexpr int64_t kbitToBitsPerSecond(int64_t kbit) {
     return kbit * 1000;

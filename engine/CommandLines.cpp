@@ -24,6 +24,7 @@ EncoderCommand RenderCommand(const std::vector<EncoderArgument> &arguments) {
 EncoderCommand ConversionCommand(const QString &inputFile,
                                  const QString &intermediateFile,
                                  const QString &frameSize,
+                                 const QString &frameRate,
                                  bool evenLoudness) {
     std::vector<EncoderArgument> arguments = {{inputFile, true},
                                               {QStringLiteral("-o")},
@@ -33,7 +34,7 @@ EncoderCommand ConversionCommand(const QString &inputFile,
                                               {QStringLiteral("-ovc")},
                                               {QStringLiteral("lavc")},
                                               {QStringLiteral("-ofps")},
-                                              {QStringLiteral("30")},
+                                              {frameRate},
                                               {QStringLiteral("-vf")},
                                               {QStringLiteral("scale=") + frameSize}};
     if (evenLoudness)
@@ -63,10 +64,11 @@ EncoderCommand JoiningCommand(const QStringList &intermediateFiles,
 EncoderCommand OnePassCommand(const QStringList &sourceFiles,
                               const QString &outputFile,
                               const QStringList &outputOptions,
+                              const QString &frameRate,
                               bool evenLoudness) {
-    return JoiningCommand(
-        sourceFiles, outputFile,
-        outputOptions + QStringList{QStringLiteral("-ofps"), QStringLiteral("30")}, evenLoudness);
+    return JoiningCommand(sourceFiles, outputFile,
+                          outputOptions + QStringList{QStringLiteral("-ofps"), frameRate},
+                          evenLoudness);
 }
 
 }  // namespace engine

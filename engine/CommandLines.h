@@ -28,10 +28,12 @@ EncoderCommand RenderCommand(const std::vector<EncoderArgument> &arguments);
 // the one-pass run give each input the gain that brings them all to one loudness.
 inline const QString kEvenLoudnessSwitch = QStringLiteral("-evenloudness");
 
-// One input to its intermediate file, with the fixed options and the frame size after "scale=".
+// One input to its intermediate file, with the fixed options, the frame rate after "-ofps" ("30"
+// in the classic profiles) and the frame size after "scale=".
 EncoderCommand ConversionCommand(const QString &inputFile,
                                  const QString &intermediateFile,
                                  const QString &frameSize,
+                                 const QString &frameRate,
                                  bool evenLoudness = false);
 
 // All intermediate files in list order to the output target, followed by the output options as
@@ -43,12 +45,13 @@ EncoderCommand JoiningCommand(const QStringList &intermediateFiles,
                               bool evenLoudness = false);
 
 // One pass: the sources in list order straight to the output target, read and joined by one run.
-// The output options, then "-ofps 30", the frame rate the conversions give the intermediates and
-// with it the two-phase output; the frame size is the options' own "scale=", which is what the
-// two-phase output has too.
+// The output options, then "-ofps" and frameRate, the rate the conversions give the intermediates
+// and with it the two-phase output; the frame size is the options' own "scale=", which is what
+// the two-phase output has too.
 EncoderCommand OnePassCommand(const QStringList &sourceFiles,
                               const QString &outputFile,
                               const QStringList &outputOptions,
+                              const QString &frameRate,
                               bool evenLoudness = false);
 
 }  // namespace engine

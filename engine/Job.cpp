@@ -91,8 +91,7 @@ bool Job::Start(const JobInputs &inputs) {
     if (m_inputs.onePass) {
         if (const Result<void, StepEnd> joined = JoinSources(options); !joined)
             endEarly(Phase::Joining, joined.error());
-    } else if (const Result<void, StepEnd> converted = ConvertFiles(m_inputs.output.conversionSize);
-               !converted) {
+    } else if (const Result<void, StepEnd> converted = ConvertFiles(m_inputs.output); !converted) {
         endEarly(Phase::Converting, converted.error());
     } else if (const Result<void, StepEnd> joined = JoinFiles(options); !joined) {
         endEarly(Phase::Joining, joined.error());

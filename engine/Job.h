@@ -82,7 +82,7 @@ private:
     };
 
     // The steps (JobSteps.cpp). Each gives nothing on success, or why it ended early.
-    Result<void, StepEnd> ConvertFiles(const profiles::FrameSize &frameSize);
+    Result<void, StepEnd> ConvertFiles(const profiles::OutputOptions &output);
     Result<void, StepEnd> JoinFiles(const QStringList &options);
     Result<void, StepEnd> JoinSources(const QStringList &options);
     // A row's play time in seconds; one that is not known counts as none.

@@ -18,7 +18,7 @@ double Job::rowLength(int row) const {
     return m_view.rowLengthSeconds(row).value_or(0);
 }
 
-Result<void, Job::StepEnd> Job::ConvertFiles(const profiles::FrameSize &frameSize) {
+Result<void, Job::StepEnd> Job::ConvertFiles(const profiles::OutputOptions &output) {
     beginProgress(QStringLiteral("Prepare (Converting):"));
     double done = 0;
     double total = 0;
@@ -42,8 +42,9 @@ Result<void, Job::StepEnd> Job::ConvertFiles(const profiles::FrameSize &frameSiz
         m_view.setRowStatus(row, status::Converting);
         m_view.setConvertingFile(platform::ExtractFileName(input));
 
-        const EncoderCommand command = ConversionCommand(input, m_work->intermediateFile(row),
-                                                         frameSize.text, m_inputs.evenLoudness);
+        const EncoderCommand command =
+            ConversionCommand(input, m_work->intermediateFile(row), output.conversionSize.text,
+                              output.frameRate, m_inputs.evenLoudness);
         const RunOutcome run = RunEncoder(command, reader, [&](const QString &positionText) {
             pump();
             if (const std::optional<double> seconds = PositionSeconds(positionText))
@@ -148,8 +149,9 @@ Result<void, Job::StepEnd> Job::JoinSources(const QStringList &options) {
     double current = 0;
     PositionReader reader;
     const RunOutcome run =
-        RunEncoder(OnePassCommand(sources, partial->path(), options, m_inputs.evenLoudness), reader,
-                   [&](const QString &positionText) {
+        RunEncoder(OnePassCommand(sources, partial->path(), options, m_inputs.output.frameRate,
+                                  m_inputs.evenLoudness),
+                   reader, [&](const QString &positionText) {
                        current = JoiningPosition(current, PositionSeconds(positionText));
                        const OnePassPlace place = OnePassProgress(current, lengths);
                        reach(place.row);

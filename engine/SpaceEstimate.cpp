@@ -4,8 +4,8 @@ namespace engine {
 
 namespace {
 
-// The conversions' fixed rate (-ofps 30 in ConversionCommand).
-constexpr double kIntermediateFps = 30;
+// The conversions' rate where the options give none: the classic 30.
+constexpr double kClassicFps = 30;
 // The encoder codes intermediates with MPEG-4 at the fixed quantiser 2 (encoder/Output.cpp):
 // no bitrate of its own, so the size follows the picture and its detail. Measured on made
 // 640x480 clips: 0.57 bit per pixel for smooth pictures, 1.22 for fine detail, 6 to 8 for noise.
@@ -59,11 +59,12 @@ qint64 withMargin(double bits) {
 
 }  // namespace
 
-qint64 IntermediateBitsPerSecond(const profiles::FrameSize &conversionSize) {
+qint64 IntermediateBitsPerSecond(const profiles::FrameSize &conversionSize,
+                                 double framesPerSecond) {
     const std::optional<int> width = conversionSize.width();
     const std::optional<int> height = conversionSize.height();
     const qint64 pixels = width && height ? qint64(*width) * *height : kFallbackPixels;
-    return qint64(double(pixels) * kIntermediateFps * kIntermediateBitsPerPixel) + kVbrMp3Bits;
+    return qint64(double(pixels) * framesPerSecond * kIntermediateBitsPerPixel) + kVbrMp3Bits;
 }
 
 qint64 OutputBitsPerSecond(const profiles::OutputOptions &options) {
@@ -76,9 +77,10 @@ SpaceNeeds EstimateSpace(const std::vector<double> &lengths,
     double seconds = 0;
     for (const double length : lengths)
         seconds += qMax(length, 0.0);
-    return {onePass
-                ? 0
-                : withMargin(seconds * double(IntermediateBitsPerSecond(options.conversionSize))),
+    return {onePass ? 0
+                    : withMargin(seconds * double(IntermediateBitsPerSecond(
+                                               options.conversionSize,
+                                               options.framesPerSecond().value_or(kClassicFps)))),
             withMargin(seconds * double(OutputBitsPerSecond(options)))};
 }
 

@@ -18,8 +18,8 @@ struct SpaceNeeds {
 };
 
 // Bits per second of an intermediate file: the encoder's fixed quantiser at the conversions'
-// frame size, with MP3 sound.
-qint64 IntermediateBitsPerSecond(const profiles::FrameSize &conversionSize);
+// frame size and rate, with MP3 sound.
+qint64 IntermediateBitsPerSecond(const profiles::FrameSize &conversionSize, double framesPerSecond);
 // Bits per second of the joined file, from the options' bitrates.
 qint64 OutputBitsPerSecond(const profiles::OutputOptions &options);
 // The room the job needs for rows of these play times (a length below 0 counts as none). A

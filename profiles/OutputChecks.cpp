@@ -4,14 +4,14 @@
 
 namespace profiles {
 
-Result<void, CheckFailure> CheckOutputFields(const OutputFields &fields) {
+Result<void, CheckFailure> CheckOutputFields(const OutputFields &fields, bool autoBitrate) {
     const auto refusal = [](int row, const char *text, const char *caption, CheckFocus focus) {
         return CheckFailure{row, QLatin1String(text), QLatin1String(caption), focus, QString()};
     };
     const auto fail = [&refusal](int row, const char *text, const char *caption, CheckFocus focus) {
         return Failure{refusal(row, text, caption, focus)};
     };
-    if (!ReadWholeNumber(fields.vbitrate))
+    if (!autoBitrate && !ReadWholeNumber(fields.vbitrate))
         return fail(1, "The video bitrate is invalid.", "Invalid Video Bitrate",
                     CheckFocus::Vbitrate);
     if (fields.manualSize && !ReadWholeNumber(fields.width))

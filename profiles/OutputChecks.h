@@ -23,7 +23,8 @@ struct CheckFailure {
 
 // Passes, or fails with the first check of the output settings' OK that the fields fail.
 // Only the manual size's width and height are looked at while "Manual" is on; the audio bitrate
-// is checked even while its box is hidden, since the encoder would still receive it.
-Result<void, CheckFailure> CheckOutputFields(const OutputFields &fields);
+// is checked even while its box is hidden, since the encoder would still receive it. The video
+// bitrate's text is no number while the automatic entry is chosen (autoBitrate).
+Result<void, CheckFailure> CheckOutputFields(const OutputFields &fields, bool autoBitrate = false);
 
 }  // namespace profiles

@@ -9,6 +9,7 @@ namespace profiles {
 struct OutputFields {
     int vcodec = -1;          // cmbVcodec
     QString vbitrate;         // text of cmbVbitrate
+    int vbitrateEntry = -1;   // selected entry of cmbVbitrate: "Auto" is known by its value
     int aspect = -1;          // cmbAspect
     bool selectSize = true;   // rdbSelectSize
     int videoSize = -1;       // cmbVideoSize
@@ -22,6 +23,7 @@ struct OutputFields {
     QString bitrate;          // text of cmbBitrate
     int channels = -1;        // cmbChannels
     QString srate;            // text of cmbSrate
+    int frameRate = -1;       // cmbFrameRate
 
     QString acodecText;     // caption shown by cmbAcodec: it picks the audio encoder
     int bitrateEntry = -1;  // selected entry of cmbBitrate: its value, not its text, is encoded

@@ -3,6 +3,7 @@
 #include "encoder/OptionRules.h"
 #include "profiles/Profile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -53,6 +54,13 @@ QString Mp3ModeValue(const QString &profilePath, int entry) {
     return ReadProfileValue(profilePath, Section::Mp3Encode, entry, QStringLiteral("vbr"));
 }
 
+bool IsAutoBitrate(const OutputFields &fields, const QString &profilePath) {
+    return ReadProfileValue(profilePath, Section::VideoBitrate, fields.vbitrateEntry, QString()) ==
+               kAutoBitrate &&
+           fields.vbitrate ==
+               ReadProfileCaption(profilePath, Section::VideoBitrate, fields.vbitrateEntry);
+}
+
 std::optional<int> FrameSize::width() const {
     return side(text, 0);
 }
@@ -62,8 +70,17 @@ std::optional<int> FrameSize::height() const {
 }
 
 std::optional<qint64> OutputOptions::videoBitsPerSecond() const {
-    const std::optional<qint64> rate = positiveNumber(videoBitrate);
-    return rate ? std::optional(asapi::rules::videoBitsPerSecond(*rate)) : std::nullopt;
+    const std::optional<qint64> kbit = positiveNumber(videoBitrate);
+    return kbit ? std::optional(asapi::rules::kbitToBitsPerSecond(*kbit)) : std::nullopt;
+}
+
+std::optional<double> OutputOptions::framesPerSecond() const {
+    const qsizetype slash = frameRate.indexOf(u'/');
+    if (slash < 0)
+        return positiveDecimal(frameRate);
+    const std::optional<qint64> num = positiveNumber(frameRate.left(slash));
+    const std::optional<qint64> den = positiveNumber(frameRate.mid(slash + 1));
+    return num && den ? std::optional(double(*num) / double(*den)) : std::nullopt;
 }
 
 std::optional<qint64> OutputOptions::audioBitsPerSecond() const {
@@ -136,7 +153,7 @@ OutputOptions BuildOutputOptions(const OutputFields &fields, const QString &prof
 
     OutputOptions options;
     options.videoCodec = value(Section::VideoCodec, fields.vcodec, "mpeg4");
-    options.videoBitrate = fields.vbitrate;
+    options.videoBitrate = IsAutoBitrate(fields, profilePath) ? kAutoBitrate : fields.vbitrate;
     // The first aspect entry means "automatic": its value key is never read.
     if (fields.aspect != 0)
         options.aspect = value(Section::Aspect, fields.aspect, "16:9");
@@ -172,6 +189,65 @@ OutputOptions BuildOutputOptions(const OutputFields &fields, const QString &prof
     options.conversionSize.text =
         fields.selectSize ? value(Section::VideoSize, fields.videoSize, "224") : manual;
     options.sampleRate = fields.srate;
+    options.frameRate = value(Section::FrameRate, fields.frameRate, "30");
+    return options;
+}
+
+namespace {
+
+// Bits per pixel that each codec needs at 1920x1080 for a picture that looks as good as its
+// source on a screen: H.264 about 12 Mbit/s at 60 frames a second; VP9 does with about a third
+// less; the older codecs need half as much again.
+double bitsPerPixel(const QString &videoCodec) {
+    if (videoCodec == QLatin1String("h264"))
+        return 0.1;
+    if (videoCodec == QLatin1String("vp9"))
+        return 0.07;
+    return 0.15;
+}
+
+// Smaller frames need a few more bits per pixel: the bits per pixel grow by the pixels' ratio to
+// 1920x1080 to this power, so that 640x480 at 30 gets about 1.2 Mbit/s in H.264.
+constexpr double kSmallFrameExponent = 0.15;
+constexpr double kFullHdPixels = 1920.0 * 1080.0;
+// The largest bitrate the lists offer.
+constexpr int kMaxAutoKbit = 40000;
+
+QString sourceSize(const std::optional<FirstVideo> &first) {
+    if (!first || first->width <= 0 || first->height <= 0)
+        return QStringLiteral("640:480");
+    return QStringLiteral("%1:%2").arg(first->width).arg(first->height);
+}
+
+}  // namespace
+
+int AutoVideoBitrateKbit(const QString &videoCodec, int width, int height, double framesPerSecond) {
+    const double pixels = double(width) * height;
+    if (pixels <= 0 || framesPerSecond <= 0)
+        return 0;
+    const double bits = bitsPerPixel(videoCodec) * pixels * framesPerSecond *
+                        std::pow(kFullHdPixels / pixels, kSmallFrameExponent);
+    return std::clamp(int(std::lround(bits / 1000)), 1, kMaxAutoKbit);
+}
+
+OutputOptions ResolveChoices(OutputOptions options, const std::optional<FirstVideo> &first) {
+    if (options.frameSize.text == kFromFirstVideo)
+        options.frameSize.text = sourceSize(first);
+    if (options.conversionSize.text == kFromFirstVideo)
+        options.conversionSize.text = sourceSize(first);
+    if (options.frameRate == kFromFirstVideo)
+        options.frameRate =
+            first && !first->frameRate.isEmpty() ? first->frameRate : kClassicFrameRate;
+    if (options.videoBitrate == kAutoBitrate) {
+        const std::optional<int> width = options.frameSize.width();
+        const std::optional<int> height = options.frameSize.height();
+        const std::optional<double> rate = options.framesPerSecond();
+        // A size with an open side follows the first video in the encoder; so does the bitrate.
+        const int kbit =
+            AutoVideoBitrateKbit(options.videoCodec, width.value_or(first ? first->width : 640),
+                                 height.value_or(first ? first->height : 480), rate.value_or(30));
+        options.videoBitrate = QString::number(kbit);
+    }
     return options;
 }
 
@@ -198,8 +274,13 @@ QStringList RenderOutputOptions(const OutputOptions &options) {
             break;
     }
 
+    // The dialog's kbit/s above 16000 reach the encoder in bit/s, as it reads them.
+    QString videoBitrate = options.videoBitrate;
+    if (const std::optional<int> kbit = ReadWholeNumber(videoBitrate);
+        kbit && *kbit > asapi::rules::kVideoKbitLimit && !videoBitrate.startsWith(u'+'))
+        videoBitrate = QString::number(asapi::rules::kbitToVbitrate(*kbit));
     const QString videoOptions = QStringLiteral("vcodec=") + options.videoCodec +
-                                 QStringLiteral(":vbitrate=") + options.videoBitrate +
+                                 QStringLiteral(":vbitrate=") + videoBitrate +
                                  QStringLiteral(":mbd=2:") +
                                  (options.aspect ? QStringLiteral("aspect=") + *options.aspect
                                                  : QStringLiteral("autoaspect"));

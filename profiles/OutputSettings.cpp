@@ -67,6 +67,8 @@ QComboBox *TopSettingForm::listBox(Section section) const {
             return cmbSrate;
         case Section::Channels:
             return cmbChannels;
+        case Section::FrameRate:
+            return cmbFrameRate;
     }
     return nullptr;
 }
@@ -103,6 +105,7 @@ profiles::OutputFields TopSettingForm::fields() const {
     profiles::OutputFields f;
     f.vcodec = cmbVcodec->currentIndex();
     f.vbitrate = cmbVbitrate->currentText();
+    f.vbitrateEntry = cmbVbitrate->currentIndex();
     f.aspect = cmbAspect->currentIndex();
     f.selectSize = rdbSelectSize->isChecked();
     f.videoSize = cmbVideoSize->currentIndex();
@@ -118,6 +121,7 @@ profiles::OutputFields TopSettingForm::fields() const {
     f.srate = cmbSrate->currentText();
     f.acodecText = cmbAcodec->currentText();
     f.bitrateEntry = cmbBitrate->currentIndex();
+    f.frameRate = cmbFrameRate->currentIndex();
     return f;
 }
 
@@ -158,7 +162,9 @@ void TopSettingForm::FormShow() {
 }
 
 void TopSettingForm::btnOKClick() {
-    const Result<void, profiles::CheckFailure> checked = profiles::CheckOutputFields(fields());
+    const profiles::OutputFields now = fields();
+    const Result<void, profiles::CheckFailure> checked =
+        profiles::CheckOutputFields(now, profiles::IsAutoBitrate(now, FProfileFile));
     if (checked) {
         accept();
         return;
@@ -201,6 +207,7 @@ void TopSettingForm::btnCancelClick() {
 
 void TopSettingForm::restoreControls(const profiles::OutputFields &f) {
     cmbVcodec->setCurrentIndex(f.vcodec);
+    cmbVbitrate->setCurrentIndex(f.vbitrateEntry);
     cmbVbitrate->setEditText(f.vbitrate);
     cmbAspect->setCurrentIndex(f.aspect);
     rdbSelectSize->setChecked(f.selectSize);
@@ -215,6 +222,7 @@ void TopSettingForm::restoreControls(const profiles::OutputFields &f) {
     cmbBitrate->setEditText(f.bitrate);
     cmbChannels->setCurrentIndex(f.channels);
     cmbSrate->setEditText(f.srate);
+    cmbFrameRate->setCurrentIndex(f.frameRate);
 }
 
 void TopSettingForm::keyPressEvent(QKeyEvent *event) {

@@ -79,6 +79,8 @@ public:
     QLabel *labSrate = nullptr;
     QComboBox *cmbSrate = nullptr;
     QLabel *labHz = nullptr;
+    QLabel *labFrameRate = nullptr;
+    QComboBox *cmbFrameRate = nullptr;
     QGroupBox *gpbDecription = nullptr;
     QPlainTextEdit *memDescription = nullptr;
     QPushButton *btnOK = nullptr;

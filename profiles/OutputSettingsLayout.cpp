@@ -65,16 +65,21 @@ void TopSettingForm::buildLayout() {
     labHeight = makeLabel(gpbOutputSize, "labHeight", tr("Height:"), 224, 54);
     edtHeight = makeAt<QLineEdit>(gpbOutputSize, "edtHeight", {272, 50, 89, 21});
 
-    labAcodec = makeLabel(this, "labAcodec", tr("Audio Codec:"), 16, 179);
-    cmbAcodec = makeList(this, "cmbAcodec", Section::AudioCodec, false, {104, 176, 289, 21});
+    // The frame rate, on a row of its own below the frame size: the rows below it move down by
+    // one, and the description box gives up that much height.
+    labFrameRate = makeLabel(this, "labFrameRate", tr("Frame Rate:"), 16, 179);
+    cmbFrameRate = makeList(this, "cmbFrameRate", Section::FrameRate, false, {104, 176, 289, 21});
+
+    labAcodec = makeLabel(this, "labAcodec", tr("Audio Codec:"), 16, 211);
+    cmbAcodec = makeList(this, "cmbAcodec", Section::AudioCodec, false, {104, 208, 289, 21});
 
     // The two audio panels are drawn side by side; FormCreate lays them on top of each other.
-    panLavc = makeAt<QWidget>(this, "panLavc", {16, 204, 185, 33});
+    panLavc = makeAt<QWidget>(this, "panLavc", {16, 236, 185, 33});
     labAbitrate = makeLabel(panLavc, "labAbitrate", tr("Audio Bitrate:"), 0, 11);
     cmbAbitrate = makeList(panLavc, "cmbAbitrate", Section::AudioBitrate, true, {88, 8, 73, 21});
     labKbps = makeLabel(panLavc, "labKbps", tr("Kbps"), 166, 11);
 
-    panMP3 = makeAt<QWidget>(this, "panMP3", {208, 204, 185, 60});
+    panMP3 = makeAt<QWidget>(this, "panMP3", {208, 236, 185, 60});
     labVBR = makeLabel(panMP3, "labVBR", tr("Encode To:"), 0, 11);
     cmbEncodeTo = makeList(panMP3, "cmbEncodeTo", Section::Mp3Encode, false, {88, 8, 129, 21});
     labQuality = makeLabel(panMP3, "labQuality", tr("Quality:"), 224, 11);
@@ -84,14 +89,14 @@ void TopSettingForm::buildLayout() {
     labBitrate->hide();
     cmbBitrate->hide();
 
-    labChannels = makeLabel(this, "labChannels", tr("Channels:"), 16, 251);
-    cmbChannels = makeList(this, "cmbChannels", Section::Channels, false, {104, 248, 89, 21});
-    labSrate = makeLabel(this, "labSrate", tr("Sample Rate:"), 208, 251);
-    cmbSrate = makeList(this, "cmbSrate", Section::SampleRate, true, {296, 248, 65, 21});
-    labHz = makeLabel(this, "labHz", tr("HZ"), 366, 251);
+    labChannels = makeLabel(this, "labChannels", tr("Channels:"), 16, 283);
+    cmbChannels = makeList(this, "cmbChannels", Section::Channels, false, {104, 280, 89, 21});
+    labSrate = makeLabel(this, "labSrate", tr("Sample Rate:"), 208, 283);
+    cmbSrate = makeList(this, "cmbSrate", Section::SampleRate, true, {296, 280, 65, 21});
+    labHz = makeLabel(this, "labHz", tr("HZ"), 366, 283);
 
-    gpbDecription = makeAt<QGroupBox>(this, "gpbDecription", tr("Decription"), {16, 280, 377, 137});
-    memDescription = makeAt<QPlainTextEdit>(gpbDecription, "memDescription", {12, 20, 353, 105});
+    gpbDecription = makeAt<QGroupBox>(this, "gpbDecription", tr("Decription"), {16, 312, 377, 105});
+    memDescription = makeAt<QPlainTextEdit>(gpbDecription, "memDescription", {12, 20, 353, 73});
     memDescription->setReadOnly(true);
     memDescription->setFrameShape(QFrame::NoFrame);
     memDescription->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -101,10 +106,11 @@ void TopSettingForm::buildLayout() {
     memDescription->setStyleSheet(QStringLiteral("background: transparent;"));
 
     const std::pair<QLabel *, QWidget *> captioned[] = {
-        {labVcodec, cmbVcodec},     {labVbitrate, cmbVbitrate}, {labAspect, cmbAspect},
-        {labWidth, edtWidth},       {labHeight, edtHeight},     {labAcodec, cmbAcodec},
-        {labAbitrate, cmbAbitrate}, {labVBR, cmbEncodeTo},      {labQuality, cmbQuality},
-        {labBitrate, cmbBitrate},   {labChannels, cmbChannels}, {labSrate, cmbSrate},
+        {labVcodec, cmbVcodec},       {labVbitrate, cmbVbitrate}, {labAspect, cmbAspect},
+        {labWidth, edtWidth},         {labHeight, edtHeight},     {labAcodec, cmbAcodec},
+        {labAbitrate, cmbAbitrate},   {labVBR, cmbEncodeTo},      {labQuality, cmbQuality},
+        {labBitrate, cmbBitrate},     {labChannels, cmbChannels}, {labSrate, cmbSrate},
+        {labFrameRate, cmbFrameRate},
     };
     for (const auto &[label, control] : captioned)
         alignRightOf(label, control);
@@ -120,7 +126,8 @@ void TopSettingForm::buildLayout() {
     setTabOrder(cmbVideoSize, rdbManualSize);
     setTabOrder(rdbManualSize, edtWidth);
     setTabOrder(edtWidth, edtHeight);
-    setTabOrder(edtHeight, cmbAcodec);
+    setTabOrder(edtHeight, cmbFrameRate);
+    setTabOrder(cmbFrameRate, cmbAcodec);
     setTabOrder(cmbAcodec, cmbAbitrate);
     setTabOrder(cmbAbitrate, cmbEncodeTo);
     setTabOrder(cmbEncodeTo, cmbQuality);

@@ -36,6 +36,8 @@ QString sectionName(Section section) {
             return QStringLiteral("Sample Rate");
         case Section::Channels:
             return QStringLiteral("Channels");
+        case Section::FrameRate:
+            return QStringLiteral("Frame Rate");
     }
     return {};
 }
@@ -77,6 +79,11 @@ QString ReadProfileValue(const QString &path,
                          int entry,
                          const QString &defaultValue) {
     return ini::readString(path, section, QStringLiteral("value%1").arg(entry), defaultValue);
+}
+
+QString ReadProfileCaption(const QString &path, Section section, int entry) {
+    return ini::readString(path, sectionName(section), QStringLiteral("Caption%1").arg(entry),
+                           QString());
 }
 
 QString ReadDescription(const QString &path, const QString &section) {

@@ -11,7 +11,8 @@
 // afresh and keeps nothing, so that a profile edited on disk is seen by the next read.
 namespace profiles {
 
-// The eleven option sections, in the order in which a profile is loaded into the dialog.
+// The option sections, in the order in which a profile is loaded into the dialog: the eleven
+// classic ones, then the frame rate, which a profile may leave out (the classic 30 then).
 enum class Section {
     VideoCodec,
     VideoSize,
@@ -24,12 +25,13 @@ enum class Section {
     AudioBitrate,
     SampleRate,
     Channels,
+    FrameRate,
 };
-inline constexpr int kSectionCount = 11;
+inline constexpr int kSectionCount = 12;
 inline constexpr std::array<Section, kSectionCount> kLoadOrder = {
     Section::VideoCodec,   Section::VideoSize,  Section::VideoBitrate, Section::Aspect,
     Section::AudioCodec,   Section::Mp3Encode,  Section::VbrQuality,   Section::AbrCbrBitrate,
-    Section::AudioBitrate, Section::SampleRate, Section::Channels,
+    Section::AudioBitrate, Section::SampleRate, Section::Channels,     Section::FrameRate,
 };
 
 // The section's name in the file, which is also the hint of its list box ("Video Codec").
@@ -76,6 +78,9 @@ QString ReadProfileValue(const QString &path,
                          const QString &section,
                          int entry,
                          const QString &defaultValue);
+
+// The caption of entry in the section; empty when there is none.
+QString ReadProfileCaption(const QString &path, Section section, int entry);
 
 // The one-line "Description" of the section; empty when there is none.
 QString ReadDescription(const QString &path, const QString &section);

@@ -37,6 +37,11 @@ Result<ProbedRow> RowFromProbe(const Result<ProbeAnswer> &probe) {
     const std::optional<double> milliseconds = ParsePlayTime(playTime);
     if (!probe || !milliseconds)
         return Failure{QStringLiteral("'%1' is not a valid floating point value").arg(playTime)};
-    return ProbedRow{SecondsToTimeText(*milliseconds / 1000.0), probe->width + u'x' + probe->height,
-                     FactsFromProbe(*probe)};
+    const InputFacts facts = FactsFromProbe(*probe);
+    // The size the pictures are seen at, upright; libmediainfo's stored size where that is not
+    // known (just "x" without pictures).
+    const std::optional<std::pair<int, int>> seen = facts.seenSize();
+    const QString size = seen ? QStringLiteral("%1x%2").arg(seen->first).arg(seen->second)
+                              : probe->width + u'x' + probe->height;
+    return ProbedRow{SecondsToTimeText(*milliseconds / 1000.0), size, facts};
 }

@@ -33,7 +33,7 @@ AddKind DroppedPathKind(const QString &path, const QStringList &inputExts);
 // The cells that a probe gives a row, and what it found for the row's note.
 struct ProbedRow {
     QString lengthText;  // time text of the play time
-    QString sizeText;    // width "x" height; just "x" without video
+    QString sizeText;    // width "x" height as seen, upright; just "x" without video
     InputFacts facts;
 };
 // A play time that cannot be read is the failure that stops the add, and so is a probe that

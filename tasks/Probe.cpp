@@ -82,6 +82,7 @@ Result<ProbeAnswer> ProbeMedia(const QString &fileName) {
     answer.frameRate = get(handle.get(), kVideo, L"FrameRate");
     answer.frameRateMode = get(handle.get(), kVideo, L"FrameRate_Mode");
     answer.sampleRate = get(handle.get(), kAudio, L"SamplingRate");
+    answer.transfer = get(handle.get(), kVideo, L"transfer_characteristics");
     return answer;
 }
 

@@ -24,6 +24,8 @@ struct ProbeAnswer {
     QString frameRate{};
     QString frameRateMode{};
     QString sampleRate{};
+    // The video's transfer characteristics as libmediainfo names them ("BT.709", "PQ", "HLG").
+    QString transfer{};
 };
 
 // The library's answer, or why there is none, naming the file: it is no regular file (missing, a

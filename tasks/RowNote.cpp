@@ -62,6 +62,55 @@ double InputFacts::uprightSize() const {
     return rotation == 90 || rotation == 270 ? 1 / size : size;
 }
 
+std::optional<std::pair<int, int>> InputFacts::seenSize() const {
+    if (!hasPictures || width <= 0 || height <= 0)
+        return std::nullopt;
+    const auto even = [](double side) { return std::max(2, 2 * int(std::lround(side / 2))); };
+    const double stored = double(width) / height;
+    const double shown = storedShape > 0 ? storedShape : stored;
+    int seenWidth = sameShape(shown, stored) ? even(width) : even(height * shown);
+    int seenHeight = even(height);
+    if (rotation == 90 || rotation == 270)
+        std::swap(seenWidth, seenHeight);
+    return std::pair(seenWidth, seenHeight);
+}
+
+std::optional<profiles::FirstVideo> FirstVideoOf(const InputFacts &facts) {
+    const std::optional<std::pair<int, int>> size = facts.seenSize();
+    if (!size)
+        return std::nullopt;
+    return profiles::FirstVideo{size->first, size->second,
+                                facts.frameRate ? FrameRateText(*facts.frameRate) : QString()};
+}
+
+QString FrameRateText(double framesPerSecond) {
+    static const struct {
+        double rate;
+        const char *text;
+    } kCommon[] = {
+        {24000.0 / 1001, "24000/1001"},
+        {24, "24"},
+        {25, "25"},
+        {30000.0 / 1001, "30000/1001"},
+        {30, "30"},
+        {48, "48"},
+        {50, "50"},
+        {60000.0 / 1001, "60000/1001"},
+        {60, "60"},
+        {100, "100"},
+        {120000.0 / 1001, "120000/1001"},
+        {120, "120"},
+    };
+    // The nearest common rate, so that 29.97 is never taken for 30 nor 30 for 29.97.
+    const auto *nearest = std::min_element(
+        std::begin(kCommon), std::end(kCommon), [framesPerSecond](const auto &a, const auto &b) {
+            return std::abs(a.rate - framesPerSecond) < std::abs(b.rate - framesPerSecond);
+        });
+    if (std::abs(nearest->rate / framesPerSecond - 1) <= 0.01)
+        return QLatin1String(nearest->text);
+    return plain(framesPerSecond);
+}
+
 InputFacts FactsFromProbe(const ProbeAnswer &answer) {
     InputFacts facts;
     facts.hasPictures = counts(answer.videoCount) && counts(answer.width) && counts(answer.height);
@@ -83,6 +132,9 @@ InputFacts FactsFromProbe(const ProbeAnswer &answer) {
             facts.frameRate = rate;
         facts.variableFrameRate =
             answer.frameRateMode.trimmed().compare(QStringLiteral("VFR"), Qt::CaseInsensitive) == 0;
+        const QString transfer = answer.transfer.trimmed();
+        if (transfer == QLatin1String("PQ") || transfer == QLatin1String("HLG"))
+            facts.hdrTransfer = transfer;
     }
     if (facts.hasSound)
         facts.sampleRate = leadingWholeNumber(answer.sampleRate);
@@ -94,6 +146,8 @@ OutputFacts OutputFactsFrom(const profiles::OutputOptions &options,
     OutputFacts output;
     if (const std::optional<int> rate = options.sampleRateHz())
         output.sampleRate = *rate;
+    if (const std::optional<double> rate = options.framesPerSecond())
+        output.frameRate = *rate;
     const std::optional<int> width = options.frameSize.width();
     const std::optional<int> height = options.frameSize.height();
     const std::optional<double> aspect = options.displayAspect();
@@ -154,6 +208,10 @@ QString RowNote(const InputFacts &input, const OutputFacts &output) {
         else if (input.frameRate && std::abs(*input.frameRate - output.frameRate) > kSameRate)
             lines << QStringLiteral("Frame rate changed: %1 to %2 frames a second")
                          .arg(plain(*input.frameRate), plain(output.frameRate));
+        if (!input.hdrTransfer.isEmpty())
+            lines << QStringLiteral(
+                         "Colours will look flat: its HDR (%1) pictures are not tone-mapped")
+                         .arg(input.hdrTransfer);
     } else {
         lines << QStringLiteral("Black picture added: it has no pictures");
     }

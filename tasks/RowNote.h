@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 // A row's note: what the joining will do to that input, one line per effect, from what probing
 // found in it and what the joining's options make of every input. It runs nothing.
@@ -23,9 +24,16 @@ struct InputFacts {
     bool variableFrameRate = false;
     bool hasSound = false;
     std::optional<int> sampleRate;  // Hz
+    // High dynamic range pictures: "PQ" or "HLG", as libmediainfo names their transfer; empty
+    // for every other picture.
+    QString hdrTransfer{};
 
     // Width over height as shown, upright; 0 when unknown.
     double shape() const;
+    // The size the pictures are seen at: upright, their pixels' shape applied (the height kept,
+    // the width stretched or squeezed), each side rounded to an even number; none without
+    // pictures of a known size.
+    std::optional<std::pair<int, int>> seenSize() const;
     // Width over height of the stored size turned upright, pixels taken as square.
     double uprightSize() const;
 
@@ -34,6 +42,14 @@ struct InputFacts {
 Q_DECLARE_METATYPE(InputFacts)
 
 InputFacts FactsFromProbe(const ProbeAnswer &answer);
+
+// The first video as "Same as the first video" takes it: the size it is seen at and its frame
+// rate as the encoder takes it (FrameRateText); none without pictures of a known size.
+std::optional<profiles::FirstVideo> FirstVideoOf(const InputFacts &facts);
+
+// A frame rate as "-ofps" takes it: a rate within 1 % of a common one is that one, exactly
+// ("30000/1001" for 29.97, "25" for 25.000); another as a decimal of up to three places.
+QString FrameRateText(double framesPerSecond);
 
 // What the joining makes of every input.
 struct OutputFacts {
@@ -44,8 +60,9 @@ struct OutputFacts {
     bool operator==(const OutputFacts &) const = default;
 };
 
-// From the output's options: the frame's shape from its size and aspect (automatic: square
-// pixels), the sample rate (44100, the encoder's own, without one). A frame size with an open
+// From the output's options, their choices resolved: the frame's shape from its size and aspect
+// (automatic: square pixels), the frame rate (the classic 30 without one), the sample rate
+// (44100, the encoder's own, without one). A frame size with an open
 // side follows the first input with pictures as shown, upright; one with both sides open takes
 // that input's stored size. Without such an input the encoder's 640x480 stands in.
 OutputFacts OutputFactsFrom(const profiles::OutputOptions &options,

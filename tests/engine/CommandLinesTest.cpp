@@ -15,6 +15,7 @@ struct ConversionCase {
     QString intermediate;
     QString frameSize;
     QString text;
+    QString frameRate = "30";  // the classic rate unless a case chooses another
 };
 
 std::ostream &operator<<(std::ostream &os, const ConversionCase &c) {
@@ -25,11 +26,12 @@ class ConversionLine : public testing::TestWithParam<ConversionCase> {};
 
 TEST_P(ConversionLine, RendersByteForByteAndPassesEachPieceAsOneArgument) {
     const ConversionCase &c = GetParam();
-    const engine::EncoderCommand command = ConversionCommand(c.input, c.intermediate, c.frameSize);
+    const engine::EncoderCommand command =
+        ConversionCommand(c.input, c.intermediate, c.frameSize, c.frameRate);
     EXPECT_EQ(command.text, c.text);
     const QStringList expected{
-        c.input, "-o",  c.intermediate,        "-oac", "mp3lame", "-ovc", "lavc", "-ofps",
-        "30",    "-vf", "scale=" + c.frameSize};
+        c.input,     "-o",  c.intermediate,        "-oac", "mp3lame", "-ovc", "lavc", "-ofps",
+        c.frameRate, "-vf", "scale=" + c.frameSize};
     EXPECT_EQ(command.arguments, expected);
 }
 
@@ -42,6 +44,9 @@ const ConversionCase kConversionCases[] = {
      "720:", R"( "/v/in.avi" -o "/t/12.avi" -oac mp3lame -ovc lavc -ofps 30 -vf scale=720:)"},
     {"empty frame size", "/v/in.avi", "/t/0.avi", "",
      R"( "/v/in.avi" -o "/t/0.avi" -oac mp3lame -ovc lavc -ofps 30 -vf scale=)"},
+    {"the first video's rate and size", "/v/phone.mp4", "/t/0.avi", "1080:1920",
+     R"( "/v/phone.mp4" -o "/t/0.avi" -oac mp3lame -ovc lavc -ofps 30000/1001 -vf scale=1080:1920)",
+     "30000/1001"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConversionLine, testing::ValuesIn(kConversionCases));
@@ -75,7 +80,7 @@ TEST(JoiningLine, TheOptionsAreAppendedUnchanged) {
 TEST(OnePassLine, TheSourcesThenTheOutputThenTheOptionsAndThirtyFramesASecond) {
     const QStringList options{"-ovc", "lavc", "-oac", "pcm", "", "", "-vf", "scale=720:480"};
     const engine::EncoderCommand command = engine::OnePassCommand(
-        {"/v/a clip.mp4", "/v/b.mov", "/v/c.avi"}, "/out/.movie.partial.avi", options);
+        {"/v/a clip.mp4", "/v/b.mov", "/v/c.avi"}, "/out/.movie.partial.avi", options, "30");
     EXPECT_EQ(command.text,
               R"( "/v/a clip.mp4" "/v/b.mov" "/v/c.avi" -o "/out/.movie.partial.avi"  -ovc lavc )"
               R"(-oac pcm   -vf scale=720:480 -ofps 30)");
@@ -83,6 +88,9 @@ TEST(OnePassLine, TheSourcesThenTheOutputThenTheOptionsAndThirtyFramesASecond) {
               QStringList({"/v/a clip.mp4", "/v/b.mov", "/v/c.avi", "-o", "/out/.movie.partial.avi",
                            "-ovc", "lavc", "-oac", "pcm", "", "", "-vf", "scale=720:480", "-ofps",
                            "30"}));
+    // Another rate where one is chosen.
+    EXPECT_TRUE(
+        engine::OnePassCommand({"/v/a.mp4"}, "/o.mp4", options, "60").text.endsWith(" -ofps 60"));
 }
 
 // With even loudness each command line is the one without it and the encoder's switch after
@@ -91,12 +99,12 @@ TEST(EvenLoudnessLines, AreTheLinesWithoutItAndTheSwitchLast) {
     const QStringList options{"-ovc", "lavc", "-oac", "pcm", "", "", "-vf", "scale=720:480"};
     const QStringList files{"/v/a clip.mp4", "/v/b.mov"};
     const std::pair<engine::EncoderCommand, engine::EncoderCommand> lines[] = {
-        {ConversionCommand(files[0], "/t/0.avi", "640:480"),
-         ConversionCommand(files[0], "/t/0.avi", "640:480", true)},
+        {ConversionCommand(files[0], "/t/0.avi", "640:480", "30"),
+         ConversionCommand(files[0], "/t/0.avi", "640:480", "30", true)},
         {JoiningCommand(files, "/out/m.avi", options),
          JoiningCommand(files, "/out/m.avi", options, true)},
-        {engine::OnePassCommand(files, "/out/m.avi", options),
-         engine::OnePassCommand(files, "/out/m.avi", options, true)},
+        {engine::OnePassCommand(files, "/out/m.avi", options, "30"),
+         engine::OnePassCommand(files, "/out/m.avi", options, "30", true)},
     };
     for (const auto &[off, on] : lines) {
         SCOPED_TRACE(off.text.toStdString());

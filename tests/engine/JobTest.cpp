@@ -125,8 +125,9 @@ TEST_F(JobTest, AWholeJobConvertsEveryRowThenJoinsThemInListOrder) {
     for (int row = 0; row < 3; ++row) {
         SCOPED_TRACE(row);
         EXPECT_EQ(m_encoder.log.starts[row].program, m_inputs.encoderPath);
-        EXPECT_EQ(m_encoder.log.starts[row].arguments,
-                  engine::ConversionCommand(m_view.rows[row].file, temp(row), "320:240").arguments);
+        EXPECT_EQ(
+            m_encoder.log.starts[row].arguments,
+            engine::ConversionCommand(m_view.rows[row].file, temp(row), "320:240", "30").arguments);
     }
     EXPECT_EQ(m_encoder.log.starts[3].arguments,
               engine::JoiningCommand({temp(0), temp(1), temp(2)},
@@ -523,10 +524,10 @@ TEST_F(OnePassJobTest, OneRunReadsTheSourcesAndWritesTheOutput) {
     const QString jobId = tempWhileRunning[0];
     EXPECT_TRUE(jobId.startsWith("splicora-")) << jobId.toStdString();
     EXPECT_EQ(partial(), path("out/.movie.avi." + jobId + ".partial.avi"));
-    const QStringList onePassArguments =
-        QStringList{"/videos/first clip.mp4", "/videos/second.avi", "/videos/third.mov", "-o",
-                    partial()} +
-        profiles::RenderOutputOptions(m_inputs.output) + QStringList{"-ofps", "30"};
+    const QStringList onePassArguments = QStringList{"/videos/first clip.mp4", "/videos/second.avi",
+                                                     "/videos/third.mov", "-o", partial()} +
+                                         profiles::RenderOutputOptions(m_inputs.output) +
+                                         QStringList{"-ofps", "30"};
     EXPECT_EQ(m_encoder.log.starts[0].arguments, onePassArguments);
     // Only the lock in the work folder: nothing is converted.
     EXPECT_EQ(workWhileRunning.size(), 1) << workWhileRunning.join(' ').toStdString();

@@ -11,8 +11,8 @@ namespace {
 using profiles::AudioEncoder;
 using profiles::OutputOptions;
 
-// What the encoder spends on an intermediate second: 1.5 bit for each pixel of 30 frames, and
-// LAME's VBR sound at 256 kbit/s.
+// What the encoder spends on an intermediate second: 1.5 bit for each pixel of each frame (30 a
+// second in the classic profiles), and LAME's VBR sound at 256 kbit/s.
 TEST(SpaceEstimate, IntermediatesFollowTheFrameSize) {
     struct Case {
         QString frameSize;
@@ -33,8 +33,10 @@ TEST(SpaceEstimate, IntermediatesFollowTheFrameSize) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.frameSize.toStdString());
-        EXPECT_EQ(engine::IntermediateBitsPerSecond({c.frameSize}), c.bits);
+        EXPECT_EQ(engine::IntermediateBitsPerSecond({c.frameSize}, 30), c.bits);
     }
+    // Twice the rate, twice the pictures.
+    EXPECT_EQ(engine::IntermediateBitsPerSecond({"1920:1080"}, 60), 1920 * 1080 * 90 + sound);
 }
 
 // The options as the profiles build them: MPEG-4 at 1200 kbit/s, then the sound varied.
@@ -102,8 +104,9 @@ const OutputRateCase kOutputRates[] = {
     {"PCM at 48 kHz", pcm("48000"), 1200000, 48000 * 2 * 16},
     {"PCM without a rate", pcm(""), 1200000, 44100 * 2 * 16},
     {"PCM in mono", pcm("48000", "1"), 1200000, 48000 * 16},
-    {"video bitrate above 16000 is in bit/s", withVideo(pcm("44100"), "mpeg4", "20000"), 20000,
-     44100 * 2 * 16},
+    // The dialog's unit: 20000 is 20 Mbit/s, which the encoder is told in bit/s.
+    {"video bitrate above 16000 is in kbit/s too", withVideo(pcm("44100"), "mpeg4", "20000"),
+     20000000, 44100 * 2 * 16},
     {"video bitrate of 16000 is in kbit/s", withVideo(pcm("44100"), "mpeg4", "16000"), 16000000,
      44100 * 2 * 16},
     {"no video bitrate: the encoder's default", withVideo(mp3("cbr", "128"), "mpeg4", ""), 800000,

@@ -39,6 +39,8 @@ inline QString FieldsText(const profiles::OutputFields &f) {
         {"srate", f.srate},
         {"acodecText", f.acodecText},
         {"bitrateEntry", f.bitrateEntry},
+        {"vbitrateEntry", f.vbitrateEntry},
+        {"frameRate", f.frameRate},
     };
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
@@ -66,6 +68,9 @@ inline std::optional<profiles::OutputFields> FieldsFromText(const QString &text)
     f.srate = o["srate"].toString();
     f.acodecText = o["acodecText"].toString();
     f.bitrateEntry = o["bitrateEntry"].toInt(-1);
+    // Settings recorded before these lists were read have none selected.
+    f.vbitrateEntry = o["vbitrateEntry"].toInt(-1);
+    f.frameRate = o["frameRate"].toInt(-1);
     return f;
 }
 
@@ -92,6 +97,7 @@ inline void select(profiles::OutputFields &f,
             break;
         case Section::VideoBitrate:
             f.vbitrate = caption;
+            f.vbitrateEntry = entry;
             break;
         case Section::Aspect:
             f.aspect = entry;
@@ -118,6 +124,9 @@ inline void select(profiles::OutputFields &f,
             break;
         case Section::Channels:
             f.channels = entry;
+            break;
+        case Section::FrameRate:
+            f.frameRate = entry;
             break;
     }
 }

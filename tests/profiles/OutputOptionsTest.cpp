@@ -549,8 +549,9 @@ const ReadingCase kReadingCases[] = {
     {"kbit/s", nullptr, 1200000, 192000, std::nullopt},
     {"16000 is kbit/s", [](OutputOptions &o) { o.videoBitrate = "16000"; }, 16000000, 192000,
      std::nullopt},
-    {"above 16000 is bit/s", [](OutputOptions &o) { o.videoBitrate = "16001"; }, 16001, 192000,
-     std::nullopt},
+    // The dialog's unit throughout: the encoder is told 16001 kbit/s in bit/s.
+    {"above 16000 is kbit/s too", [](OutputOptions &o) { o.videoBitrate = "16001"; }, 16001000,
+     192000, std::nullopt},
     {"no video bitrate", [](OutputOptions &o) { o.videoBitrate = ""; }, std::nullopt, 192000,
      std::nullopt},
     {"negative video bitrate", [](OutputOptions &o) { o.videoBitrate = "-5"; }, std::nullopt,
@@ -636,6 +637,172 @@ TEST(OutputOptions, SampleRateAndChannelsAreWholeNumbersAboveZero) {
     options.channels = "0";
     EXPECT_EQ(options.sampleRateHz(), std::nullopt);
     EXPECT_EQ(options.channelCount(), std::nullopt);
+}
+
+// --- Choices that follow the first video, and the automatic bitrate ----------------------------
+
+// A profile with the new lists: a size and a rate that follow the first video, and "Auto".
+const char kTodayProfile[] = R"([Video Codec]
+value0=h264
+[Video Size]
+Items=2
+Caption0=1280 x 720
+Caption1=Same as the first video
+value0=1280:720
+value1=source
+[Video Bitrate]
+Items=3
+Caption0=4000
+Caption1=40000
+Caption2=Auto
+value2=auto
+[Frame Rate]
+Items=3
+Caption0=30 (classic)
+Caption1=Same as the first video
+Caption2=29.97
+value0=30
+value1=source
+value2=30000/1001
+)";
+
+struct ChoiceCase {
+    const char *name;
+    int videoSize;
+    int vbitrateEntry;
+    const char *vbitrate;
+    int frameRate;
+    std::optional<profiles::FirstVideo> first;
+    const char *options;     // what the joining is told, from "-lavcopts" on
+    const char *conversion;  // the conversions' "scale=" and "-ofps"
+};
+
+std::ostream &operator<<(std::ostream &os, const ChoiceCase &c) {
+    return os << c.name;
+}
+
+class ChoiceTest : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(ChoiceTest, BecomePlainNumbersAtStart) {
+    const ChoiceCase &c = GetParam();
+    ProfileFolder folder;
+    const QString path = folder.write("today.bpf", kTodayProfile);
+    OutputFields fields;
+    fields.vcodec = 0;
+    fields.videoSize = c.videoSize;
+    fields.vbitrateEntry = c.vbitrateEntry;
+    fields.vbitrate = c.vbitrate;
+    fields.frameRate = c.frameRate;
+    fields.acodecText = "PCM";
+    const profiles::OutputOptions resolved =
+        profiles::ResolveChoices(profiles::BuildOutputOptions(fields, path), c.first);
+    EXPECT_EQ(profiles::RenderOutputOptions(resolved).mid(2, 2).join(u' ') + u' ' +
+                  profiles::RenderOutputOptions(resolved).mid(10, 2).join(u' '),
+              QString::fromLatin1(c.options));
+    EXPECT_EQ(resolved.conversionSize.text + u' ' + resolved.frameRate,
+              QString::fromLatin1(c.conversion));
+}
+
+const profiles::FirstVideo kPhone{1080, 1920, "30000/1001"};
+const profiles::FirstVideo kCamera{1920, 1080, "60"};
+
+const ChoiceCase kChoiceCases[] = {
+    {"classic entries stay as they are", 0, 0, "4000", 0, kPhone,
+     "-lavcopts vcodec=h264:vbitrate=4000:mbd=2:aspect=16:9 -vf scale=1280:720", "1280:720 30"},
+    {"the first video's size, upright, and its rate", 1, 0, "4000", 1, kPhone,
+     "-lavcopts vcodec=h264:vbitrate=4000:mbd=2:aspect=16:9 -vf scale=1080:1920",
+     "1080:1920 30000/1001"},
+    {"without a first video: the encoder's 640x480 and the classic 30", 1, 0, "4000", 1,
+     std::nullopt, "-lavcopts vcodec=h264:vbitrate=4000:mbd=2:aspect=16:9 -vf scale=640:480",
+     "640:480 30"},
+    {"an NTSC rate is exact", 0, 0, "4000", 2, kCamera,
+     "-lavcopts vcodec=h264:vbitrate=4000:mbd=2:aspect=16:9 -vf scale=1280:720",
+     "1280:720 30000/1001"},
+    // 0.1 bit a pixel at 1920x1080: 1920 x 1080 x 60 x 0.1 = 12442 kbit/s.
+    {"Auto for 1080p60 H.264", 1, 2, "Auto", 1, kCamera,
+     "-lavcopts vcodec=h264:vbitrate=12442:mbd=2:aspect=16:9 -vf scale=1920:1080", "1920:1080 60"},
+    // The kbit/s that the list offers above 16000 reach the encoder in bit/s.
+    {"40000 kbit/s in bit/s", 0, 1, "40000", 0, kCamera,
+     "-lavcopts vcodec=h264:vbitrate=40000000:mbd=2:aspect=16:9 -vf scale=1280:720", "1280:720 30"},
+    {"a number typed over Auto is a bitrate", 0, 2, "2500", 0, kCamera,
+     "-lavcopts vcodec=h264:vbitrate=2500:mbd=2:aspect=16:9 -vf scale=1280:720", "1280:720 30"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Profile, ChoiceTest, ::testing::ValuesIn(kChoiceCases));
+
+// What "Auto" gives: 1080p60 H.264 about 12 Mbit/s, 640x480 at 30 about 1.2 Mbit/s; VP9 a third
+// less, the older codecs half as much again; never above what the lists offer.
+TEST(AutoVideoBitrate, FollowsThePixelsTheRateAndTheCodec) {
+    const struct {
+        const char *codec;
+        int width;
+        int height;
+        double rate;
+        int kbit;
+    } cases[] = {
+        {"h264", 1920, 1080, 60, 12442},  {"h264", 640, 480, 30, 1227},
+        {"h264", 1920, 1080, 30, 6221},   {"h264", 1080, 1920, 30000.0 / 1001, 6215},
+        {"vp9", 1920, 1080, 60, 8709},    {"mpeg4", 640, 480, 30, 1841},
+        {"h264", 3840, 2160, 120, 40000}, {"h264", 0, 1080, 30, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.codec << " " << c.width << "x" << c.height << "@" << c.rate);
+        EXPECT_EQ(profiles::AutoVideoBitrateKbit(c.codec, c.width, c.height, c.rate), c.kbit);
+    }
+}
+
+TEST(FrameRates, AreReadAsTheEncoderTakesThem) {
+    const struct {
+        const char *text;
+        std::optional<double> rate;
+    } cases[] = {{"30", 30.0},        {"25", 25.0},
+                 {"29.97", 29.97},    {"30000/1001", 30000.0 / 1001},
+                 {"0", std::nullopt}, {"30/0", std::nullopt},
+                 {"", std::nullopt},  {"source", std::nullopt}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        profiles::OutputOptions options;
+        options.frameRate = QString::fromLatin1(c.text);
+        ASSERT_EQ(options.framesPerSecond().has_value(), c.rate.has_value());
+        if (c.rate) {
+            EXPECT_DOUBLE_EQ(*options.framesPerSecond(), *c.rate);
+        }
+    }
+}
+
+// A profile without a "Frame Rate" list, or with none selected, keeps the classic 30.
+TEST(FrameRates, WithoutAListTheClassicThirty) {
+    ProfileFolder folder;
+    EXPECT_EQ(
+        profiles::BuildOutputOptions(OutputFields{}, folder.write("p.bpf", kProfile)).frameRate,
+        "30");
+    OutputFields none;
+    none.frameRate = -1;
+    EXPECT_EQ(profiles::BuildOutputOptions(none, folder.write("t.bpf", kTodayProfile)).frameRate,
+              "30");
+}
+
+// "Auto" is the entry whose value says so, while the box shows its caption.
+TEST(AutoBitrate, IsTheAutoEntryShowingItsCaption) {
+    ProfileFolder folder;
+    const QString path = folder.write("t.bpf", kTodayProfile);
+    const struct {
+        int entry;
+        const char *text;
+        bool automatic;
+    } cases[] = {{2, "Auto", true},
+                 {2, "5000", false},
+                 {2, "auto", false},
+                 {0, "Auto", false},
+                 {-1, "Auto", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.entry << " " << c.text);
+        OutputFields fields;
+        fields.vbitrateEntry = c.entry;
+        fields.vbitrate = c.text;
+        EXPECT_EQ(profiles::IsAutoBitrate(fields, path), c.automatic);
+    }
 }
 
 }  // namespace

@@ -832,6 +832,7 @@ TEST_F(OutputSettingsTest, FieldsAreTheControlsAtThatMoment) {
     profiles::OutputFields expected;
     expected.vcodec = 0;
     expected.vbitrate = "1150";
+    expected.vbitrateEntry = 1;
     expected.aspect = 0;
     expected.selectSize = true;
     expected.videoSize = 1;

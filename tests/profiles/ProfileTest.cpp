@@ -139,7 +139,7 @@ TEST(ReadProfile, SectionsHaveTheirListBoxNames) {
         {Section::AudioCodec, "Audio Codec"},     {Section::Mp3Encode, "MP3 Encode"},
         {Section::VbrQuality, "VBR Quality"},     {Section::AbrCbrBitrate, "ABR CBR Bitrate"},
         {Section::AudioBitrate, "Audio Bitrate"}, {Section::SampleRate, "Sample Rate"},
-        {Section::Channels, "Channels"},
+        {Section::Channels, "Channels"},          {Section::FrameRate, "Frame Rate"},
     };
     for (const auto &[section, name] : names)
         EXPECT_EQ(profiles::sectionName(section), QString::fromUtf8(name));

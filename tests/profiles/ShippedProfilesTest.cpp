@@ -292,7 +292,7 @@ TEST_P(ShippedProfileTest, JoinsThreeIntermediatesIntoAFileThatDecodesCleanly) {
         const QString intermediate = dir.filePath(QStringLiteral("part%1.avi").arg(i));
         const ProgramRun converted =
             run(appFolder() + "asapi.dll",
-                engine::ConversionCommand(clip, intermediate, frameSize).arguments);
+                engine::ConversionCommand(clip, intermediate, frameSize, "30").arguments);
         ASSERT_EQ(converted.exitCode, 0) << converted.err.toStdString();
         intermediates.append(intermediate);
     }

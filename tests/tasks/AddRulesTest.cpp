@@ -133,6 +133,11 @@ TEST_P(RowFromProbeTest, FillsTheCellsOrNamesTheError) {
 const ProbeCase kProbeCases[] = {
     {"Video", ProbeAnswer{"83240", "720", "480"}, true, "00:01:23.2", "720x480", ""},
     {"AudioOnly", ProbeAnswer{"5000", "", ""}, true, "00:00:05", "x", ""},
+    // The size it is seen at: a phone clip held upright, wide PAL pixels.
+    {"Upright", ProbeAnswer{"5000", "1920", "1080", "1", "1", "1.778", "90.000"}, true, "00:00:05",
+     "1080x1920", ""},
+    {"WidePixels", ProbeAnswer{"5000", "720", "576", "1", "1", "1.778"}, true, "00:00:05",
+     "1024x576", ""},
     // 1.9995 s: ten tenths, as the time text writes them.
     {"NearlyTwoSeconds", ProbeAnswer{" 1999.5 ", "320", "240"}, true, "00:00:01.10", "320x240", ""},
     {"NoPlayTime", ProbeAnswer{"", "320", "240"}, false, "", "",

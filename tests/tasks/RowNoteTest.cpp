@@ -192,4 +192,80 @@ TEST(RowNoteShapes, AreNamedAsPeopleNameThem) {
     }
 }
 
+// The size a clip is seen at: upright, its pixels' shape applied, even numbers.
+TEST(SeenSize, IsUprightWithItsPixelsShapeInEvenNumbers) {
+    const struct {
+        const char *name;
+        ProbeAnswer probe;
+        std::optional<std::pair<int, int>> seen;
+    } cases[] = {
+        {"square pixels", clip("1920", "1080", "1.778"), std::pair(1920, 1080)},
+        {"a phone held upright", clip("1920", "1080", "1.778", "90.000"), std::pair(1080, 1920)},
+        {"turned the other way", clip("1920", "1080", "1.778", "270.000"), std::pair(1080, 1920)},
+        {"upside down", clip("1920", "1080", "1.778", "180.000"), std::pair(1920, 1080)},
+        {"wide PAL pixels", clip("720", "576", "1.778"), std::pair(1024, 576)},
+        {"narrow NTSC pixels", clip("720", "480", "1.333"), std::pair(640, 480)},
+        {"no display aspect: square", clip("352", "288", ""), std::pair(352, 288)},
+        {"odd sides round to even", clip("321", "241", ""), std::pair(322, 242)},
+        {"sound only", soundOnly("44100"), std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FactsFromProbe(c.probe).seenSize(), c.seen);
+    }
+}
+
+// "-ofps" of "Same as the first video": a common rate exactly, another as a decimal.
+TEST(FrameRateText, IsTheCommonRateExactly) {
+    const struct {
+        double rate;
+        const char *text;
+    } cases[] = {
+        {29.97, "30000/1001"}, {29.970, "30000/1001"}, {30.0, "30"},           {25.0, "25"},
+        {59.94, "60000/1001"}, {60.0, "60"},           {23.976, "24000/1001"}, {24.0, "24"},
+        {50.0, "50"},          {29.853, "30000/1001"},  // a phone's variable rate, on average
+        {12.5, "12.5"},        {15.0, "15"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rate);
+        EXPECT_EQ(FrameRateText(c.rate), QString::fromLatin1(c.text));
+    }
+}
+
+TEST(FirstVideo, IsTheSizeSeenAndTheRate) {
+    EXPECT_EQ(FirstVideoOf(FactsFromProbe(clip("1920", "1080", "1.778", "90.000", "29.970"))),
+              (profiles::FirstVideo{1080, 1920, "30000/1001"}));
+    EXPECT_EQ(FirstVideoOf(FactsFromProbe(clip("1280", "720", "1.778", "", ""))),
+              (profiles::FirstVideo{1280, 720, ""}));
+    EXPECT_EQ(FirstVideoOf(FactsFromProbe(soundOnly("48000"))), std::nullopt);
+}
+
+// HDR pictures keep their colours' numbers, which look flat on the output's ordinary screen.
+TEST(RowNoteHdr, SaysThatTheColoursWillLookFlat) {
+    ProbeAnswer pq = clip("1280", "720", "1.778");
+    pq.transfer = "PQ";
+    ProbeAnswer hlg = clip("1280", "720", "1.778");
+    hlg.transfer = "HLG";
+    ProbeAnswer sdr = clip("1280", "720", "1.778");
+    sdr.transfer = "BT.709";
+    const OutputFacts output = OutputFactsFrom(options(), std::nullopt);
+    EXPECT_EQ(RowNote(FactsFromProbe(pq), output),
+              "Colours will look flat: its HDR (PQ) pictures are not tone-mapped");
+    EXPECT_EQ(RowNote(FactsFromProbe(hlg), output),
+              "Colours will look flat: its HDR (HLG) pictures are not tone-mapped");
+    EXPECT_EQ(RowNote(FactsFromProbe(sdr), output), "Joined as it is");
+}
+
+// The frame rate the output has: the options' own, where a profile chooses one.
+TEST(RowNoteFrameRate, FollowsTheOptionsRate) {
+    profiles::OutputOptions sixty = options();
+    sixty.frameRate = "60";
+    EXPECT_EQ(RowNote(FactsFromProbe(clip("1280", "720", "1.778", "", "60.000")),
+                      OutputFactsFrom(sixty, std::nullopt)),
+              "Joined as it is");
+    EXPECT_EQ(RowNote(FactsFromProbe(clip("1280", "720", "1.778", "", "30.000")),
+                      OutputFactsFrom(sixty, std::nullopt)),
+              "Frame rate changed: 30 to 60 frames a second");
+}
+
 }  // namespace
