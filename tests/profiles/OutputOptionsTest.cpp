@@ -402,6 +402,15 @@ QString profilePath(const QString &name) {
     return shippedProfilesFolder() + u'/' + name + QStringLiteral(".bpf");
 }
 
+// The entry "30 (classic)" of the profile's frame rates; -1 where it has none.
+int classicRateEntry(const QString &profile) {
+    const Result<profiles::ProfileContents> contents = profiles::ReadProfile(profilePath(profile));
+    if (!contents)
+        return -1;
+    const QStringList &captions = (*contents)[profiles::Section::FrameRate].captions;
+    return static_cast<int>(captions.indexOf(QStringLiteral("30 (classic)")));
+}
+
 struct Rendered {
     QString options;
     QString conversionSize;
@@ -448,11 +457,15 @@ TEST(ShippedProfileOptions, RenderExactlyTheTextTheyRendered) {
         ASSERT_EQ(columns.size(), 5) << line.toStdString();
         SCOPED_TRACE((columns[0] + QStringLiteral(": ") + columns[1]).toStdString());
         profilesSeen.insert(columns[0]);
-        const std::optional<OutputFields> fields = FieldsFromText(columns[2]);
+        std::optional<OutputFields> fields = FieldsFromText(columns[2]);
         ASSERT_TRUE(fields) << columns[2].toStdString();
+        // The classic rate chosen where the profile now offers rates: the same text, and the
+        // conversions at 30 frames a second as they always were.
+        fields->frameRate = classicRateEntry(columns[0]);
         const Rendered rendered = renderShipped(*fields, columns[0]);
         EXPECT_EQ(rendered.options, columns[3]);
         EXPECT_EQ(rendered.conversionSize, columns[4]);
+        EXPECT_EQ(profiles::BuildOutputOptions(*fields, profilePath(columns[0])).frameRate, "30");
     }
     // Every profile that ships is in the table.
     for (const QString &file :

@@ -94,6 +94,11 @@ protected:
     QString value(Section section, int entry) const {
         return profiles::ReadProfileValue(m_path, section, entry, QString());
     }
+    // The profile's options as it comes, with the small test clips first: 160x120 at 25.
+    profiles::OutputOptions firstClipsOptions() const {
+        return profiles::ResolveChoices(profiles::BuildOutputOptions(m_form.fields(), m_path),
+                                        profiles::FirstVideo{160, 120, "25"});
+    }
     bool hasValue(Section section, int entry) const {
         return !profiles::ReadProfileValue(m_path, section, entry, QStringLiteral("\n"))
                     .contains(u'\n');
@@ -133,16 +138,29 @@ TEST_P(ShippedProfileTest, KeepsTheRulesOfTheReaders) {
     const QRegularExpression size(QStringLiteral("^[1-9][0-9]*:[1-9][0-9]*$"));
     const auto count = [&](Section s) { return (*contents)[s].captions.size(); };
 
-    // Boxes whose text is encoded: whole numbers, no value keys.
+    // Boxes whose text is encoded: whole numbers, no value keys; the automatic video bitrate is
+    // the one entry known by its value.
     for (Section s : {Section::VideoBitrate, Section::AudioBitrate, Section::SampleRate}) {
         SCOPED_TRACE(profiles::sectionName(s).toStdString());
         for (int i = 0; i < count(s); ++i) {
+            if (s == Section::VideoBitrate && value(s, i) == profiles::kAutoBitrate) {
+                EXPECT_EQ((*contents)[s].captions[i], "Auto");
+                continue;
+            }
             EXPECT_TRUE(number.match((*contents)[s].captions[i]).hasMatch());
             EXPECT_FALSE(hasValue(s, i)) << i;
         }
     }
     for (int i = 0; i < count(Section::VideoSize); ++i)
-        EXPECT_TRUE(size.match(value(Section::VideoSize, i)).hasMatch()) << i;
+        EXPECT_TRUE(size.match(value(Section::VideoSize, i)).hasMatch() ||
+                    value(Section::VideoSize, i) == profiles::kFromFirstVideo)
+            << i;
+    // Every frame rate is one the encoder takes after -ofps.
+    const QRegularExpression rate(QStringLiteral("^[1-9][0-9]*(/1001)?$"));
+    for (int i = 0; i < count(Section::FrameRate); ++i)
+        EXPECT_TRUE(rate.match(value(Section::FrameRate, i)).hasMatch() ||
+                    value(Section::FrameRate, i) == profiles::kFromFirstVideo)
+            << i;
     for (int i = 0; i < count(Section::VideoCodec); ++i)
         EXPECT_TRUE(asapi::isKnownVideoCodec(value(Section::VideoCodec, i).toStdString())) << i;
     for (int i = 1; i < count(Section::Aspect); ++i)
@@ -175,6 +193,45 @@ TEST_P(ShippedProfileTest, KeepsTheRulesOfTheReaders) {
     }
 }
 
+// The profiles for today's clips take the first video's size and rate and set the bitrate from
+// them; the classic ones keep their sizes, bitrates and the classic 30 frames a second. Every one
+// offers the first video's size and rate; the profiles for today's clips 4K and up to 40000 kbit/s.
+TEST_P(ShippedProfileTest, ChoosesWhatItsClipsNeed) {
+    const QString name = QString::fromUtf8(GetParam().name);
+    const bool today = name.startsWith("MP4") || name.startsWith("MKV") || name.startsWith("WebM");
+    const auto contents = profiles::ReadProfile(m_path);
+    ASSERT_TRUE(contents);
+    const auto selected = [&](Section section) {
+        return value(section, (*contents)[section].index);
+    };
+    const auto offers = [&](Section section, const QString &wanted) {
+        for (int i = 0; i < (*contents)[section].captions.size(); ++i) {
+            if (value(section, i) == wanted || (*contents)[section].captions[i] == wanted)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(offers(Section::VideoSize, profiles::kFromFirstVideo));
+    EXPECT_TRUE(offers(Section::FrameRate, profiles::kFromFirstVideo));
+    EXPECT_TRUE(offers(Section::FrameRate, "30000/1001"));
+    EXPECT_EQ(offers(Section::VideoSize, "3840:2160"), today);
+    EXPECT_EQ(offers(Section::VideoBitrate, "40000"), today);
+    EXPECT_EQ(offers(Section::VideoBitrate, profiles::kAutoBitrate), today);
+    if (today) {
+        EXPECT_EQ(selected(Section::VideoSize), profiles::kFromFirstVideo);
+        EXPECT_EQ(selected(Section::FrameRate), profiles::kFromFirstVideo);
+        EXPECT_EQ(selected(Section::VideoBitrate), profiles::kAutoBitrate);
+    } else {
+        EXPECT_NE(selected(Section::VideoSize), profiles::kFromFirstVideo);
+        EXPECT_EQ(selected(Section::FrameRate), "30");
+    }
+    // Loaded into the dialog as it comes, the options say so.
+    const profiles::OutputOptions options = profiles::BuildOutputOptions(m_form.fields(), m_path);
+    EXPECT_EQ(options.frameSize.text == profiles::kFromFirstVideo, today);
+    EXPECT_EQ(options.videoBitrate == profiles::kAutoBitrate, today);
+    EXPECT_EQ(options.frameRate, today ? profiles::kFromFirstVideo : QString("30"));
+}
+
 // Every video codec with every audio codec and sample rate the profile offers is one that the
 // encoder takes and the container carries, at a rate the audio encoder accepts.
 TEST_P(ShippedProfileTest, OffersOnlyWhatItsContainerCarries) {
@@ -200,7 +257,8 @@ TEST_P(ShippedProfileTest, OffersOnlyWhatItsContainerCarries) {
                     fields.abitrate = "128";
                 std::vector<std::string> args = {"in.avi", "-o", output};
                 for (const std::string &arg : toStd(profiles::RenderOutputOptions(
-                         profiles::BuildOutputOptions(fields, m_path))))
+                         profiles::ResolveChoices(profiles::BuildOutputOptions(fields, m_path),
+                                                  profiles::FirstVideo{160, 120, "25"}))))
                     args.push_back(arg);
                 const auto options = asapi::parseCommandLine(args);
                 ASSERT_TRUE(options) << options.error();
@@ -247,8 +305,7 @@ TEST_P(ShippedProfileTest, MakesAPlayableFileOfItsType) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString output = dir.filePath(QStringLiteral("joined") + m_form.outputExt());
-    const QStringList options =
-        profiles::RenderOutputOptions(profiles::BuildOutputOptions(m_form.fields(), m_path));
+    const QStringList options = profiles::RenderOutputOptions(firstClipsOptions());
     QStringList args = {media::withSound(), media::withoutSound(), "-o", output};
     args.append(options);
     const ProgramRun encode = run(appFolder() + "asapi.dll", args);
@@ -285,20 +342,19 @@ TEST_P(ShippedProfileTest, JoinsThreeIntermediatesIntoAFileThatDecodesCleanly) {
                        "pcm_s16le", clip});
     ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
 
-    const QString frameSize =
-        profiles::BuildOutputOptions(m_form.fields(), m_path).conversionSize.text;
+    const profiles::OutputOptions resolved = firstClipsOptions();
+    const QString frameSize = resolved.conversionSize.text;
     QStringList intermediates;
     for (int i = 0; i < 3; ++i) {
         const QString intermediate = dir.filePath(QStringLiteral("part%1.avi").arg(i));
-        const ProgramRun converted =
-            run(appFolder() + "asapi.dll",
-                engine::ConversionCommand(clip, intermediate, frameSize, "30").arguments);
+        const ProgramRun converted = run(
+            appFolder() + "asapi.dll",
+            engine::ConversionCommand(clip, intermediate, frameSize, resolved.frameRate).arguments);
         ASSERT_EQ(converted.exitCode, 0) << converted.err.toStdString();
         intermediates.append(intermediate);
     }
     const QString output = dir.filePath(QStringLiteral("joined") + m_form.outputExt());
-    const QStringList options =
-        profiles::RenderOutputOptions(profiles::BuildOutputOptions(m_form.fields(), m_path));
+    const QStringList options = profiles::RenderOutputOptions(resolved);
     const ProgramRun joined = run(appFolder() + "asapi.dll",
                                   engine::JoiningCommand(intermediates, output, options).arguments);
     ASSERT_EQ(joined.exitCode, 0) << (u' ' + options.join(u' ')).toStdString() << "\n"
