@@ -175,7 +175,13 @@ void TMainForm::FormShow() {
         m_profiles->SelectRemembered(prefs::ReadProfileIndex(preferencesFile()));
         cmbProfileChange();
     }
-    edtOutputFile->setText(prefs::ReadOutputFile(preferencesFile()));
+    // A first start offers an output in the videos folder, named for what it holds.
+    const std::optional<QString> remembered = prefs::ReadOutputFile(preferencesFile());
+    const QString firstOutput =
+        m_places.videosFolder.isEmpty()
+            ? QString()
+            : m_places.videosFolder + kFirstOutputName + outputSettings().outputExt();
+    edtOutputFile->setText(remembered.value_or(firstOutput));
     m_tasks->showNotes();
 }
 

@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <algorithm>
+
 ProfileChooser::ProfileChooser(QComboBox *box,
                                const platform::Places &places,
                                std::function<void(const QString &)> showError)
@@ -37,8 +39,12 @@ void ProfileChooser::List() {
     m_box->setCurrentIndex(-1);
 }
 
-void ProfileChooser::SelectRemembered(int storedIndex) {
-    m_box->setCurrentIndex(profiles::ProfileIndexToSelect(storedIndex, m_box->count()));
+void ProfileChooser::SelectRemembered(const std::optional<int> &storedIndex) {
+    if (!storedIndex) {
+        m_box->setCurrentIndex(std::max(0, m_box->findText(kFirstStartProfile)));
+        return;
+    }
+    m_box->setCurrentIndex(profiles::ProfileIndexToSelect(*storedIndex, m_box->count()));
 }
 
 QString ProfileChooser::selectedFile() const {

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QComboBox;
 
@@ -19,8 +20,10 @@ public:
 
     // Fills the list, with no entry selected. A folder that cannot be listed is reported.
     void List();
-    // Selects the entry of the remembered index; none when the list has no such entry.
-    void SelectRemembered(int storedIndex);
+    // Selects the entry of the remembered index; none when the list has no such entry. With
+    // nothing remembered (a first start), the profile for today's clips where it is listed, else
+    // the first.
+    void SelectRemembered(const std::optional<int> &storedIndex);
     // The file of the selected profile: the user's where one of that name overrides the shipped.
     QString selectedFile() const;
 

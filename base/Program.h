@@ -4,6 +4,10 @@
 
 // Program-wide texts.
 inline const QString kProgramName = QStringLiteral("Splicora");
+// What a first start chooses, with no profile and no output file remembered: the profile for
+// today's clips, and an output of this name (and the profile's extension) in the videos folder.
+inline const QString kFirstStartProfile = QStringLiteral("MP4 (H.264 and AAC)");
+inline const QString kFirstOutputName = QStringLiteral("Joined video");
 inline const QString kDefaultVersion = QStringLiteral("2.0");
 // The program's one reverse-DNS name: its desktop entry, icon and metainfo carry it (the install
 // rules spell it SPLICORA_APP_ID), and desktop shells match its windows to the entry by it.

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -77,6 +78,10 @@ Places DecidePlaces(const PlaceFacts &facts) {
     places.shippedPreferences = shipped + kPreferencesFile;
     places.encoderFile =
         (installed ? parentFolder(program) + kEncoderFolder : program) + kEncoderFile;
+    if (QDir::isAbsolutePath(facts.videosFolder))
+        places.videosFolder = IncludeBackslash(QDir::cleanPath(facts.videosFolder));
+    else if (QDir::isAbsolutePath(facts.home))
+        places.videosFolder = IncludeBackslash(QDir::cleanPath(facts.home));
 
     if (!installed && facts.programFolderWritable) {
         places.preferencesFile = program + kPreferencesFile;
@@ -122,6 +127,16 @@ Places FindPlaces(const QString &programFolder) {
     facts.xdgConfigHome = qEnvironmentVariable("XDG_CONFIG_HOME");
     facts.xdgCacheHome = qEnvironmentVariable("XDG_CACHE_HOME");
     facts.xdgDataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    // The variable where it is set, as xdg-user-dir reads it, else the user's user-dirs.dirs,
+    // which Qt reads; either only where the folder is there.
+    for (const QString &videos :
+         {qEnvironmentVariable("XDG_VIDEOS_DIR"),
+          QStandardPaths::writableLocation(QStandardPaths::MoviesLocation)}) {
+        if (QDir::isAbsolutePath(videos) && files::folderExists(videos)) {
+            facts.videosFolder = videos;
+            break;
+        }
+    }
     return DecidePlaces(facts);
 }
 

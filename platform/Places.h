@@ -26,6 +26,9 @@ struct PlaceFacts {
     QString xdgConfigHome;
     QString xdgCacheHome;
     QString xdgDataHome;
+    // The desktop's folder for videos where it exists: XDG_VIDEOS_DIR, else the one that the
+    // user's user-dirs.dirs names; empty for none.
+    QString videosFolder{};
 };
 
 struct Places {
@@ -39,6 +42,9 @@ struct Places {
     QString preferencesFile;
     QString defaultTempFolder;   // used when the Settings name none that can be had
     QString userProfilesFolder;  // listed with the shipped profiles; empty for none
+    // Where the first output goes: the videos folder, else the home; empty when neither is
+    // known (a portable folder made for a test or a tool).
+    QString videosFolder{};
     bool operator==(const Places &) const = default;
 };
 

@@ -124,11 +124,26 @@ Preferences ReadDefault(const QString &iniFile, const Preferences &current) {
     return readSection(iniFile, kDefaultSection, &Key::inDefault, QString(), current);
 }
 
-int ReadProfileIndex(const QString &iniFile) {
+namespace {
+
+// A value no INI line can hold: what the reader gives for a key that is not there.
+const QString kMissing = QStringLiteral("\n");
+
+bool hasKey(const QString &iniFile, const QString &name) {
+    return platform::ini::readString(iniFile, kMainSection, name, kMissing) != kMissing;
+}
+
+}  // namespace
+
+std::optional<int> ReadProfileIndex(const QString &iniFile) {
+    if (!hasKey(iniFile, key::Profile))
+        return std::nullopt;
     return platform::ini::readInteger(iniFile, kMainSection, key::Profile, 0);
 }
 
-QString ReadOutputFile(const QString &iniFile) {
+std::optional<QString> ReadOutputFile(const QString &iniFile) {
+    if (!hasKey(iniFile, key::OutputFile))
+        return std::nullopt;
     return platform::ini::readString(iniFile, kMainSection, key::OutputFile, QString());
 }
 

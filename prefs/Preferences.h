@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // Preferences.ini: every key the program reads or writes, with its type and default, and the
 // order of the reads and writes. Each function opens the file afresh; writes stop at the first
 // key the system refuses, with its reason ("Unable to write to <path>"), leaving the keys before
@@ -92,10 +94,12 @@ Result<void> WriteMain(const QString &iniFile, const Preferences &values);
 // which keeps its value.
 Preferences ReadDefault(const QString &iniFile, const Preferences &current);
 
-// [Main] "Profile": the profile to select when the main window is first shown.
-int ReadProfileIndex(const QString &iniFile);
-// [Main] "Output File": the main window's output file at start-up.
-QString ReadOutputFile(const QString &iniFile);
+// [Main] "Profile": the profile to select when the main window is first shown; none when the
+// key is not there (a first start), 0 for a value that is no number.
+std::optional<int> ReadProfileIndex(const QString &iniFile);
+// [Main] "Output File": the main window's output file at start-up; none when the key is not
+// there (a first start).
+std::optional<QString> ReadOutputFile(const QString &iniFile);
 // When the main window closes: [Main] "Profile" (-1 for no selection), then "Output File".
 Result<void> WriteOnClose(const QString &iniFile, int profileIndex, const QString &outputFile);
 

@@ -145,6 +145,18 @@ protected:
         form.opSettingForm->edtHeight->setText("120");
     }
 
+    // The classic choices in a profile for today's clips: 640x480 from the list, 30 frames a
+    // second; for tests about what a job or a note does at a known frame.
+    static void classicFrame(TMainForm &form) {
+        TopSettingForm &dialog = *form.opSettingForm;
+        dialog.cmbVideoSize->setCurrentIndex(dialog.cmbVideoSize->findText("640 x 480 (VGA)"));
+        ASSERT_GE(dialog.cmbVideoSize->currentIndex(), 0);
+        dialog.cmbFrameRate->setCurrentIndex(dialog.cmbFrameRate->findText("30 (classic)"));
+        ASSERT_GE(dialog.cmbFrameRate->currentIndex(), 0);
+        // The window works the changes into the rows' notes once it handles its events.
+        QCoreApplication::processEvents();
+    }
+
     static QStringList statuses(const TMainForm &form) {
         QStringList result;
         for (int i = 0; i < form.ltvTask->topLevelItemCount(); ++i)

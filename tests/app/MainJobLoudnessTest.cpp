@@ -32,11 +32,13 @@ const QString kTurned90 = QStringLiteral(
     "Frame rate changed: 25 to 30 frames a second");
 
 TEST_F(MainJobTest, EachRowsTooltipSaysWhatTheJoiningDoesToIt) {
-    // The MP4 profile: 640x480 of square pixels, 44.1 kHz.
+    // The MP4 profile with its classic choices: 640x480 of square pixels, 30 frames a second,
+    // 44.1 kHz.
     auto form = startWindow(
         "MP4 (H.264 and AAC)",
         {clip("turned_90.mp4"), clip("h264_aac.mp4"), clip("mpeg4_pcm.mov"), clip("mpeg2_mp2.mpg"),
          media::withoutSound(), media::audioOnly(), media::path("subtitles_only.mkv")});
+    ASSERT_NO_FATAL_FAILURE(classicFrame(*form));
     const QStringList expected{
         kTurned90,
         "Frame rate changed: 25 to 30 frames a second",
@@ -84,6 +86,7 @@ TEST_F(MainJobTest, EachRowsTooltipSaysWhatTheJoiningDoesToIt) {
 TEST_F(MainJobTest, AFrameWithoutASizeFollowsTheFirstRowWithPictures) {
     auto form = startWindow("MP4 (H.264 and AAC)",
                             {media::audioOnly(), clip("turned_90.mp4"), clip("h264_aac.mp4")});
+    ASSERT_NO_FATAL_FAILURE(classicFrame(*form));
     // Neither width nor height: the frame is the first picture's, upright.
     form->opSettingForm->rdbManualSize->setChecked(true);
     form->opSettingForm->edtWidth->clear();
@@ -106,6 +109,7 @@ TEST_F(MainJobTest, AFrameWithoutASizeFollowsTheFirstRowWithPictures) {
 // profile edited on disk after the notes were set shows only once a setting changes.
 TEST_F(MainJobTest, ARowsNoteIsWorkedOutOncePerChangeNotPerLook) {
     auto form = startWindow("MP4 (H.264 and AAC)", {clip("h264_aac.mp4")});
+    ASSERT_NO_FATAL_FAILURE(classicFrame(*form));
     const QString asLoaded = "Frame rate changed: 25 to 30 frames a second";
     ASSERT_EQ(rowNote(*form, 0), asLoaded);
 

@@ -31,6 +31,9 @@ struct SameOutputCase {
     const char *extension;
     // Small frames are joined faster than the window looks: it may see only some steps.
     bool everyStepSeen;
+    // The profile's choices as it ships them; otherwise its classic 640x480 at 30 where no
+    // size is typed.
+    bool asShipped = false;
 };
 
 // seen holds steps of expected only, in their order.
@@ -59,6 +62,9 @@ TEST_P(MainJobOnePassOutputTest, MatchesTheTwoPhaseOutput) {
     Settings settings;
     settings.openDir = false;
     auto form = startWindow(c.profile, kThreeFormats(), settings);
+    if (!c.width && !c.asShipped) {
+        ASSERT_NO_FATAL_FAILURE(classicFrame(*form));
+    }
     if (c.width) {
         form->opSettingForm->rdbManualSize->setChecked(true);
         form->opSettingForm->edtWidth->setText(c.width);
@@ -157,6 +163,8 @@ TEST_P(MainJobOnePassOutputTest, MatchesTheTwoPhaseOutput) {
 const SameOutputCase kSameOutputCases[] = {
     // The profile's own frame size, as its joining options give it.
     {"ProfileSize", "MP4 (H.264 and AAC)", nullptr, nullptr, "mp4", true},
+    // As the profile ships: the first video's size and rate, in both.
+    {"FirstVideosSizeAndRate", "MP4 (H.264 and AAC)", nullptr, nullptr, "mp4", false, true},
     // A size with an open part follows the first picture in both.
     {"WidthOnly", "AVI (MPEG-4 and MP3)", "320", "", "avi", false},
     {"NoSize", "AVI (MPEG-4 and MP3)", "", "", "avi", false},
@@ -272,17 +280,20 @@ TEST_P(MainJobOnePassStopTest, InTheMiddleLeavesNothingBehind) {
     const StopCase &c = GetParam();
     Settings settings;
     settings.onePass = true;
-    // The long clip in the middle, so that the run is stopped while it reads the second row.
+    // The long clip in the middle, so that the run is stopped before it reaches the last row.
     auto form =
         startWindow("AVI (MPEG-4 and MP3)",
                     {clip("h264_aac.mp4"), clip("long.mp4"), clip("mpeg2_mp2.mpg")}, settings);
     smallFrames(*form);
     form->edtOutputFile->setText(path("out/joined.avi"));
 
+    // Once the run writes and before it has reached the last row. The encoder reports where it
+    // is a few times a second, so on a fast machine the whole long clip may pass between two
+    // reports: the run is then stopped while it reads the first row, still in the middle.
     Watcher stopper([&] {
         if (form->labProcessTitle->text() != kOnePassTitle || !joiningWrites() ||
-            statuses(*form) != QStringList({status::Joining, status::Joining, status::OK}) ||
-            form->pgbTotal->value() < 20)
+            statuses(*form).at(0) != status::Joining || statuses(*form).at(2) != status::OK ||
+            form->pgbTotal->value() >= 100)
             return false;
         if (c.closeWindow)
             form->close();

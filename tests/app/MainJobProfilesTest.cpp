@@ -2,6 +2,8 @@
 // profile's preselected frame size, that decodes cleanly.
 #include "MainJobFixture.h"
 
+#include "profiles/OutputOptions.h"
+
 #include "../common/DecodeCheck.h"
 #include "../common/ProbeOutput.h"
 
@@ -37,10 +39,13 @@ TEST_P(MainJobProfileTest, GivesAFileOfItsTypeThatDecodesCleanly) {
     EXPECT_EQ(statuses(*form), QStringList(2, status::Complete));
     const ProbedOutput probed = probeOutput(output);
     EXPECT_TRUE(probed.formats.contains(expectedFormat)) << probed.formats.join(',').toStdString();
-    // The frame size preselected in the profile reaches the output.
-    const QString size = platform::ini::readString(
+    // The frame size preselected in the profile reaches the output: a size from the list, or
+    // the size the first clip is seen at.
+    QString size = platform::ini::readString(
         m_app.path() + "Profiles/" + GetParam() + ".bpf", "Video Size",
         "value" + QString::number(form->opSettingForm->cmbVideoSize->currentIndex()), "");
+    if (size == profiles::kFromFirstVideo)
+        size = form->ltvTask->topLevelItem(0)->text(2).replace('x', ':');
     EXPECT_EQ(QString::number(probed.width) + ':' + QString::number(probed.height), size);
     EXPECT_NEAR(probed.duration, 2, 0.3);
     EXPECT_EQ(ffmpeg::decodeErrors(output), QString());

@@ -23,6 +23,7 @@ using namespace mainjob;
 TEST_F(MainJobTest, ThreeFormatsJoinIntoTheProfilesContainerAndFrameSize) {
     const QStringList inputs = {clip("h264_aac.mp4"), clip("mpeg4_pcm.mov"), clip("mpeg2_mp2.mpg")};
     auto form = startWindow("MP4 (H.264 and AAC)", inputs);
+    ASSERT_NO_FATAL_FAILURE(classicFrame(*form));
     form->edtOutputFile->setText(path("out/joined.mp4"));
 
     // What the window looks like while the job runs.
@@ -78,7 +79,7 @@ TEST_F(MainJobTest, ThreeFormatsJoinIntoTheProfilesContainerAndFrameSize) {
     EXPECT_EQ(outFiles(), QStringList{"joined.mp4"});
     const ProbedOutput probed = probeOutput(path("out/joined.mp4"));
     EXPECT_TRUE(probed.formats.contains("mp4")) << probed.formats.join(',').toStdString();
-    EXPECT_EQ(probed.width, 640);  // the profile's preselected size
+    EXPECT_EQ(probed.width, 640);  // the profile's size chosen from its list
     EXPECT_EQ(probed.height, 480);
     EXPECT_NEAR(probed.duration, 1.5 + 1 + 1, 0.3);
     EXPECT_EQ(form->pgbTotal->value(), 100);

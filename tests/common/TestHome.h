@@ -42,7 +42,7 @@ public:
 
 private:
     static constexpr const char *kVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
-                                                 "XDG_DATA_HOME"};
+                                                 "XDG_DATA_HOME", "XDG_VIDEOS_DIR"};
     struct Saved {
         const char *name;
         QByteArray value;

@@ -14,9 +14,9 @@
 namespace platform {
 // Every field on a line of its own, so that a failure shows which one differs.
 void PrintTo(const Places &p, std::ostream *os) {
-    for (const QString *field :
-         {&p.programFolder, &p.shippedProfilesFolder, &p.helpFile, &p.shippedPreferences,
-          &p.encoderFile, &p.preferencesFile, &p.defaultTempFolder, &p.userProfilesFolder})
+    for (const QString *field : {&p.programFolder, &p.shippedProfilesFolder, &p.helpFile,
+                                 &p.shippedPreferences, &p.encoderFile, &p.preferencesFile,
+                                 &p.defaultTempFolder, &p.userProfilesFolder, &p.videosFolder})
         *os << "\n  " << field->toStdString();
 }
 }  // namespace platform
@@ -35,6 +35,8 @@ struct Expected {
     const char *preferences;
     const char *temp;
     const char *userProfiles;
+    // Where a first output goes: the videos folder, else the home.
+    const char *videos = "/home/ann/";
 };
 
 Places places(const Expected &e) {
@@ -46,7 +48,8 @@ Places places(const Expected &e) {
             e.encoder,
             e.preferences,
             e.temp,
-            e.userProfiles};
+            e.userProfiles,
+            e.videos};
 }
 
 struct DecideCase {
@@ -119,16 +122,25 @@ const DecideCase kDecideCases[] = {
      {"/usr/bin/", "/usr/share/splicora/", "/usr/lib/splicora/asapi.dll",
       "/home/ann/.config/splicora/Preferences.ini", "/var/cache/ann/splicora/temp/",
       "/home/ann/.local/share/splicora/Profiles/"}},
-    {"no home: the root stands in, never the working folder",
+    {"no home: the root stands in, never the working folder; no folder for a first output",
      {"/usr/bin/", true, false, "", "", "", ""},
      {"/usr/bin/", "/usr/share/splicora/", "/usr/lib/splicora/asapi.dll",
       "/.config/splicora/Preferences.ini", "/.cache/splicora/temp/",
-      "/.local/share/splicora/Profiles/"}},
+      "/.local/share/splicora/Profiles/", ""}},
     {"a relative home counts as none",
      {"/usr/bin/", true, false, "ann", "", "", ""},
      {"/usr/bin/", "/usr/share/splicora/", "/usr/lib/splicora/asapi.dll",
       "/.config/splicora/Preferences.ini", "/.cache/splicora/temp/",
-      "/.local/share/splicora/Profiles/"}},
+      "/.local/share/splicora/Profiles/", ""}},
+    {"the desktop's videos folder takes a first output",
+     {"/usr/bin/", true, false, "/home/ann", "", "", "", "/home/ann/Vidéos"},
+     {"/usr/bin/", "/usr/share/splicora/", "/usr/lib/splicora/asapi.dll",
+      "/home/ann/.config/splicora/Preferences.ini", "/home/ann/.cache/splicora/temp/",
+      "/home/ann/.local/share/splicora/Profiles/", "/home/ann/Vidéos/"}},
+    {"a portable folder too",
+     {"/opt/sp/app/", false, true, "/home/ann", "", "", "", "/data/films/"},
+     {"/opt/sp/app/", "/opt/sp/app/", "/opt/sp/app/asapi.dll", "/opt/sp/app/Preferences.ini",
+      "/opt/sp/app/temp/", "", "/data/films/"}},
 };
 
 class DecidePlacesRule : public ::testing::TestWithParam<DecideCase> {};
@@ -140,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, DecidePlacesRule, ::testing::ValuesIn(kDecideCas
 TEST(PortablePlaces, AreThoseOfAFolderThatCanBeWritten) {
     EXPECT_EQ(platform::PortablePlaces("/opt/sp/app"),
               places({"/opt/sp/app/", "/opt/sp/app/", "/opt/sp/app/asapi.dll",
-                      "/opt/sp/app/Preferences.ini", "/opt/sp/app/temp/", ""}));
+                      "/opt/sp/app/Preferences.ini", "/opt/sp/app/temp/", "", ""}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -225,6 +237,18 @@ TEST_F(PlacesOnDisk, ReadsTheXdgVariables) {
     EXPECT_EQ(found.preferencesFile, path("cfg/splicora/Preferences.ini"));
     EXPECT_EQ(found.defaultTempFolder, path("cache/splicora/temp/"));
     EXPECT_EQ(found.userProfilesFolder, path("home/.local/share/splicora/Profiles/"));
+}
+
+// A first output goes to the desktop's videos folder where it is there, else to the home.
+TEST_F(PlacesOnDisk, AFirstOutputGoesToTheVideosFolderThatIsThere) {
+    QDir().mkpath(path("prefix/bin"));
+    QDir().mkpath(path("prefix/share/splicora"));
+    QDir().mkpath(path("home"));
+    TestHome::set("XDG_VIDEOS_DIR", path("films"));
+    EXPECT_EQ(platform::FindPlaces(path("prefix/bin")).videosFolder, path("home/"))
+        << "a videos folder that is not there";
+    QDir().mkpath(path("films"));
+    EXPECT_EQ(platform::FindPlaces(path("prefix/bin")).videosFolder, path("films/"));
 }
 
 TEST_F(PlacesOnDisk, WithoutHomeTheLoginsHomeIsUsed) {

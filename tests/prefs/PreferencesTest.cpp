@@ -195,6 +195,17 @@ TEST_F(PreferencesFileTest, WriteCreatesTheFileWhenThereIsNone) {
     EXPECT_EQ(prefs::ReadOutputFile(path), QString());
 }
 
+// A key that is not there is a first start: none, so that start-up chooses for a new user.
+TEST_F(PreferencesFileTest, AFirstStartHasNoProfileAndNoOutputFile) {
+    for (const QByteArray &contents : {QByteArray(), QByteArray("[Main]\nVersion=2.0\n")}) {
+        SCOPED_TRACE(contents.toStdString());
+        const QString path = file(contents);
+        EXPECT_EQ(prefs::ReadProfileIndex(path), std::nullopt);
+        EXPECT_EQ(prefs::ReadOutputFile(path), std::nullopt);
+        EXPECT_EQ(prefs::ReadVersion(path), QStringLiteral("2.0"));
+    }
+}
+
 TEST_F(PreferencesFileTest, StartUpKeysHaveTheirDefaults) {
     const struct {
         QByteArray contents;
@@ -202,11 +213,10 @@ TEST_F(PreferencesFileTest, StartUpKeysHaveTheirDefaults) {
         int profile;
         const char *outputFile;
     } cases[] = {
-        {QByteArray(), "2.0", 0, ""},
-        {"[Main]\nProfile=\nVersion=\n", "", 0, ""},
+        {"[Main]\nProfile=\nVersion=\nOutput File=\n", "", 0, ""},
         {"[Main]\nProfile=0x2\nVersion=2.5\nOutput File=/o.avi\n", "2.5", 2, "/o.avi"},
-        {"[Main]\nProfile=-1\n", "2.0", -1, ""},
-        {"[Main]\nProfile=two\n", "2.0", 0, ""},
+        {"[Main]\nProfile=-1\nOutput File=\n", "2.0", -1, ""},
+        {"[Main]\nProfile=two\nOutput File=\n", "2.0", 0, ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.contents.toStdString());
