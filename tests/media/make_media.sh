@@ -41,6 +41,18 @@ for tone in "loud_tone 12dB" "quiet_tone 0dB"; do
        -f lavfi -i "sine=frequency=440:sample_rate=48000:duration=2,volume=$gain" \
        -c:v mpeg4 -c:a pcm_s16le -shortest "job/$name.mov"
 done
+# Today's clips, short: a camera's 1080p at 60, a phone's 1080p at 30 held upright (stored lying,
+# with a display matrix that turns it), and a 4K clip at 30. Light grey, so that black bars show.
+mkdir -p today
+today_clip() {  # name size rate
+    ff -f lavfi -i "color=c=0x909090:size=$2:rate=$3:duration=0.5" \
+       -f lavfi -i sine=frequency=440:sample_rate=48000:duration=0.5 \
+       -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -shortest "today/$1"
+}
+today_clip camera_60.mp4 1920x1080 60
+today_clip phone_upright.mp4 1920x1080 30
+python3 "$here/../common/set_matrix.py" today/phone_upright.mp4 0 1 -1 0
+today_clip uhd_30.mp4 3840x2160 30
 # Subtitles alone: a play time, but neither pictures nor sound.
 printf '1\n00:00:00,000 --> 00:00:01,500\nHello\n\n' > subtitles.srt
 ff -i subtitles.srt -c:s srt subtitles_only.mkv
