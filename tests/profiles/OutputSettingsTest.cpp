@@ -122,6 +122,16 @@ Index=1
 value0=1
 value1=2
 Description=Mono or stereo.
+[Frame Rate]
+Items=3
+Caption0=30 (classic)
+Caption1=Same as the first video
+Caption2=25
+Index=0
+value0=30
+value1=source
+value2=25
+Description=Pictures a second.
 )";
 
 QStringList captions(const QComboBox *box) {
@@ -318,10 +328,10 @@ TEST_F(OutputSettingsTest, CaptionsEndBeforeTheirControls) {
 TEST_F(OutputSettingsTest, TabOrderRunsTopToBottom) {
     const QWidget *expected[] = {m_form.cmbVcodec,     m_form.cmbVbitrate,  m_form.cmbAspect,
                                  m_form.rdbSelectSize, m_form.cmbVideoSize, m_form.rdbManualSize,
-                                 m_form.edtWidth,      m_form.edtHeight,    m_form.cmbAcodec,
-                                 m_form.cmbAbitrate,   m_form.cmbEncodeTo,  m_form.cmbQuality,
-                                 m_form.cmbBitrate,    m_form.cmbChannels,  m_form.cmbSrate,
-                                 m_form.btnOK,         m_form.btnCancel};
+                                 m_form.edtWidth,      m_form.edtHeight,    m_form.cmbFrameRate,
+                                 m_form.cmbAcodec,     m_form.cmbAbitrate,  m_form.cmbEncodeTo,
+                                 m_form.cmbQuality,    m_form.cmbBitrate,   m_form.cmbChannels,
+                                 m_form.cmbSrate,      m_form.btnOK,        m_form.btnCancel};
     // The chain also holds the labels and the boxes' own line edits: only the order of the
     // controls counts.
     QList<const QWidget *> chain;
@@ -754,6 +764,45 @@ TEST_F(OutputSettingsTest, Mp2AudioBitrateIsCorrectedThenASecondOkCloses) {
     EXPECT_EQ(m_form.fields().abitrate, "128");
 }
 
+// --- The frame rate and the automatic bitrate ---------------------------------------------------
+
+TEST_F(OutputSettingsTest, TheFrameRateListComesFromTheProfile) {
+    ASSERT_NO_FATAL_FAILURE(loadAndShow());
+    EXPECT_EQ(captions(m_form.cmbFrameRate),
+              QStringList({"30 (classic)", "Same as the first video", "25"}));
+    EXPECT_EQ(m_form.cmbFrameRate->currentIndex(), 0);
+    EXPECT_EQ(m_form.cmbFrameRate->property("hint").toString(), "Frame Rate");
+    EXPECT_EQ(profiles::BuildOutputOptions(m_form.fields(), m_form.profileFile()).frameRate, "30");
+    choose(m_form.cmbFrameRate, 1);
+    EXPECT_EQ(description(), "Pictures a second.\nCurrent Value: Same as the first video");
+    EXPECT_EQ(profiles::BuildOutputOptions(m_form.fields(), m_form.profileFile()).frameRate,
+              "source");
+}
+
+// "Auto" is no number, yet OK takes it: the bitrate is worked out from the frame at Start. A
+// number typed over it is checked as any other.
+TEST_F(OutputSettingsTest, OkTakesTheAutomaticBitrate) {
+    QByteArray profile(kProfile);
+    profile.replace("Caption2=2000\nIndex=1\n",
+                    "Caption2=2000\nCaption3=Auto\nIndex=1\nvalue3=auto\n");
+    profile.replace("[Video Bitrate]\nItems=3", "[Video Bitrate]\nItems=4");
+    m_form.LoadProfile(m_folder.write("Auto.bpf", profile));
+    m_form.show();
+    choose(m_form.cmbVbitrate, 3);
+    EXPECT_EQ(m_form.cmbVbitrate->currentText(), "Auto");
+    EXPECT_EQ(profiles::BuildOutputOptions(m_form.fields(), m_form.profileFile()).videoBitrate,
+              profiles::kAutoBitrate);
+    m_form.btnOK->click();
+    EXPECT_FALSE(m_form.isVisible());
+    EXPECT_EQ(messageCount(), 0);
+
+    m_form.show();
+    type(m_form.cmbVbitrate, "fast");
+    m_form.btnOK->click();
+    EXPECT_TRUE(m_form.isVisible());
+    EXPECT_EQ(messageCount(), 1);
+}
+
 // --- Cancel and the title bar ------------------------------------------------------------------
 
 // The user changes every field of the snapshot.
@@ -772,6 +821,7 @@ void changeEverything(TopSettingForm &f) {
     type(f.cmbBitrate, "256");
     choose(f.cmbChannels, 0);
     type(f.cmbSrate, "48000");
+    choose(f.cmbFrameRate, 2);
 }
 
 TEST_F(OutputSettingsTest, CancelPutsEveryFieldBack) {
@@ -846,6 +896,7 @@ TEST_F(OutputSettingsTest, FieldsAreTheControlsAtThatMoment) {
     expected.srate = "44100";
     expected.acodecText = "MP2";
     expected.bitrateEntry = 1;
+    expected.frameRate = 0;
     EXPECT_EQ(m_form.fields(), expected);
     choose(m_form.cmbAcodec, 3);
     EXPECT_EQ(m_form.fields().acodecText, "mp3");
