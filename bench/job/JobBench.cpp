@@ -5,13 +5,17 @@
 // program and of the encoder, each next to its target; and what evening out the clips' loudness
 // costs: the same job with the Settings box on, against it off.
 //
-// Usage: bench_job APP_FOLDER MEDIA_FOLDER WORK_FOLDER TIMER [RUNS [MODE [PROFILE]]]
+// Usage: bench_job APP_FOLDER MEDIA_FOLDER WORK_FOLDER TIMER [RUNS [MODE [PROFILE]]] [OPTIONS]
 //   APP_FOLDER    the built application folder (its encoder and profile are copied)
-//   MEDIA_FOLDER  the five clips, joined in name order
+//   MEDIA_FOLDER  the clips, joined in name order
 //   WORK_FOLDER   emptied and used for the application folder copy, temp files and outputs
 //   TIMER         the encoder timer, which stands as the copy's "asapi.dll" and logs each run
 //   MODE          "two-phases" (the default) or "one-pass"
-//   PROFILE       the shipped profile of the job, "AVI (MPEG-4 and AC-3)" by default
+//   PROFILE       the shipped profile of the job, "AVI (MPEG-4 and AC-3)" by default, as it ships
+//   OPTIONS       --target R: the ratio to ffmpeg to stay at or below (1.3 in two phases, 1.0
+//                 in one pass by default); --memory-target R: the encoder's peak memory to
+//                 ffmpeg's to stay at or below, not judged by default; --no-loudness: leave out
+//                 the jobs with even loudness
 #include "app/Main.h"
 #include "common/FakePlatform.h"
 #include "engine/Job.h"
@@ -139,6 +143,7 @@ struct JobFigures {
     std::vector<double> runSeconds;  // each encoder run, the joining last
     QStringList options;             // the joining run's output options
     QString frameSize;
+    QString frameRate;  // of the conversions and of one pass
 };
 
 struct PeerFigures {
@@ -195,10 +200,8 @@ public:
             if (!name.startsWith("part."))
                 m_clips.append(QDir(media).absoluteFilePath(name));
         }
-        if (m_clips.size() != 5)
-            fail(QStringLiteral("expected five clips in %1, found %2")
-                     .arg(media)
-                     .arg(m_clips.size()));
+        if (m_clips.size() < 2)
+            fail(QStringLiteral("expected clips in %1, found %2").arg(media).arg(m_clips.size()));
     }
 
     const QStringList &clips() const { return m_clips; }
@@ -218,7 +221,7 @@ public:
                 fail("the window refused " + clip);
         }
         if (form.ltvTask->topLevelItemCount() != m_clips.size() || !fakes.dialogs->messages.empty())
-            fail("adding the clips did not give five rows");
+            fail("adding the clips did not give a row for each");
         const int profile = form.cmbProfile->findText(m_profile);
         if (profile < 0)
             fail("no profile " + m_profile);
@@ -235,6 +238,7 @@ public:
             const engine::JobInputs inputs = form.jobInputs();
             figures.options = profiles::RenderOutputOptions(inputs.output);
             figures.frameSize = inputs.output.conversionSize.text;
+            figures.frameRate = inputs.output.frameRate;
             if (inputs.evenLoudness != evenLoudness)
                 fail("the window did not take Even Loudness from the preferences");
         }
@@ -390,9 +394,11 @@ std::optional<QString> subOption(const QString &list, const QString &key) {
 
 // ffmpeg's arguments for the same join: every input fitted into the frame the way the encoder
 // fits it (upright, scaled down into the frame keeping its shape, centred on black, square
-// pixels, 30 frames a second), its sound resampled, all joined by the concat filter and encoded
-// with the output options the program passes to its joining run.
-QStringList peerArguments(const QStringList &clips, const QStringList &options) {
+// pixels, at the job's frame rate), its sound resampled, all joined by the concat filter and
+// encoded with the output options the program passes to its joining run.
+QStringList peerArguments(const QStringList &clips,
+                          const QStringList &options,
+                          const QString &frameRate) {
     QString video;
     QString audio;
     QString size;
@@ -427,10 +433,10 @@ QStringList peerArguments(const QStringList &clips, const QStringList &options) 
     for (int i = 0; i < clips.size(); ++i) {
         graph += QStringLiteral(
                      "[%1:v]scale=%2:%3:force_original_aspect_ratio=decrease,"
-                     "pad=%2:%3:(ow-iw)/2:(oh-ih)/2,setsar=1,fps=30[v%1];"
+                     "pad=%2:%3:(ow-iw)/2:(oh-ih)/2,setsar=1,fps=%6[v%1];"
                      "[%1:a]aresample=%4,aformat=sample_fmts=fltp:channel_layouts=%5[a%1];")
                      .arg(i)
-                     .arg(width, height, rate, layout);
+                     .arg(width, height, rate, layout, frameRate);
         joined += QStringLiteral("[v%1][a%1]").arg(i);
     }
     graph += joined + QStringLiteral("concat=n=%1:v=1:a=1[v][a]").arg(clips.size());
@@ -459,8 +465,9 @@ QStringList peerArguments(const QStringList &clips, const QStringList &options) 
     } else {
         arguments << "-c:v" << videoCodec;
     }
+    // As the encoder reads "vbitrate": up to 16000 in kbit/s, above in bit/s.
     if (const auto bitrate = subOption(video, "vbitrate"))
-        arguments << "-b:v" << *bitrate + "k";
+        arguments << "-b:v" << (bitrate->toLongLong() > 16000 ? *bitrate : *bitrate + "k");
     if (const auto mbd = subOption(video, "mbd"))
         arguments << "-mbd" << *mbd;
     const QMap<QString, QString> audioEncoders = {{"mp3", "libmp3lame"}, {"opus", "libopus"}};
@@ -498,14 +505,32 @@ int main(int argc, char **argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     if (argc < 5) {
-        std::fprintf(stderr, "usage: bench_job APP_FOLDER MEDIA_FOLDER WORK_FOLDER TIMER [RUNS]\n");
+        std::fprintf(stderr,
+                     "usage: bench_job APP_FOLDER MEDIA_FOLDER WORK_FOLDER TIMER [RUNS [MODE "
+                     "[PROFILE]]] [--target R] [--memory-target R] [--no-loudness]\n");
         return 2;
     }
-    const int runs = argc > 5 ? std::max(1, std::atoi(argv[5])) : 3;
-    // "one-pass" as the sixth argument measures the job joining the sources in one encoder run.
-    const bool onePass = argc > 6 && QByteArray(argv[6]) == "one-pass";
-    const QString profile = argc > 7 ? QString::fromLocal8Bit(argv[7]) : kDefaultProfile;
-    const double target = onePass ? 1.0 : 1.3;
+    QStringList positional;
+    double target = 0;
+    double memoryTarget = 0;
+    bool loudness = true;
+    for (int i = 5; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--target" && i + 1 < argc)
+            target = std::atof(argv[++i]);
+        else if (arg == "--memory-target" && i + 1 < argc)
+            memoryTarget = std::atof(argv[++i]);
+        else if (arg == "--no-loudness")
+            loudness = false;
+        else
+            positional.append(QString::fromLocal8Bit(arg));
+    }
+    const int runs = positional.size() > 0 ? std::max(1, positional[0].toInt()) : 3;
+    // "one-pass" measures the job joining the sources in one encoder run.
+    const bool onePass = positional.size() > 1 && positional[1] == "one-pass";
+    const QString profile = positional.size() > 2 ? positional[2] : kDefaultProfile;
+    if (target <= 0)
+        target = onePass ? 1.0 : 1.3;
     const QString loadBefore = loadAverage();
     Bench bench(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]),
                 QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]), onePass, profile);
@@ -531,12 +556,12 @@ int main(int argc, char **argv) {
         // The first run is the job's: ffmpeg takes the options it passed to its joining run.
         if (run % 2 == 0) {
             pair.job = bench.runJob(false);
-            peer = peerArguments(bench.clips(), pair.job.options);
-            pair.even = bench.runJob(true);
+            peer = peerArguments(bench.clips(), pair.job.options, pair.job.frameRate);
+            pair.even = loudness ? bench.runJob(true) : pair.job;
             pair.peer = bench.runPeer(peer);
         } else {
             pair.peer = bench.runPeer(peer);
-            pair.even = bench.runJob(true);
+            pair.even = loudness ? bench.runJob(true) : pair.job;
             pair.job = bench.runJob(false);
         }
         std::fprintf(stderr,
@@ -580,12 +605,12 @@ int main(int argc, char **argv) {
         ratios += QStringLiteral(" %1").arg(pair.ratio(), 0, 'f', 3);
 
     std::printf(
-        "job (%s): 5 clips, %.1f s in all, profile \"%s\", median of %d runs, alternating "
+        "job (%s): %d clips, %.1f s in all, profile \"%s\", median of %d runs, alternating "
         "(load average %s before, %s after)\n",
-        onePass ? "one pass" : "two phases", total, qPrintable(profile), runs,
-        qPrintable(loadBefore), qPrintable(loadAverage()));
-    std::printf("  conversion size %s; joining options:%s\n", qPrintable(mid.job.frameSize),
-                qPrintable(" " + mid.job.options.join(' ')));
+        onePass ? "one pass" : "two phases", int(bench.clips().size()), total, qPrintable(profile),
+        runs, qPrintable(loadBefore), qPrintable(loadAverage()));
+    std::printf("  conversion size %s at %s; joining options:%s\n", qPrintable(mid.job.frameSize),
+                qPrintable(mid.job.frameRate), qPrintable(" " + mid.job.options.join(' ')));
     std::printf(
         "  splicora job (Start to its return)  %7.2f s  conversion %6.2f s, joining %6.2f s\n",
         mid.job.wall, mid.job.conversion, mid.job.joining);
@@ -615,7 +640,14 @@ int main(int argc, char **argv) {
         "MB); ffmpeg %.1f MB\n",
         std::max(conversionPeak, joiningPeak) / 1024.0, conversionPeak / 1024.0,
         joiningPeak / 1024.0, peerPeak / 1024.0);
+    if (memoryTarget > 0) {
+        const double memory = double(std::max(conversionPeak, joiningPeak)) / double(peerPeak);
+        std::printf("  peak memory, encoder / ffmpeg      %8.3f   target: %.1f or below   %s\n",
+                    memory, memoryTarget, verdict(memory <= memoryTarget));
+    }
     std::printf("  ratio of each run                 %s\n", qPrintable(ratios));
+    if (!loudness)
+        return 0;
 
     // Evening out the loudness: each run's job with the box on against the same job off.
     const Pair costPair = median(pairs, [](const Pair &p) { return p.loudnessCost(); });
