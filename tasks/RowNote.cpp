@@ -79,8 +79,13 @@ std::optional<profiles::FirstVideo> FirstVideoOf(const InputFacts &facts) {
     const std::optional<std::pair<int, int>> size = facts.seenSize();
     if (!size)
         return std::nullopt;
-    return profiles::FirstVideo{size->first, size->second,
-                                facts.frameRate ? FrameRateText(*facts.frameRate) : QString()};
+    // A high-speed clip (a phone's slow motion, say) would make every output picture cost four
+    // or eight: the output stops at the fastest common rate. Less than one a second is none.
+    constexpr double kFastest = 120;
+    QString rate;
+    if (facts.frameRate && *facts.frameRate >= 1)
+        rate = FrameRateText(std::min(*facts.frameRate, kFastest));
+    return profiles::FirstVideo{size->first, size->second, rate};
 }
 
 QString FrameRateText(double framesPerSecond) {

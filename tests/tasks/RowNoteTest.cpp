@@ -238,6 +238,9 @@ TEST(FirstVideo, IsTheSizeSeenAndTheRate) {
     EXPECT_EQ(FirstVideoOf(FactsFromProbe(clip("1280", "720", "1.778", "", ""))),
               (profiles::FirstVideo{1280, 720, ""}));
     EXPECT_EQ(FirstVideoOf(FactsFromProbe(soundOnly("48000"))), std::nullopt);
+    // Slow motion as filmed stops at the fastest common rate.
+    EXPECT_EQ(FirstVideoOf(FactsFromProbe(clip("1920", "1080", "1.778", "", "240.000")))->frameRate,
+              "120");
 }
 
 // HDR pictures keep their colours' numbers, which look flat on the output's ordinary screen.
