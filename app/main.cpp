@@ -2,10 +2,14 @@
 #include "base/Program.h"
 #include "platform/Places.h"
 #include "platform/Platform.h"
+#include "tasks/ProbeQueue.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QStyleFactory>
+
+#include <chrono>
+#include <cstdlib>
 
 int main(int argc, char *argv[]) {
     QApplication application(argc, argv);
@@ -20,5 +24,11 @@ int main(int argc, char *argv[]) {
     TMainForm MainForm(platform::FindPlaces(QApplication::applicationDirPath()), arguments);
     MainForm.CreateDialogs();
     MainForm.show();
-    return application.exec();
+    const int status = application.exec();
+    // A probe still reading from a stalled share when the window closed: the settings are saved
+    // by now, so the program ends without waiting for it and without unloading the libraries
+    // under it.
+    if (!ProbeQueue::waitForWorkers(std::chrono::seconds(1)))
+        std::_Exit(status);
+    return status;
 }

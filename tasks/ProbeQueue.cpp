@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -25,6 +26,48 @@ struct ProbeQueue::Shared {
     std::condition_variable answered;
     std::vector<std::optional<Result<ProbeAnswer>>> answers;
 };
+
+namespace {
+
+// The workers still running, across every queue. A worker that is inside a probe when the
+// program ends would otherwise meet libmediainfo being unloaded under it (a crash on the way out,
+// after a window closed during an add): the program waits for them at its end, a little while.
+class Workers {
+public:
+    // Never destroyed, so that a worker still in its probe past the wait at exit finds it whole.
+    static Workers &instance() {
+        static Workers *const workers = [] {
+            auto *made = new Workers;
+            // Handlers registered with atexit run before the libraries' own ends. Cancelled
+            // workers take no further file, so this waits only for the probes under way.
+            std::atexit([] { instance().waitForAll(std::chrono::seconds(5)); });
+            return made;
+        }();
+        return *workers;
+    }
+    void started() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_running;
+    }
+    void ended() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            --m_running;
+        }
+        m_changed.notify_all();
+    }
+    bool waitForAll(std::chrono::milliseconds limit) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, limit, [&] { return m_running == 0; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_running = 0;
+};
+
+}  // namespace
 
 void ProbeQueue::work(const std::shared_ptr<Shared> &shared) {
     // The window's thread adds the rows and keeps the window alive: it comes first.
@@ -49,8 +92,19 @@ ProbeQueue::ProbeQueue(QStringList files, int workers, Probe probe)
     // would be waited for all the same, by its destructor or, for Qt's global pool, when the
     // program ends; a probe that hangs on a stalled share would then hang the closing window or
     // the program's exit. A detached worker ends with its probe, or with the program.
-    for (int i = 0; i < count; ++i)
-        std::thread(&ProbeQueue::work, m_shared).detach();
+    Workers &running = Workers::instance();
+    for (int i = 0; i < count; ++i) {
+        running.started();
+        std::thread([shared = m_shared, &running]() mutable {
+            work(shared);
+            shared.reset();
+            running.ended();
+        }).detach();
+    }
+}
+
+bool ProbeQueue::waitForWorkers(std::chrono::milliseconds limit) {
+    return Workers::instance().waitForAll(limit);
 }
 
 ProbeQueue::~ProbeQueue() {

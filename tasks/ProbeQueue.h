@@ -35,6 +35,12 @@ public:
     // core of its own for the rows.
     static int defaultWorkers();
 
+    // Waits at most limit for every worker of every queue to end; false when some probe still
+    // runs by then. The program's end waits this way on its own (for a few seconds) so that no
+    // probe meets the libraries being unloaded; a program that must not wait that long calls
+    // it with its own limit and, on false, ends without unloading them.
+    static bool waitForWorkers(std::chrono::milliseconds limit);
+
 private:
     // The files, the probe and the answers: the queue's and every worker's alike, so that a
     // worker that outlives the queue still has all it touches.

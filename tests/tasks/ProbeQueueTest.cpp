@@ -6,6 +6,7 @@
 #include "../common/QtPrinters.h"
 #include "../common/TestMedia.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -129,8 +130,10 @@ TEST_P(ProbeQueueWorkers, GoesAtOnceWhileAProbeHangsAndItsWorkersEndOnTheirOwn) 
 
     queue.reset();
     EXPECT_FALSE(gate->isOpen()) << "the queue went only once its probes had returned";
+    EXPECT_FALSE(ProbeQueue::waitForWorkers(50ms)) << "the probes are still under way";
 
     gate->open();
+    EXPECT_TRUE(ProbeQueue::waitForWorkers(10s));
     // Each worker ends with its probe and takes no further file; the last to end lets go of
     // what they shared, the probe and its gate with it.
     EXPECT_TRUE(within(10s, [&] { return gate.use_count() == 1; }));
@@ -139,5 +142,33 @@ TEST_P(ProbeQueueWorkers, GoesAtOnceWhileAProbeHangsAndItsWorkersEndOnTheirOwn) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Workers, ProbeQueueWorkers, testing::Values(1, 2, 4));
+
+// A window closed during an add leaves a worker inside its probe; the program's end waits for it
+// instead of unloading libmediainfo under it.
+TEST(ProbeQueueExit, TheProgramEndsOnlyOnceTheProbesUnderWayHaveReturned) {
+    // Forked where it stands, so that the child writes its mark into this test's folder.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString mark = folder.filePath("probe-returned");
+    EXPECT_EXIT(
+        {
+            std::atomic<bool> entered{false};
+            auto queue = std::make_unique<ProbeQueue>(
+                QStringList{media::withSound()}, 1, [&entered, mark](const QString &file) {
+                    entered = true;
+                    std::this_thread::sleep_for(300ms);
+                    Result<ProbeAnswer> answer = ProbeMedia(file);
+                    QFile(mark).open(QIODevice::WriteOnly);
+                    return answer;
+                });
+            while (!entered)
+                std::this_thread::yield();
+            queue.reset();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(QFile::exists(mark));
+}
 
 }  // namespace
