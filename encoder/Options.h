@@ -34,7 +34,7 @@ struct EncodeOptions {
     int lameBitrateKbit = 128;  // cbr and abr
 
     std::optional<AVRational> framesPerSecond;  // exact; none: the first input's rate
-    std::optional<int> width;               // none with height: the source size
+    std::optional<int> width;                   // none with height: the source size
     std::optional<int> height;
     int channels = 2;
     int sampleRate = 44100;

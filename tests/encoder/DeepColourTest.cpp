@@ -135,9 +135,10 @@ std::vector<Bars> barsOfPictures(const std::filesystem::path &file,
         for (int p = 0; p < 3; ++p)
             if (std::abs(bars.mean[bar][p] - expected.mean[bar][p]) > tolerance)
                 return ::testing::AssertionFailure()
-                       << "bar " << bar << ", plane " << "YUV"[p] << ": " << bars.mean[bar][p]
-                       << " against " << expected.mean[bar][p] << "\n  got      " << bars
-                       << "\n  expected " << expected;
+                       << "bar " << bar << ", plane "
+                       << "YUV"[p] << ": " << bars.mean[bar][p] << " against "
+                       << expected.mean[bar][p] << "\n  got      " << bars << "\n  expected "
+                       << expected;
     return ::testing::AssertionSuccess();
 }
 
@@ -180,8 +181,7 @@ void checkJoin(const ShippedOutput &shipped,
     const std::optional<Bars> made = madeBars();
     ASSERT_TRUE(made) << "cannot read the bars of " << kEightBits.file;
     const auto output = dir / (std::string("movie_") + shipped.name + shipped.extension);
-    RunResult run =
-        runEncoder(joinArgs(inputs, output.string(), shipped.options + extraOptions));
+    RunResult run = runEncoder(joinArgs(inputs, output.string(), shipped.options + extraOptions));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(decodeErrors(output), "");

@@ -16,9 +16,9 @@ namespace {
 
 // The stream's rates as ffprobe gives them: "r_frame_rate,avg_frame_rate".
 std::string videoRates(const std::filesystem::path &file) {
-    RunResult run = runProgram("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries",
-                                           "stream=r_frame_rate,avg_frame_rate", "-of",
-                                           "csv=p=0", file.string()});
+    RunResult run = runProgram(
+        "ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                    "stream=r_frame_rate,avg_frame_rate", "-of", "csv=p=0", file.string()});
     std::string rates = run.out;
     while (!rates.empty() && (rates.back() == '\n' || rates.back() == '\r'))
         rates.pop_back();
@@ -57,8 +57,8 @@ TEST_P(OutputRate, IsExactlyTheOneAskedInAnH264Mp4) {
     const RateCase &c = GetParam();
     TempDir dir;
     const auto output = dir / "out.mp4";
-    RunResult run = runEncoder(
-        joinArgs({media("h264_aac.mp4").string()}, output.string(), mp4Options(c.ofps)));
+    RunResult run =
+        runEncoder(joinArgs({media("h264_aac.mp4").string()}, output.string(), mp4Options(c.ofps)));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(videoRates(output), std::string(c.rate) + "," + c.rate);
     const MediaFacts facts = probe(output);
@@ -94,10 +94,9 @@ TEST_P(OutputRate, IsExactlyTheOneAskedInTheIntermediatesAndTheirJoin) {
     EXPECT_EQ(facts.video->frames, frames);
 }
 
-INSTANTIATE_TEST_SUITE_P(Encoder,
-                         OutputRate,
-                         ::testing::ValuesIn(kRates),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Encoder, OutputRate, ::testing::ValuesIn(kRates), [](const auto &info) {
+    return std::string(info.param.name);
+});
 
 // What a decode of the output shows: when each picture starts, the pictures that turn white
 // after one that is not, and where the sound comes out of a silence of 50 ms or more (the codecs'
@@ -109,10 +108,10 @@ struct FlashesAndBeeps {
 };
 
 FlashesAndBeeps flashesAndBeeps(const std::filesystem::path &file) {
-    RunResult run = runProgram(
-        "ffmpeg", {"-nostdin", "-hide_banner", "-nostats", "-i", file.string(), "-vf",
-                   "signalstats,metadata=print:key=lavfi.signalstats.YAVG:file=-", "-af",
-                   "silencedetect=n=-50dB:d=0.05", "-f", "null", "-"});
+    RunResult run =
+        runProgram("ffmpeg", {"-nostdin", "-hide_banner", "-nostats", "-i", file.string(), "-vf",
+                              "signalstats,metadata=print:key=lavfi.signalstats.YAVG:file=-", "-af",
+                              "silencedetect=n=-50dB:d=0.05", "-f", "null", "-"});
     FlashesAndBeeps found;
     const std::regex picture(R"(pts_time:([0-9.]+)\s+lavfi\.signalstats\.YAVG=([0-9.]+))");
     bool white = false;
