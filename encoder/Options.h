@@ -60,10 +60,11 @@ Expected<int> parseIntegerInRange(const std::string &text,
                                   int max,
                                   const std::string &rangeNote);
 Expected<double> parseDecimal(const std::string &text, const std::string &what);
-// -ofps: a whole number, a decimal or a fraction ("30000/1001"), from 1 to 240, as an exact
-// fraction whose parts are at most kFrameRatePartLimit.
-Expected<AVRational> parseFrameRate(const std::string &text);
+// -ofps: a whole number, a decimal or a fraction ("30000/1001"), from 1 to 240, as the exact
+// fraction; one whose parts would pass kFrameRatePartLimit, which no real rate needs, as the
+// nearest within it.
 inline constexpr int kFrameRatePartLimit = 100000;
+Expected<AVRational> parseFrameRate(const std::string &text);
 
 bool isKnownVideoCodec(const std::string &name);
 bool isKnownAudioCodec(const std::string &name);
