@@ -35,21 +35,32 @@ struct AvPtrDeleter {
     void operator()(T *p) const { F(p); }
 };
 
-// Threads of a decoder or an encoder of their own (0: one per core). A run keeps two threads
-// busy already, one reading, decoding and scaling, one encoding the pictures; on more than two
-// cores the codecs take one thread per core on top. On two cores a codec runs on the thread that
-// calls it, which costs less CPU than frame or slice threads on top, but for a decoder of
-// pictures of HD size and above: decoding and scaling those down keeps the reading thread busy
-// while the encoding thread waits, and two decoding threads spread that over both cores. Decoded
-// pictures are the same whatever the threads.
-inline int decoderThreads(int width, int height) {
-    if (av_cpu_count() > 2)
-        return 0;
-    return static_cast<long long>(width) * height >= 1280LL * 720 ? 2 : 1;
+// Pictures of 1280x720 and above.
+inline bool isHdPicture(int width, int height) {
+    return static_cast<long long>(width) * height >= 1280LL * 720;
 }
 
-inline int encoderThreads() {
-    return av_cpu_count() > 2 ? 0 : 1;
+// Threads of a decoder or an encoder of their own (0: one per core), on `cores` cores. A run
+// keeps two threads busy already, one reading, decoding and scaling, one encoding the pictures;
+// on more than two cores the codecs take one thread per core on top. On two cores a codec runs on
+// the thread that calls it, which costs less CPU than frame or slice threads on top, but for a
+// decoder of pictures of HD size and above: decoding and scaling those down keeps the reading
+// thread busy while the encoding thread waits, and two decoding threads spread that over both
+// cores. Decoded pictures are the same whatever the threads.
+inline int decoderThreads(int width, int height, int cores = av_cpu_count()) {
+    if (cores > 2)
+        return 0;
+    return isHdPicture(width, height) ? 2 : 1;
+}
+
+// x264 at HD sizes takes several times the CPU of everything else in a run, so on one thread it
+// would hold the run while the other core waits: there it gets the frame threads that x264 itself
+// chooses for the cores, as ffmpeg gives it. Its pictures then differ from those of one thread,
+// so smaller outputs keep theirs.
+inline int encoderThreads(AVCodecID codec, int width, int height, int cores = av_cpu_count()) {
+    if (cores > 2 || (codec == AV_CODEC_ID_H264 && isHdPicture(width, height)))
+        return 0;
+    return 1;
 }
 
 using AVFrameUPtr = std::unique_ptr<AVFrame, AvPtrPtrDeleter<AVFrame, av_frame_free>>;

@@ -131,6 +131,52 @@ Expected<double> parseDecimal(const std::string &text, const std::string &what) 
     return value;
 }
 
+Expected<AVRational> parseFrameRate(const std::string &text) {
+    const std::string outOfRange = "invalid frame rate '" + text + "': it must be 1 to 240";
+    auto withinLimits = [&](int64_t num, int64_t den) -> Expected<AVRational> {
+        AVRational rate{0, 1};
+        av_reduce(&rate.num, &rate.den, num, den, kFrameRatePartLimit);
+        if (av_cmp_q(rate, AVRational{1, 1}) < 0 || av_cmp_q(rate, AVRational{240, 1}) > 0)
+            return Failure{outOfRange};
+        return rate;
+    };
+    const auto slash = text.find('/');
+    if (slash != std::string::npos) {
+        auto num = parseInteger(text.substr(0, slash), "frame rate");
+        auto den = parseInteger(text.substr(slash + 1), "frame rate");
+        if (!num || !den)
+            return Failure{"invalid frame rate '" + text + "': not a fraction of whole numbers"};
+        if (den.value() <= 0)
+            return Failure{"invalid frame rate '" + text + "': the divisor must be above 0"};
+        // Checked exactly before reducing, which may round a rate just outside onto the limit.
+        const int64_t whole = num.value() / den.value();
+        if (whole < 1 || whole > 240 || (whole == 240 && num.value() % den.value() != 0))
+            return Failure{outOfRange};
+        return withinLimits(num.value(), den.value());
+    }
+    auto value = parseDecimal(text, "frame rate");
+    if (!value)
+        return Failure{value.error()};
+    if (value.value() < 1 || value.value() > 240)
+        return Failure{outOfRange};
+    // Digits with at most one dot are taken as written, "29.97" as 2997/100; any other number
+    // that a decimal reader takes ("3e1") as the nearest fraction within the limits.
+    const auto dot = text.find('.');
+    const std::string whole = text.substr(0, dot);
+    const std::string fraction = dot == std::string::npos ? "" : text.substr(dot + 1);
+    const bool plain = !whole.empty() && whole.size() <= 9 && fraction.size() <= 9 &&
+                       (whole + fraction).find_first_not_of("0123456789") == std::string::npos;
+    if (!plain)
+        return av_d2q(value.value(), kFrameRatePartLimit);
+    int64_t den = 1;
+    for (size_t i = 0; i < fraction.size(); ++i)
+        den *= 10;
+    auto num = parseInteger(whole + fraction, "frame rate");
+    if (!num)
+        return Failure{num.error()};
+    return withinLimits(num.value(), den);
+}
+
 Status applyLavcOpts(const std::string &text, EncodeOptions &options) {
     options.intermediate = false;
     auto parts = split(text, ':');
@@ -302,11 +348,9 @@ Expected<EncodeOptions> parseCommandLine(const std::vector<std::string> &rawArgs
         } else if (arg == "-vf") {
             status = applyVideoFilter(value, options);
         } else if (arg == "-ofps") {
-            auto fps = parseDecimal(value, "frame rate");
+            auto fps = parseFrameRate(value);
             if (!fps)
                 return Failure{fps.error()};
-            if (fps.value() < 1 || fps.value() > 240)
-                return Failure{"invalid frame rate '" + value + "': it must be 1 to 240"};
             options.framesPerSecond = fps.value();
         } else if (arg == "-channels") {
             auto channels =

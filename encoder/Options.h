@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "encoder/Av.h"
 #include "encoder/Expected.h"
 
 namespace asapi {
@@ -32,8 +33,8 @@ struct EncodeOptions {
     int lameQuality = 2;        // 0 best .. 9 smallest
     int lameBitrateKbit = 128;  // cbr and abr
 
-    std::optional<double> framesPerSecond;  // none: the first input's rate
-    std::optional<int> width;               // none with height: the source size
+    std::optional<AVRational> framesPerSecond;  // exact; none: the first input's rate
+    std::optional<int> width;                   // none with height: the source size
     std::optional<int> height;
     int channels = 2;
     int sampleRate = 44100;
@@ -59,6 +60,11 @@ Expected<int> parseIntegerInRange(const std::string &text,
                                   int max,
                                   const std::string &rangeNote);
 Expected<double> parseDecimal(const std::string &text, const std::string &what);
+// -ofps: a whole number, a decimal or a fraction ("30000/1001"), from 1 to 240, as the exact
+// fraction; one whose parts would pass kFrameRatePartLimit, which no real rate needs, as the
+// nearest within it.
+inline constexpr int kFrameRatePartLimit = 100000;
+Expected<AVRational> parseFrameRate(const std::string &text);
 
 bool isKnownVideoCodec(const std::string &name);
 bool isKnownAudioCodec(const std::string &name);

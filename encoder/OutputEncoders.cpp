@@ -74,7 +74,7 @@ Expected<AVCodecContextUPtr> openVideoEncoder(const EncodeOptions &options,
     v->framerate = rate;
     v->time_base = av_inv_q(rate);
     v->sample_aspect_ratio = picture.sampleAspect;
-    v->thread_count = encoderThreads();
+    v->thread_count = encoderThreads(codec->id, v->width, v->height);
     if (options.intermediate) {
         // Encoded once more by the join: a fine constant quantiser keeps the loss small, and
         // without B-frames every picture is coded in order.

@@ -101,7 +101,7 @@ bool isUsableRate(AVRational rate) {
 AVRational chooseFrameRate(const std::optional<AVRational> &sourceRate,
                            const EncodeOptions &options) {
     if (options.framesPerSecond)
-        return av_d2q(*options.framesPerSecond, 100000);
+        return *options.framesPerSecond;
     if (sourceRate && isUsableRate(*sourceRate))
         return *sourceRate;
     return AVRational{25, 1};

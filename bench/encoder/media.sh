@@ -20,3 +20,11 @@ make_clip hd10.mp4 $(src 1280x720 25 10 48000) -c:v libx264 -preset veryfast -pi
     -c:a aac -shortest
 make_clip hd60.mp4 $(src 1280x720 25 60 48000) -c:v libx264 -preset veryfast -pix_fmt yuv420p \
     -c:a aac -shortest
+# Today's clips from phones and cameras, a few seconds each: 1080p at 60 fps, portrait 1080x1920
+# at 30 fps, 4K at 30 fps.
+make_clip hd1080p60.mp4 $(src 1920x1080 60 5 48000) -c:v libx264 -preset veryfast \
+    -pix_fmt yuv420p -c:a aac -shortest
+make_clip portrait1080x1920.mp4 $(src 1080x1920 30 5 48000) -c:v libx264 -preset veryfast \
+    -pix_fmt yuv420p -c:a aac -shortest
+make_clip uhd2160p30.mp4 $(src 3840x2160 30 3 48000) -c:v libx264 -preset veryfast \
+    -pix_fmt yuv420p -c:a aac -shortest

@@ -6,12 +6,14 @@
 
 namespace asapi::test {
 
-// The conversion of one input: input, -o, intermediate, the fixed options and the frame size.
+// The conversion of one input: input, -o, intermediate, the fixed options, the frame rate and
+// the frame size.
 inline std::vector<std::string> conversionArgs(const std::string &input,
                                                const std::string &output,
-                                               const std::string &size) {
+                                               const std::string &size,
+                                               const std::string &rate = "30") {
     return {input,  "-o",    output, "-oac", "mp3lame",      "-ovc",
-            "lavc", "-ofps", "30",   "-vf",  "scale=" + size};
+            "lavc", "-ofps", rate,   "-vf",  "scale=" + size};
 }
 
 // A command-line text split on single blanks, as the program's argument list has it: two blanks

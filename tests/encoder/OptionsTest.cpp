@@ -8,6 +8,14 @@
 #include <optional>
 #include <ostream>
 
+// Frame rates are compared as the fractions they are: 60/2 is not 30/1.
+inline bool operator==(const AVRational &a, const AVRational &b) {
+    return a.num == b.num && a.den == b.den;
+}
+inline std::ostream &operator<<(std::ostream &os, const AVRational &r) {
+    return os << r.num << "/" << r.den;
+}
+
 namespace asapi {
 namespace {
 
@@ -30,7 +38,7 @@ EncodeOptions base(std::vector<std::string> inputs, std::string output) {
 
 EncodeOptions conversion() {
     EncodeOptions o = base({"/in/clip one.mp4"}, "/tmp/t/0.avi");
-    o.framesPerSecond = 30;
+    o.framesPerSecond = AVRational{30, 1};
     o.width = 640;
     o.height = 480;
     return o;
@@ -110,7 +118,7 @@ const GoodLine kGoodLines[] = {
      "a.avi -o b.avi -vf scale=: -ofps 29.97",
      [] {
          auto o = base({"a.avi"}, "b.avi");
-         o.framesPerSecond = 29.97;
+         o.framesPerSecond = AVRational{2997, 100};
          return o;
      }()},
     {"one number scales the other side", "a.avi -o b.avi -vf scale=:240",
@@ -335,6 +343,87 @@ TEST_P(WholeNumberInRange, GivesTheNumberOrItsOneLineReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EncoderOptions, WholeNumberInRange, ::testing::ValuesIn(kRangeCases));
+
+struct RateCase {
+    const char *text;
+    std::optional<AVRational> rate;  // none: fails with `message`
+    const char *message;
+};
+
+std::ostream &operator<<(std::ostream &os, const RateCase &c) {
+    return os << "-ofps '" << c.text << "'";
+}
+
+const RateCase kRates[] = {
+    // The NTSC rates stay exact fractions; decimals are taken as written.
+    {"30000/1001", AVRational{30000, 1001}, ""},
+    {"60000/1001", AVRational{60000, 1001}, ""},
+    {"24000/1001", AVRational{24000, 1001}, ""},
+    {"29.97", AVRational{2997, 100}, ""},
+    {"23.976", AVRational{2997, 125}, ""},
+    {"59.940", AVRational{2997, 50}, ""},
+    {"30", AVRational{30, 1}, ""},
+    {"24", AVRational{24, 1}, ""},
+    {"25", AVRational{25, 1}, ""},
+    {"50", AVRational{50, 1}, ""},
+    {"60", AVRational{60, 1}, ""},
+    {"30.", AVRational{30, 1}, ""},
+    {"60/2", AVRational{30, 1}, ""},
+    {"1", AVRational{1, 1}, ""},
+    {"240", AVRational{240, 1}, ""},
+    {"240/1", AVRational{240, 1}, ""},
+    {"1/1", AVRational{1, 1}, ""},
+    {"2e1", AVRational{20, 1}, ""},
+    // More digits than the parts may hold: the nearest fraction within them.
+    {"29.970029970", AVRational{30000, 1001}, ""},
+    {"300000000/10000000", AVRational{30, 1}, ""},
+    {"0", std::nullopt, "invalid frame rate '0': it must be 1 to 240"},
+    {"0/1", std::nullopt, "invalid frame rate '0/1': it must be 1 to 240"},
+    {"-5", std::nullopt, "invalid frame rate '-5': it must be 1 to 240"},
+    {"-30000/1001", std::nullopt, "invalid frame rate '-30000/1001': it must be 1 to 240"},
+    {"0.5", std::nullopt, "invalid frame rate '0.5': it must be 1 to 240"},
+    {"999/1000", std::nullopt, "invalid frame rate '999/1000': it must be 1 to 240"},
+    {"240.5", std::nullopt, "invalid frame rate '240.5': it must be 1 to 240"},
+    {"2401/10", std::nullopt, "invalid frame rate '2401/10': it must be 1 to 240"},
+    {"241", std::nullopt, "invalid frame rate '241': it must be 1 to 240"},
+    {"24000000001/100000000", std::nullopt,
+     "invalid frame rate '24000000001/100000000': it must be 1 to 240"},
+    {"30000/0", std::nullopt, "invalid frame rate '30000/0': the divisor must be above 0"},
+    {"30000/-1001", std::nullopt, "invalid frame rate '30000/-1001': the divisor must be above 0"},
+    {"abc", std::nullopt, "invalid frame rate 'abc': not a number"},
+    {"29,97", std::nullopt, "invalid frame rate '29,97': not a number"},
+    {"30000/1001.0", std::nullopt,
+     "invalid frame rate '30000/1001.0': not a fraction of whole numbers"},
+    {"/1001", std::nullopt, "invalid frame rate '/1001': not a fraction of whole numbers"},
+    {"30000/", std::nullopt, "invalid frame rate '30000/': not a fraction of whole numbers"},
+    {"30000/1001/2", std::nullopt,
+     "invalid frame rate '30000/1001/2': not a fraction of whole numbers"},
+    {"30 000/1001", std::nullopt,
+     "invalid frame rate '30 000/1001': not a fraction of whole numbers"},
+};
+
+class FrameRateText : public ::testing::TestWithParam<RateCase> {};
+
+TEST_P(FrameRateText, GivesTheExactFractionOrItsOneLineReason) {
+    const RateCase &c = GetParam();
+    auto parsed = parseFrameRate(c.text);
+    if (c.rate) {
+        ASSERT_TRUE(parsed.ok()) << parsed.error();
+        EXPECT_EQ(parsed.value(), *c.rate);
+    } else {
+        ASSERT_FALSE(parsed.ok()) << parsed.value();
+        EXPECT_EQ(parsed.error(), c.message);
+    }
+    // The command line says the same.
+    auto line = parseCommandLine({"a.avi", "-o", "b.avi", "-ofps", c.text});
+    ASSERT_EQ(line.ok(), c.rate.has_value());
+    if (c.rate)
+        EXPECT_EQ(line.value().framesPerSecond, c.rate);
+    else
+        EXPECT_EQ(line.error(), c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(EncoderOptions, FrameRateText, ::testing::ValuesIn(kRates));
 
 TEST(EncoderOptions, DecimalsTakeADotOnlyAndNothingAround) {
     auto fps = parseDecimal("29.97", "frame rate");

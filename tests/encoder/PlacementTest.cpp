@@ -370,7 +370,7 @@ INSTANTIATE_TEST_SUITE_P(EncoderPlacement, MatrixOrientation, ::testing::ValuesI
 struct RateCase {
     const char *name;
     std::optional<AVRational> source;  // the first input with pictures
-    std::optional<double> option;      // -ofps
+    std::optional<AVRational> option;  // -ofps
     AVRational expected;
 };
 
@@ -381,9 +381,10 @@ std::ostream &operator<<(std::ostream &os, const RateCase &c) {
 const RateCase kRates[] = {
     {"no pictures anywhere", std::nullopt, {}, {25, 1}},
     {"the source's own", AVRational{30000, 1001}, {}, {30000, 1001}},
-    {"the option over the source's", AVRational{25, 1}, 30.0, {30, 1}},
-    {"the option without a source", std::nullopt, 12.5, {25, 2}},
-    {"a fractional option kept exactly", AVRational{25, 1}, 29.97, {2997, 100}},
+    {"the option over the source's", AVRational{25, 1}, AVRational{30, 1}, {30, 1}},
+    {"the option without a source", std::nullopt, AVRational{25, 2}, {25, 2}},
+    {"a fractional option kept exactly", AVRational{25, 1}, AVRational{2997, 100}, {2997, 100}},
+    {"an NTSC option kept exactly", AVRational{25, 1}, AVRational{30000, 1001}, {30000, 1001}},
     {"the source names none", AVRational{0, 0}, {}, {25, 1}},
     {"the source names its time base", AVRational{90000, 1}, {}, {25, 1}},
     {"below one picture a second", AVRational{1, 2}, {}, {25, 1}},

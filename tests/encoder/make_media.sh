@@ -85,6 +85,39 @@ tone_clip loud_tone.mov "sine=frequency=440:sample_rate=48000:duration=2,volume=
 tone_clip quiet_tone.mov "sine=frequency=440:sample_rate=48000:duration=2"
 tone_clip clicks.mov \
     "aevalsrc=exprs=0.03*sin(2*PI*440*t)+if(lt(mod(t\,0.5)\,0.004)\,0.9*sin(2*PI*1000*t)\,0):s=48000:d=2"
+# Phone clips come at irregular times: a minute of pictures at 21 to 36 a second in stretches of
+# 10 s, each picked at random from a 60 fps grid and stamped up to 4 ms early or late, muxed as
+# variable rate. A white flash from the grid's frame at every tenth second (always kept) and a beep
+# from the same instant in the sound; a grey, silent clip of 2 s goes before it.
+ff -f lavfi -i "color=c=0x404040:size=160x120:rate=60:duration=61,drawbox=w=iw:h=ih:color=white:t=fill:enable='lt(mod(n\,600)\,12)',select='eq(mod(n\,600)\,0)+lt(random(0)\,if(lt(mod(t\,20)\,10)\,0.6\,0.35))',settb=1/90000,setpts='PTS+floor((random(0)-0.5)*720)'" \
+   -f lavfi -i "aevalsrc=exprs='if(lt(mod(t\,10)\,0.2)\,0.5*sin(2*PI*1000*t)\,0)':s=48000:d=61" \
+   -c:v libx264 -preset ultrafast -pix_fmt yuv420p -fps_mode vfr -enc_time_base -1 \
+   -video_track_timescale 90000 -c:a aac flashes_vfr.mp4
+ff -f lavfi -i color=c=0x404040:size=160x120:rate=25:duration=2 \
+   -f lavfi -i anullsrc=r=48000:cl=mono -t 2 \
+   -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -shortest grey_silent.mp4
+# Colour bars in 8 bits and in 10 bits (H.264, HEVC, VP9) where the local ffmpeg has the encoder;
+# the tests skip a missing one.
+encoders=$(ffmpeg -hide_banner -encoders 2>/dev/null)
+has_encoder() { grep -q " $1 " <<<"$encoders"; }
+bars() {  # name, then output options
+    local name=$1
+    shift
+    ff -f lavfi -i smptebars=size=320x240:rate=25:duration=1 \
+       -f lavfi -i sine=frequency=440:sample_rate=48000:duration=1 -shortest "$@" "$name"
+}
+bars bars_8bit.mp4 -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac
+if has_encoder libx264; then
+    bars bars_h264_10bit.mp4 -c:v libx264 -preset ultrafast -pix_fmt yuv420p10le -c:a aac
+fi
+if has_encoder libx265; then
+    bars bars_hevc_10bit.mp4 -c:v libx265 -preset ultrafast -pix_fmt yuv420p10le \
+        -x265-params log-level=error -c:a aac
+fi
+if has_encoder libvpx-vp9; then
+    bars bars_vp9_10bit.webm -c:v libvpx-vp9 -deadline realtime -cpu-used 8 \
+        -pix_fmt yuv420p10le -c:a libopus
+fi
 # An MP4 cut in half: its index, at the end, is gone.
 head -c $(($(stat -c %s h264_aac.mp4) / 2)) h264_aac.mp4 > truncated.mp4
 # Not a video at all.
