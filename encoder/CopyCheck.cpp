@@ -120,9 +120,13 @@ void comparePictures(Comparison &c, const CopyStreamFacts &mine, const CopyStrea
     c.check("matrix", mine.matrix, first.matrix,
             nameOr(av_color_space_name(mine.matrix), mine.matrix),
             nameOr(av_color_space_name(first.matrix), first.matrix));
-    c.check("colour range", mine.range, first.range,
-            nameOr(av_color_range_name(mine.range), mine.range),
-            nameOr(av_color_range_name(first.range), first.range));
+    // Pictures that do not say their range are shown as limited-range ones.
+    const auto range = [](AVColorRange r) {
+        return r == AVCOL_RANGE_UNSPECIFIED ? AVCOL_RANGE_MPEG : r;
+    };
+    c.check("colour range", range(mine.range), range(first.range),
+            nameOr(av_color_range_name(range(mine.range)), mine.range),
+            nameOr(av_color_range_name(range(first.range)), first.range));
     c.check("field order", mine.fieldOrder, first.fieldOrder, fieldOrderText(mine.fieldOrder),
             fieldOrderText(first.fieldOrder));
     c.check("frame rate", mine.frameRate, first.frameRate, rateText(mine.frameRate),

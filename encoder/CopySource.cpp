@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 namespace asapi {
 
@@ -27,6 +28,19 @@ CopyStreamFacts factsOf(AVFormatContext *format, AVStream *stream) {
         facts.transfer = par->color_trc;
         facts.matrix = par->color_space;
         facts.range = par->color_range;
+        // The decoders name full-range pictures by a pixel format of their own; the range says it.
+        const std::pair<AVPixelFormat, AVPixelFormat> kFullRange[] = {
+            {AV_PIX_FMT_YUVJ420P, AV_PIX_FMT_YUV420P},
+            {AV_PIX_FMT_YUVJ422P, AV_PIX_FMT_YUV422P},
+            {AV_PIX_FMT_YUVJ444P, AV_PIX_FMT_YUV444P},
+            {AV_PIX_FMT_YUVJ440P, AV_PIX_FMT_YUV440P},
+            {AV_PIX_FMT_YUVJ411P, AV_PIX_FMT_YUV411P},
+        };
+        for (const auto &[full, limited] : kFullRange)
+            if (facts.pixelFormat == full) {
+                facts.pixelFormat = limited;
+                facts.range = AVCOL_RANGE_JPEG;
+            }
         facts.fieldOrder = par->field_order;
         facts.frameRate = av_guess_frame_rate(format, stream, nullptr);
     } else {
