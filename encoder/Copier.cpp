@@ -83,6 +83,8 @@ Status Copier::prepare() {
         m_sources.push_back(std::move(source.value()));
         m_titles.push_back(input->info().sourceName);
         m_totalSeconds += input->info().durationSeconds;
+        if (!m_first)
+            m_first.emplace(std::move(input.value()));
     }
 
     const std::string container = containerForPath(m_options.output);
@@ -122,11 +124,8 @@ Status Copier::setUpOutput() {
     // ends before the pictures): its queue, not the clips' length, bounds the memory.
     muxer->max_interleave_delta = AV_TIME_BASE;
 
-    auto first = InputFile::open(m_options.inputs.front());
-    if (!first)
-        return Failure{first.error()};
     for (int index : m_sources.front().streams) {
-        const AVStream *in = first->format()->streams[index];
+        const AVStream *in = m_first->format()->streams[index];
         AVStream *out = avformat_new_stream(muxer, nullptr);
         if (!out)
             return Failure{failure + "out of memory"};
@@ -144,6 +143,8 @@ Status Copier::setUpOutput() {
             return Failure{failure + err2str(err)};
     }
 
+    m_first.reset();
+
     err = avio_open(&muxer->pb, path.c_str(), AVIO_FLAG_WRITE);
     if (err < 0)
         return Failure{"cannot create '" + path + "': " + err2str(err)};
@@ -155,7 +156,7 @@ Status Copier::setUpOutput() {
 }
 
 Status Copier::copyClip(size_t clip) {
-    auto input = InputFile::open(m_options.inputs[clip]);
+    auto input = InputFile::openForPackets(m_options.inputs[clip]);
     if (!input)
         return Failure{input.error()};
     AVFormatContext *format = input->format();

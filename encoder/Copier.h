@@ -3,6 +3,7 @@
 // packet, so that memory stays flat however long the clips.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "encoder/CopySource.h"
 #include "encoder/CopyTimeline.h"
 #include "encoder/Expected.h"
+#include "encoder/Input.h"
 #include "encoder/Options.h"
 #include "encoder/Progress.h"
 
@@ -35,6 +37,8 @@ private:
     const EncodeOptions &m_options;
     ProgressPrinter &m_progress;
     std::vector<CopySource> m_sources;
+    // The first input as its first look opened it: the output's streams are made from its.
+    std::optional<InputFile> m_first;
     std::vector<std::string> m_titles;
     CopyPlan m_plan;
     double m_totalSeconds = 0;
