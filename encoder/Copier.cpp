@@ -72,6 +72,9 @@ Status Copier::run() {
 
 Status Copier::prepare() {
     for (const std::string &path : m_options.inputs) {
+        // A long list takes a while to look at; a stop need not wait for it.
+        if (g_stopRequested)
+            return Failure{"stopped by a signal before writing '" + m_options.output + "'"};
         if (sameFile(path, m_options.output))
             return Failure{"the output '" + m_options.output + "' is also an input"};
         auto input = InputFile::open(path);

@@ -201,13 +201,14 @@ TEST_P(CopySet, JoinsThePacketsAsTheyAreEachClipWhereTheOneBeforeEnds) {
                                       "0", "-c", "copy", source.string()});
             ASSERT_EQ(remux.exitCode, 0) << remux.err;
         }
-        const auto packets = packetsOf(source);
+        const auto own = packetsOf(inputs[i]);
+        const auto packets = c.reframed ? packetsOf(source) : own;
         const auto video = hashes(ofKind(packets, true));
         const auto audio = hashes(ofKind(packets, false));
         videoHashes.insert(videoHashes.end(), video.begin(), video.end());
         audioHashes.insert(audioHashes.end(), audio.begin(), audio.end());
         counts.emplace_back(video.size(), audio.size());
-        sourceSpans.push_back(spans(packetsOf(inputs[i]), {counts.back()}).front());
+        sourceSpans.push_back(spans(own, {counts.back()}).front());
     }
 
     const auto packets = packetsOf(output);
