@@ -108,6 +108,8 @@ void comparePictures(Comparison &c, const CopyStreamFacts &mine, const CopyStrea
     c.check("sample aspect", squareWhenUnknown(mine.sampleAspect),
             squareWhenUnknown(first.sampleAspect), aspectText(mine.sampleAspect),
             aspectText(first.sampleAspect));
+    c.check("rotation", mine.rotation, first.rotation, std::to_string(mine.rotation),
+            std::to_string(first.rotation));
     c.check("pixel format", mine.pixelFormat, first.pixelFormat,
             nameOr(av_get_pix_fmt_name(mine.pixelFormat), mine.pixelFormat),
             nameOr(av_get_pix_fmt_name(first.pixelFormat), first.pixelFormat));

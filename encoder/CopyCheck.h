@@ -27,6 +27,7 @@ struct CopyStreamFacts {
     int width = 0;
     int height = 0;
     AVRational sampleAspect{0, 1};  // 0/1: unknown, taken as square
+    int rotation = 0;  // degrees clockwise that the display matrix turns the pictures, 0..359
     AVPixelFormat pixelFormat = AV_PIX_FMT_NONE;
     AVColorPrimaries primaries = AVCOL_PRI_UNSPECIFIED;
     AVColorTransferCharacteristic transfer = AVCOL_TRC_UNSPECIFIED;

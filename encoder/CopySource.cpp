@@ -1,6 +1,7 @@
 #include "encoder/CopySource.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <utility>
 
@@ -23,6 +24,15 @@ CopyStreamFacts factsOf(AVFormatContext *format, AVStream *stream) {
         facts.height = par->height;
         facts.sampleAspect = par->sample_aspect_ratio.num > 0 ? par->sample_aspect_ratio
                                                               : stream->sample_aspect_ratio;
+        // A copy keeps the first clip's display matrix for all, so a clip turned otherwise
+        // would show turned.
+        if (const auto *matrix = reinterpret_cast<const int32_t *>(
+                av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr))) {
+            // Clockwise, as players and the program's notes count it.
+            const double degrees = -av_display_rotation_get(matrix);
+            if (std::isfinite(degrees))
+                facts.rotation = ((static_cast<int>(std::lround(degrees)) % 360) + 360) % 360;
+        }
         facts.pixelFormat = static_cast<AVPixelFormat>(par->format);
         facts.primaries = par->color_primaries;
         facts.transfer = par->color_trc;
@@ -30,10 +40,8 @@ CopyStreamFacts factsOf(AVFormatContext *format, AVStream *stream) {
         facts.range = par->color_range;
         // The decoders name full-range pictures by a pixel format of their own; the range says it.
         const std::pair<AVPixelFormat, AVPixelFormat> kFullRange[] = {
-            {AV_PIX_FMT_YUVJ420P, AV_PIX_FMT_YUV420P},
-            {AV_PIX_FMT_YUVJ422P, AV_PIX_FMT_YUV422P},
-            {AV_PIX_FMT_YUVJ444P, AV_PIX_FMT_YUV444P},
-            {AV_PIX_FMT_YUVJ440P, AV_PIX_FMT_YUV440P},
+            {AV_PIX_FMT_YUVJ420P, AV_PIX_FMT_YUV420P}, {AV_PIX_FMT_YUVJ422P, AV_PIX_FMT_YUV422P},
+            {AV_PIX_FMT_YUVJ444P, AV_PIX_FMT_YUV444P}, {AV_PIX_FMT_YUVJ440P, AV_PIX_FMT_YUV440P},
             {AV_PIX_FMT_YUVJ411P, AV_PIX_FMT_YUV411P},
         };
         for (const auto &[full, limited] : kFullRange)

@@ -108,6 +108,8 @@ const CheckCase kChecks[] = {
          video(c).sampleAspect = {4, 3};
      },
      "mp4", "b.mp4: sample aspect 4:3 against 1:1 of a.mp4"},
+    {"rotation", [](CopyClipFacts &c) { video(c).rotation = 90; }, "mp4",
+     "b.mp4: rotation 90 against 0 of a.mp4"},
     // A sample aspect that is not given is square.
     {"unknown_sample_aspect",
      [](CopyClipFacts &c) {

@@ -170,6 +170,9 @@ copy_clip copy_stereo.mp4 testsrc 1 -ac 2
 copy_clip copy_mp3.mp4 testsrc 1 -c:a libmp3lame
 copy_clip copy_order.mp4 testsrc 1 -map 1:a -map 0:v
 copy_clip copy_silent.mp4 testsrc 1 -an
+# Turned a quarter by its display matrix.
+cp copy_0.mp4 copy_turned.mp4
+python3 "$here/../common/set_matrix.py" copy_turned.mp4 0 1 -1 0
 # Starts on a picture that is no key frame.
 ff -i copy_0.mp4 -ss 0.3 -c copy -copyinkf copy_cut.mp4
 # Pixel formats and channel layouts that the codecs above keep to one: FFV1 in 4:2:0 and 4:4:4,
