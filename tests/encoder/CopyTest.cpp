@@ -187,6 +187,14 @@ TEST_P(CopySet, JoinsThePacketsAsTheyAreEachClipWhereTheOneBeforeEnds) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(decodeErrors(output), "");
+    // Progress on the output's timeline, as every run gives it: from the start to the end.
+    std::vector<double> positions;
+    for (const std::string &line : progressLines(run.out))
+        if (auto position = joinerPosition(line))
+            positions.push_back(*position);
+    ASSERT_GE(positions.size(), 2u) << run.out;
+    EXPECT_EQ(positions.front(), 0);
+    EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
 
     std::vector<std::string> videoHashes;
     std::vector<std::string> audioHashes;
@@ -237,6 +245,8 @@ TEST_P(CopySet, JoinsThePacketsAsTheyAreEachClipWhereTheOneBeforeEnds) {
         EXPECT_NEAR(chapters.list[i].start, std::max(start, 0.0), slack);
         EXPECT_EQ(chapters.list[i].title, "copy_" + std::to_string(i));
     }
+    // The progress text has a tenth of a second.
+    EXPECT_NEAR(positions.back(), joined.back().end, 0.06);
 }
 
 INSTANTIATE_TEST_SUITE_P(Copy, CopySet, ::testing::ValuesIn(kSets), [](const auto &info) {
@@ -315,10 +325,42 @@ TEST(Copy, SoundShorterThanPicturesLeavesAGap) {
     EXPECT_NEAR(joined[2].audio, joined[2].video, joined[2].audioFrame + 0.0005);
 }
 
-// Where a later clip's H.264 parameter sets differ, Matroska takes them in the stream: they go in
-// front of the clip's first picture, and everything else is copied as it is.
-TEST(Copy, MatroskaCarriesDifferingParameterSetsInTheStream) {
-    const std::vector<fs::path> inputs = {media("copy_0.mkv"), media("copy_setup.mkv")};
+// The decoded pictures of a file, one hash each, in order.
+std::vector<std::string> pictureHashes(const fs::path &file) {
+    const RunResult run = runProgram("ffmpeg", {"-nostdin", "-v", "error", "-i", file.string(),
+                                                "-map", "0:v", "-f", "framemd5", "-"});
+    std::vector<std::string> list;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line[0] != '#')
+            list.push_back(line.substr(line.rfind(',') + 1));
+    return list;
+}
+
+struct SetupCase {
+    const char *name;
+    const char *first;
+    const char *other;  // the same but for its parameter sets
+};
+
+std::ostream &operator<<(std::ostream &os, const SetupCase &c) {
+    return os << c.name;
+}
+
+const SetupCase kSetups[] = {
+    {"h264", "copy_0.mkv", "copy_setup.mkv"},
+    {"hevc", "copy_hevc_0.mkv", "copy_hevc_setup.mkv"},
+};
+
+class CopySetup : public ::testing::TestWithParam<SetupCase> {};
+
+// Where a later clip's parameter sets differ, Matroska takes them in the stream: they go in
+// front of the clip's first picture, everything else is copied as it is, and every picture
+// decodes as it does from its source.
+TEST_P(CopySetup, MatroskaCarriesDifferingParameterSetsInTheStream) {
+    const std::vector<fs::path> inputs = {media(GetParam().first), media(GetParam().other)};
+    if (!fs::exists(inputs.front()))
+        GTEST_SKIP() << "the local ffmpeg cannot make " << inputs.front();
     TempDir dir;
     const fs::path output = dir / "joined.mkv";
     const RunResult run = runEncoder(copyArgs(inputs, output));
@@ -326,9 +368,12 @@ TEST(Copy, MatroskaCarriesDifferingParameterSetsInTheStream) {
     EXPECT_EQ(decodeErrors(output), "");
 
     std::vector<Packet> sources;
+    std::vector<std::string> decoded;
     for (const fs::path &input : inputs) {
         const auto video = ofKind(packetsOf(input), true);
         sources.insert(sources.end(), video.begin(), video.end());
+        const auto pictures = pictureHashes(input);
+        decoded.insert(decoded.end(), pictures.begin(), pictures.end());
     }
     const auto pictures = ofKind(packetsOf(output), true);
     ASSERT_EQ(pictures.size(), sources.size());
@@ -341,9 +386,12 @@ TEST(Copy, MatroskaCarriesDifferingParameterSetsInTheStream) {
             EXPECT_EQ(pictures[i].hash, sources[i].hash);
         }
     }
-    const MediaFacts facts = probe(output);
-    ASSERT_TRUE(facts.video) << facts.error;
+    EXPECT_EQ(pictureHashes(output), decoded);
 }
+
+INSTANTIATE_TEST_SUITE_P(Copy, CopySetup, ::testing::ValuesIn(kSetups), [](const auto &info) {
+    return std::string(info.param.name);
+});
 
 // A stop in the middle of the work ends the run and removes what it wrote.
 TEST(Copy, TerminationRemovesThePartialOutput) {

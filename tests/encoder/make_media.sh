@@ -170,6 +170,15 @@ copy_clip copy_stereo.mp4 testsrc 1 -ac 2
 copy_clip copy_mp3.mp4 testsrc 1 -c:a libmp3lame
 copy_clip copy_order.mp4 testsrc 1 -map 1:a -map 0:v
 copy_clip copy_silent.mp4 testsrc 1 -an
+# HEVC in MKV, the second with other parameter sets (a constant quantiser).
+if has_encoder libx265; then
+    for variant in "copy_hevc_0.mkv log-level=error" "copy_hevc_setup.mkv log-level=error:qp=20"; do
+        read -r name params <<<"$variant"
+        ff -f lavfi -i testsrc2=size=160x120:rate=25:duration=1 \
+           -f lavfi -i sine=sample_rate=48000:duration=1 -c:v libx265 -preset ultrafast \
+           -x265-params "$params" -pix_fmt yuv420p -c:a aac -b:a 64k "$name"
+    done
+fi
 # Turned a quarter by its display matrix.
 cp copy_0.mp4 copy_turned.mp4
 python3 "$here/../common/set_matrix.py" copy_turned.mp4 0 1 -1 0
