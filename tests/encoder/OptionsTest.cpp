@@ -57,8 +57,7 @@ EncodeOptions join(AudioEncoder encoder) {
 }
 
 const GoodLine kGoodLines[] = {
-    {"copy",
-     "/in/a.mp4 /in/b.mp4 -o /out/OUT.mp4 -ovc copy -oac copy",
+    {"copy", "/in/a.mp4 /in/b.mp4 -o /out/OUT.mp4 -ovc copy -oac copy",
      [] {
          auto o = base({"/in/a.mp4", "/in/b.mp4"}, "/out/OUT.mp4");
          o.copy = true;
