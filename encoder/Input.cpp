@@ -45,9 +45,14 @@ Expected<InputFile> InputFile::open(const std::string &path, AVIOContextUPtr io)
     return open(path, raw, std::move(io));
 }
 
+Expected<InputFile> InputFile::openForPackets(const std::string &path) {
+    return open(path, nullptr, nullptr, false);
+}
+
 Expected<InputFile> InputFile::open(const std::string &path,
                                     AVFormatContext *raw,
-                                    AVIOContextUPtr io) {
+                                    AVIOContextUPtr io,
+                                    bool analyse) {
     InputFile input;
     input.m_info.path = path;
     input.m_io = std::move(io);
@@ -56,7 +61,8 @@ Expected<InputFile> InputFile::open(const std::string &path,
     if (err < 0)
         return Failure{"cannot open '" + path + "': " + err2str(err)};
     input.m_format.reset(raw);
-    err = avformat_find_stream_info(raw, nullptr);
+    if (analyse || std::string(raw->iformat->name).find("mp4") == std::string::npos)
+        err = avformat_find_stream_info(raw, nullptr);
     if (err < 0)
         return Failure{"cannot read '" + path + "': " + err2str(err)};
 

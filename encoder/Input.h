@@ -57,6 +57,10 @@ public:
     static Expected<InputFile> open(const std::string &path);
     // Reads through `io` instead of the file system; `path` only names the input.
     static Expected<InputFile> open(const std::string &path, AVIOContextUPtr io);
+    // For reading packets only, as a copy does once it has looked at the file: where the header
+    // gives every stream and every packet's time (MP4, MOV), the streams are not analysed by
+    // decoding their first pictures again, which costs more than the copy itself.
+    static Expected<InputFile> openForPackets(const std::string &path);
 
     const InputInfo &info() const { return m_info; }
     AVFormatContext *format() const { return m_format.get(); }
@@ -79,7 +83,8 @@ public:
 private:
     static Expected<InputFile> open(const std::string &path,
                                     AVFormatContext *raw,
-                                    AVIOContextUPtr io);
+                                    AVIOContextUPtr io,
+                                    bool analyse = true);
     ReadResult failedRead(int error) const;
 
     InputInfo m_info;
