@@ -380,7 +380,7 @@ bool TMainForm::countDownToPowerOff() {
 
 engine::JobInputs TMainForm::jobInputs() {
     return JobInputsFrom({m_places.defaultTempFolder, FEncoderPath, m_profiles->selectedFile(),
-                          edtOutputFile->text(), m_tasks->firstVideo()},
+                          edtOutputFile->text(), m_tasks->firstVideo(), m_tasks->clips()},
                          outputSettings(), settings().preferences());
 }
 
