@@ -154,13 +154,12 @@ Result<void, Job::StepEnd> Job::JoinSources(const QStringList &options) {
         copy ? CopyCommand(sources, partial->path(), options)
              : OnePassCommand(sources, partial->path(), options, m_inputs.output.frameRate,
                               m_inputs.evenLoudness);
-    const RunOutcome run =
-        RunEncoder(command, reader, [&](const QString &positionText) {
-                       current = JoiningPosition(current, PositionSeconds(positionText));
-                       const OnePassPlace place = OnePassProgress(current, lengths);
-                       reach(place.row);
-                       apply(place.bars);
-                   });
+    const RunOutcome run = RunEncoder(command, reader, [&](const QString &positionText) {
+        current = JoiningPosition(current, PositionSeconds(positionText));
+        const OnePassPlace place = OnePassProgress(current, lengths);
+        reach(place.row);
+        apply(place.bars);
+    });
     const Result<void, StepEnd> finished = FinishOutput(*partial, run, reading);
     if (finished || finished.error().cause != EndCause::Failed)
         return finished;

@@ -68,7 +68,7 @@ struct OutputOptions {
     // "-ofps" of every conversion and of one pass: "30", "25", "30000/1001"...; "source" until
     // resolved.
     QString frameRate = kClassicFrameRate;
-    QString sampleRate;        // "-srate" in Hz
+    QString sampleRate;  // "-srate" in Hz
 
     bool mp3Vbr() const { return IsVbrMode(mp3Mode); }
 

@@ -64,9 +64,10 @@ QString sizeOf(const ProbeStream &stream) {
 }
 
 QString pixelFormatOf(const ProbeStream &stream) {
-    return joined({joined({stream.colourSpace, stream.chroma}, QStringLiteral(" ")),
-                   stream.bitDepth.isEmpty() ? QString() : stream.bitDepth + QStringLiteral(" bits")},
-                  QStringLiteral(", "));
+    return joined(
+        {joined({stream.colourSpace, stream.chroma}, QStringLiteral(" ")),
+         stream.bitDepth.isEmpty() ? QString() : stream.bitDepth + QStringLiteral(" bits")},
+        QStringLiteral(", "));
 }
 
 QString fieldOrderOf(const ProbeStream &stream) {
@@ -195,9 +196,10 @@ QStringList CopyDifferences(const CopyClip &clip, const CopyClip &first) {
         const Kind kind = mine[i].kind;
         const int number = ++seen[static_cast<size_t>(kind)];
         // Which stream, where a clip has more than one of its kind.
-        const QString prefix = ofKind[static_cast<size_t>(kind)] > 1
-                                   ? QStringLiteral("%1 stream %2: ").arg(kindName(kind)).arg(number)
-                                   : QString();
+        const QString prefix =
+            ofKind[static_cast<size_t>(kind)] > 1
+                ? QStringLiteral("%1 stream %2: ").arg(kindName(kind)).arg(number)
+                : QString();
         Differences d(firstName, prefix);
         switch (kind) {
             case Kind::Video:
@@ -219,8 +221,8 @@ Result<void, CopyMismatch> CheckCopy(const std::vector<CopyClip> &clips) {
     for (size_t row = 1; row < clips.size(); ++row) {
         const QStringList differences = CopyDifferences(clips[row], clips.front());
         if (!differences.isEmpty())
-            return Failure{CopyMismatch{int(row), platform::ExtractFileName(clips[row].file),
-                                        differences}};
+            return Failure{
+                CopyMismatch{int(row), platform::ExtractFileName(clips[row].file), differences}};
     }
     return {};
 }

@@ -12,11 +12,11 @@
 struct ProbeStream {
     enum class Kind { Video, Audio, Text };
     Kind kind = Kind::Video;
-    QString order{};          // "StreamOrder": "0", "1", "0-1" in a transport stream
-    QString format{};         // "AVC", "HEVC", "AAC", "Opus"
-    QString formatProfile{};  // "High@L4", "Main 10@L5.1@High"; for sound "HE-AAC"...
-    QString formatLevel{};    // where the library names it apart from the profile
-    QString formatFeatures{}; // "LC" of AAC
+    QString order{};           // "StreamOrder": "0", "1", "0-1" in a transport stream
+    QString format{};          // "AVC", "HEVC", "AAC", "Opus"
+    QString formatProfile{};   // "High@L4", "Main 10@L5.1@High"; for sound "HE-AAC"...
+    QString formatLevel{};     // where the library names it apart from the profile
+    QString formatFeatures{};  // "LC" of AAC
     // Pictures.
     QString width{};
     QString height{};
@@ -27,10 +27,10 @@ struct ProbeStream {
     QString primaries{};    // "BT.709"
     QString transfer{};
     QString matrix{};
-    QString range{};  // "Limited", "Full"
-    QString scanType{};  // "Progressive", "Interlaced", "MBAFF"
-    QString scanOrder{};  // "TFF", "BFF"
-    QString frameRate{};  // "25.000"
+    QString range{};          // "Limited", "Full"
+    QString scanType{};       // "Progressive", "Interlaced", "MBAFF"
+    QString scanOrder{};      // "TFF", "BFF"
+    QString frameRate{};      // "25.000"
     QString frameRateMode{};  // "CFR", "VFR"
     QString frameRateNum{};
     QString frameRateDen{};
