@@ -70,6 +70,11 @@ QString pixelFormatOf(const ProbeStream &stream) {
         QStringLiteral(", "));
 }
 
+// Pictures that do not say their range are in the limited one, as video codecs take them.
+QString rangeOf(const ProbeStream &stream) {
+    return stream.range.isEmpty() ? QStringLiteral("Limited") : stream.range;
+}
+
 QString fieldOrderOf(const ProbeStream &stream) {
     return joined({stream.scanType, stream.scanOrder}, QStringLiteral(" "));
 }
@@ -150,7 +155,7 @@ void compareVideo(Differences &d, const ProbeStream &mine, const ProbeStream &fi
     d.compare(QStringLiteral("colour primaries"), mine.primaries, first.primaries);
     d.compare(QStringLiteral("transfer"), mine.transfer, first.transfer);
     d.compare(QStringLiteral("matrix"), mine.matrix, first.matrix);
-    d.compare(QStringLiteral("colour range"), mine.range, first.range);
+    d.compare(QStringLiteral("colour range"), rangeOf(mine), rangeOf(first));
     d.compare(QStringLiteral("field order"), fieldOrderOf(mine), fieldOrderOf(first));
     const Rate rate = rateOf(mine);
     const Rate firstRate = rateOf(first);
@@ -168,8 +173,8 @@ void compareAudio(Differences &d, const ProbeStream &mine, const ProbeStream &fi
     };
     d.compare({}, hertz(mine.samplingRate), hertz(first.samplingRate));
     d.compare({}, channelsText(mine.channels), channelsText(first.channels));
-    // Another count of channels has another layout anyway.
-    if (mine.channels == first.channels)
+    // Another codec or another count of channels names its layout its own way anyway.
+    if (codec(mine) == codec(first) && mine.channels == first.channels)
         d.compare(QStringLiteral("channel layout"), mine.channelLayout, first.channelLayout);
 }
 

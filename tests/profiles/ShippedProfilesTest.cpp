@@ -72,12 +72,16 @@ std::vector<std::string> toStd(const QStringList &list) {
     return result;
 }
 
+// The profile that copies: it encodes nothing, so none of the table's checks apply to it.
+const char kCopyProfile[] = "Keep as they are (no re-encoding)";
+
 TEST(ShippedProfiles, EveryInstalledProfileIsKnownHere) {
     const QStringList installed =
         QDir(appFolder() + "Profiles").entryList({"*.bpf"}, QDir::Files, QDir::Name);
     QStringList expected;
     for (const Shipped &s : kShipped)
         expected.append(QString::fromUtf8(s.name) + ".bpf");
+    expected.append(QString::fromUtf8(kCopyProfile) + ".bpf");
     expected.sort();
     EXPECT_EQ(installed, expected);
 }
