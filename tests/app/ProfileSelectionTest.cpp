@@ -70,8 +70,8 @@ TEST_P(MainJobStoredProfileTest, StartUpSelectsAndLoadsIt) {
 // The shipped profiles in name order, whatever the letters' case: 0 is ASF, 4 the copy (".mkv"
 // before any row), 7 is MP4, 11 is WMV after WebM, and there is no 12.
 const StoredProfileCase kStoredProfiles[] = {
-    {"First", 0, 0, ".asf"},      {"Copy", 4, 4, ".mkv"},     {"Inside", 7, 7, ".mp4"},
-    {"Last", 11, 11, ".wmv"},     {"JustBeyond", 12, -1, ""}, {"Negative", -1, -1, ""},
+    {"First", 0, 0, ".asf"},  {"Copy", 4, 4, ".mkv"},     {"Inside", 7, 7, ".mp4"},
+    {"Last", 11, 11, ".wmv"}, {"JustBeyond", 12, -1, ""}, {"Negative", -1, -1, ""},
 };
 INSTANTIATE_TEST_SUITE_P(Table,
                          MainJobStoredProfileTest,
