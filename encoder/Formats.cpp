@@ -48,13 +48,6 @@ bool programStreamCarries(const std::string &container, AVCodecID id) {
            std::find(std::begin(kAudio), std::end(kAudio), id) != std::end(kAudio);
 }
 
-bool containerCarries(const AVOutputFormat *format, AVCodecID id) {
-    std::string name = format->name;
-    if (name == "mpeg" || name == "vob")
-        return programStreamCarries(name, id);
-    return avformat_query_codec(format, id, FF_COMPLIANCE_NORMAL) == 1;
-}
-
 std::string extensionOf(const std::string &path) {
     std::string ext = std::filesystem::path(path).extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(),
@@ -63,6 +56,13 @@ std::string extensionOf(const std::string &path) {
 }
 
 }  // namespace
+
+bool containerCarries(const AVOutputFormat *format, AVCodecID id) {
+    std::string name = format->name;
+    if (name == "mpeg" || name == "vob")
+        return programStreamCarries(name, id);
+    return avformat_query_codec(format, id, FF_COMPLIANCE_NORMAL) == 1;
+}
 
 std::string containerForPath(const std::string &path) {
     static const std::map<std::string, std::string> kByExtension = {

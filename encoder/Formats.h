@@ -19,6 +19,10 @@ struct OutputFormats {
 // The muxer name that the output file's extension names; AVI for anything else.
 std::string containerForPath(const std::string &path);
 
+// Whether the container holds the codec, as its muxer says or, for the MPEG program streams that
+// say nothing, as their specification lists.
+bool containerCarries(const AVOutputFormat *format, AVCodecID id);
+
 Expected<OutputFormats> chooseFormats(const EncodeOptions &options);
 
 // The sample rate that the audio encoder takes for the one asked: that one where it can, 48 kHz

@@ -298,6 +298,14 @@ Expected<EncodeOptions> parseCommandLine(const std::vector<std::string> &rawArgs
 
     EncodeOptions options;
     bool haveOutput = false;
+    bool copyVideo = false;
+    bool copyAudio = false;
+    // The first option given that changes the pictures or the sound, which a copy cannot do.
+    std::string reshaping;
+    auto noteReshaping = [&](const std::string &option) {
+        if (reshaping.empty())
+            reshaping = option;
+    };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string &arg = args[i];
         if (arg.size() < 2 || arg[0] != '-') {
@@ -306,6 +314,7 @@ Expected<EncodeOptions> parseCommandLine(const std::vector<std::string> &rawArgs
         }
         // -srate may be left without a value: the sample rate list was empty.
         if (arg == "-srate") {
+            noteReshaping(arg);
             if (i + 1 >= args.size())
                 continue;
             auto rate = parseIntegerInRange(args[++i], "sample rate", 8000, 192000, "");
@@ -315,6 +324,7 @@ Expected<EncodeOptions> parseCommandLine(const std::vector<std::string> &rawArgs
             continue;
         }
         if (arg == "-evenloudness") {
+            noteReshaping(arg);
             options.evenLoudness = true;
             continue;
         }
@@ -325,22 +335,28 @@ Expected<EncodeOptions> parseCommandLine(const std::vector<std::string> &rawArgs
         if (i + 1 >= args.size())
             return Failure{"option '" + arg + "' needs a value"};
         const std::string &value = args[++i];
+        if (arg != "-o" && arg != "-ovc" && arg != "-oac")
+            noteReshaping(arg);
         Status status;
         if (arg == "-o") {
             options.output = value;
             haveOutput = true;
         } else if (arg == "-ovc") {
-            if (value != "lavc")
-                return Failure{"unknown video encoder '" + value + "' (only lavc)"};
+            copyVideo = value == "copy";
+            if (value != "lavc" && !copyVideo)
+                return Failure{"unknown video encoder '" + value + "' (lavc or copy)"};
         } else if (arg == "-oac") {
-            if (value == "mp3lame")
+            if (value == "copy")
+                copyAudio = true;
+            else if (value == "mp3lame")
                 options.audioEncoder = AudioEncoder::Mp3Lame;
             else if (value == "lavc")
                 options.audioEncoder = AudioEncoder::Lavc;
             else if (value == "pcm")
                 options.audioEncoder = AudioEncoder::Pcm;
             else
-                return Failure{"unknown audio encoder '" + value + "' (mp3lame, lavc or pcm)"};
+                return Failure{"unknown audio encoder '" + value +
+                               "' (mp3lame, lavc, pcm or copy)"};
         } else if (arg == "-lavcopts") {
             status = applyLavcOpts(value, options);
         } else if (arg == "-lameopts") {
@@ -366,6 +382,15 @@ Expected<EncodeOptions> parseCommandLine(const std::vector<std::string> &rawArgs
         return Failure{"no input file given"};
     if (!haveOutput)
         return Failure{"no output file given (-o FILE)"};
+    if (copyVideo != copyAudio)
+        return Failure{
+            "-ovc copy and -oac copy go together: a copy takes the pictures and the "
+            "sound as they are"};
+    options.copy = copyVideo;
+    if (options.copy && !reshaping.empty())
+        return Failure{"'" + reshaping +
+                       "' cannot go with -ovc copy -oac copy: a copy keeps the pictures and the "
+                       "sound as they are"};
     return options;
 }
 

@@ -43,6 +43,10 @@ struct EncodeOptions {
     // it in the file; a run that makes the output gives each input's sound the gain that brings
     // all of them to one loudness.
     bool evenLoudness = false;
+
+    // -ovc copy -oac copy: the inputs' packets go into the output as they are, each clip after
+    // the one before. Nothing else may touch the pictures or the sound then.
+    bool copy = false;
 };
 
 Expected<EncodeOptions> parseCommandLine(const std::vector<std::string> &args);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "encoder/Av.h"
+#include "encoder/Copier.h"
 #include "encoder/Options.h"
 #include "encoder/Stop.h"
 #include "encoder/Transcoder.h"
@@ -37,8 +38,14 @@ int main(int argc, char **argv) {
         return fail(options.error());
 
     asapi::ProgressPrinter progress(stdout);
-    asapi::Transcoder transcoder(options.value(), progress);
-    asapi::Status status = transcoder.run();
+    asapi::Status status;
+    if (options->copy) {
+        asapi::Copier copier(options.value(), progress);
+        status = copier.run();
+    } else {
+        asapi::Transcoder transcoder(options.value(), progress);
+        status = transcoder.run();
+    }
     std::fputs("\n", stdout);
     std::fflush(stdout);
     if (!status)

@@ -57,6 +57,13 @@ EncodeOptions join(AudioEncoder encoder) {
 }
 
 const GoodLine kGoodLines[] = {
+    {"copy",
+     "/in/a.mp4 /in/b.mp4 -o /out/OUT.mp4 -ovc copy -oac copy",
+     [] {
+         auto o = base({"/in/a.mp4", "/in/b.mp4"}, "/out/OUT.mp4");
+         o.copy = true;
+         return o;
+     }()},
     {"conversion",
      "/in/clip\x01one.mp4 -o /tmp/t/0.avi -oac mp3lame -ovc lavc -ofps 30 -vf scale=640:480",
      conversion()},
@@ -217,6 +224,7 @@ TEST_P(GoodCommandLine, ParsesToTheExpectedSettings) {
     EXPECT_EQ(got.lameQuality, want.lameQuality);
     EXPECT_EQ(got.lameBitrateKbit, want.lameBitrateKbit);
     EXPECT_EQ(got.framesPerSecond, want.framesPerSecond);
+    EXPECT_EQ(got.copy, want.copy);
     EXPECT_EQ(got.width, want.width);
     EXPECT_EQ(got.height, want.height);
     EXPECT_EQ(got.channels, want.channels);
@@ -247,8 +255,8 @@ const BadLine kBadLines[] = {
     {"a.avi -o b.avi -lameopts preset=standard", "unknown -lameopts suboption 'preset=standard'"},
     {"a.avi -o b.avi -lameopts vbr=2:q=11", "invalid lame quality '11': it must be 0 to 9"},
     {"a.avi -o b.avi -lameopts fast", "unknown -lameopts suboption 'fast'"},
-    {"a.avi -o b.avi -ovc x264", "unknown video encoder 'x264' (only lavc)"},
-    {"a.avi -o b.avi -oac faac", "unknown audio encoder 'faac' (mp3lame, lavc or pcm)"},
+    {"a.avi -o b.avi -ovc x264", "unknown video encoder 'x264' (lavc or copy)"},
+    {"a.avi -o b.avi -oac faac", "unknown audio encoder 'faac' (mp3lame, lavc, pcm or copy)"},
     {"a.avi -o b.avi -ofps thirty", "invalid frame rate 'thirty': not a number"},
     {"a.avi -o b.avi -ofps 0", "invalid frame rate '0': it must be 1 to 240"},
     {"a.avi -o b.avi -channels 2.5", "invalid channel count '2.5': not a whole number"},
@@ -282,6 +290,34 @@ const BadLine kBadLines[] = {
     {"a.avi -o", "option '-o' needs a value"},
     {"-o b.avi -ovc lavc", "no input file given"},
     {"a.avi b.avi -ovc lavc", "no output file given (-o FILE)"},
+    // A copy takes both streams as they are, and nothing may reshape them.
+    {"a.mp4 -o b.mp4 -ovc copy",
+     "-ovc copy and -oac copy go together: a copy takes the pictures and the sound as they are"},
+    {"a.mp4 -o b.mp4 -oac copy",
+     "-ovc copy and -oac copy go together: a copy takes the pictures and the sound as they are"},
+    {"a.mp4 -o b.mp4 -ovc copy -oac mp3lame",
+     "-ovc copy and -oac copy go together: a copy takes the pictures and the sound as they are"},
+    {"a.mp4 -o b.mp4 -ovc copy -oac copy -vf scale=640:480",
+     "'-vf' cannot go with -ovc copy -oac copy: a copy keeps the pictures and the sound as they "
+     "are"},
+    {"a.mp4 -o b.mp4 -ofps 25 -ovc copy -oac copy",
+     "'-ofps' cannot go with -ovc copy -oac copy: a copy keeps the pictures and the sound as they "
+     "are"},
+    {"a.mp4 -o b.mp4 -ovc copy -oac copy -lavcopts vcodec=h264",
+     "'-lavcopts' cannot go with -ovc copy -oac copy: a copy keeps the pictures and the sound as "
+     "they are"},
+    {"a.mp4 -o b.mp4 -ovc copy -oac copy -lameopts q=2",
+     "'-lameopts' cannot go with -ovc copy -oac copy: a copy keeps the pictures and the sound as "
+     "they are"},
+    {"a.mp4 -o b.mp4 -ovc copy -oac copy -srate 48000",
+     "'-srate' cannot go with -ovc copy -oac copy: a copy keeps the pictures and the sound as they "
+     "are"},
+    {"a.mp4 -o b.mp4 -ovc copy -oac copy -channels 2",
+     "'-channels' cannot go with -ovc copy -oac copy: a copy keeps the pictures and the sound as "
+     "they are"},
+    {"a.mp4 -o b.mp4 -ovc copy -oac copy -evenloudness",
+     "'-evenloudness' cannot go with -ovc copy -oac copy: a copy keeps the pictures and the sound "
+     "as they are"},
 };
 
 class BadCommandLine : public ::testing::TestWithParam<BadLine> {};

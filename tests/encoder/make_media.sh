@@ -118,6 +118,71 @@ if has_encoder libvpx-vp9; then
     bars bars_vp9_10bit.webm -c:v libvpx-vp9 -deadline realtime -cpu-used 8 \
         -pix_fmt yuv420p10le -c:a libopus
 fi
+# Clips that a copy joins as they are: 160x120 at 25 fps, H.264 (High, level 2.1, B-pictures,
+# a key frame every 12) and mono AAC at 48 kHz, of three lengths and three pictures. FFmpeg's MP4 and
+# MOV hide the AAC priming behind an edit list. copy_clip NAME PICTURES SECONDS, then options
+# that override the usual ones.
+copy_clip() {
+    local name=$1 pictures=$2 seconds=$3 size=160x120 rate=25 srate=48000
+    shift 3
+    while [[ $# -gt 0 && $1 == *=* && $1 != -* ]]; do local "$1"; shift; done
+    ff -f lavfi -i "$pictures=size=$size:rate=$rate:duration=$seconds" \
+       -f lavfi -i "sine=frequency=440:sample_rate=$srate:duration=$seconds" \
+       -c:v libx264 -preset veryfast -g 12 -pix_fmt yuv420p -level 2.1 -c:a aac -b:a 64k "$@" \
+       "$name"
+}
+copy_set() {  # extension, then options
+    local ext=$1
+    shift
+    copy_clip "copy_0.$ext" testsrc2 1 "$@"
+    copy_clip "copy_1.$ext" testsrc 1.2 "$@"
+    copy_clip "copy_2.$ext" smptebars 0.8 "$@"
+}
+copy_set mp4
+copy_set mov
+copy_set mkv
+copy_set ts
+if has_encoder libvpx-vp9 && has_encoder libopus; then
+    copy_set webm -c:v libvpx-vp9 -deadline realtime -cpu-used 8 -c:a libopus
+fi
+# Sound that ends half a second before the pictures.
+ff -f lavfi -i testsrc=size=160x120:rate=25:duration=1 \
+   -f lavfi -i sine=frequency=880:sample_rate=48000:duration=0.5 \
+   -c:v libx264 -preset veryfast -g 12 -pix_fmt yuv420p -level 2.1 -c:a aac -b:a 64k \
+   copy_short_sound.mp4
+# Each differs from copy_0.mp4 in one property.
+copy_clip copy_size.mp4 testsrc 1 size=176x144
+copy_clip copy_rate.mp4 testsrc 1 rate=30
+copy_clip copy_codec.mp4 testsrc 1 -c:v mpeg4
+copy_clip copy_profile.mp4 testsrc 1 -profile:v main
+copy_clip copy_level.mp4 testsrc 1 -level 3.0
+copy_clip copy_sar.mp4 testsrc 1 -vf setsar=4/3
+copy_clip copy_primaries.mp4 testsrc 1 -color_primaries bt709
+copy_clip copy_transfer.mp4 testsrc 1 -color_trc bt709
+copy_clip copy_matrix.mp4 testsrc 1 -colorspace bt709
+copy_clip copy_range.mp4 testsrc 1 -color_range pc
+copy_clip copy_interlaced.mp4 testsrc 1 -flags +ildct+ilme
+copy_clip copy_timebase.mp4 testsrc 1 -video_track_timescale 25000
+copy_clip copy_setup.mp4 testsrc 1 -qp 20
+copy_clip copy_setup.mkv testsrc 1 -qp 20
+copy_clip copy_srate.mp4 testsrc 1 srate=44100
+copy_clip copy_stereo.mp4 testsrc 1 -ac 2
+copy_clip copy_mp3.mp4 testsrc 1 -c:a libmp3lame
+copy_clip copy_order.mp4 testsrc 1 -map 1:a -map 0:v
+copy_clip copy_silent.mp4 testsrc 1 -an
+# Starts on a picture that is no key frame.
+ff -i copy_0.mp4 -ss 0.3 -c copy -copyinkf copy_cut.mp4
+# Pixel formats and channel layouts that the codecs above keep to one: FFV1 in 4:2:0 and 4:4:4,
+# PCM in 3.0 and 2.1.
+for format in yuv420p yuv444p; do
+    ff -f lavfi -i testsrc=size=160x120:rate=25:duration=1 -c:v ffv1 -pix_fmt $format \
+       "copy_ffv1_$format.mkv"
+done
+for layout in 3.0 2.1; do
+    ff -f lavfi -i testsrc=size=160x120:rate=25:duration=1 \
+       -f lavfi -i sine=sample_rate=48000:duration=1 -af "aformat=channel_layouts=$layout" \
+       -c:v mpeg4 -c:a pcm_s16le "copy_layout_$layout.mov"
+done
 # An MP4 cut in half: its index, at the end, is gone.
 head -c $(($(stat -c %s h264_aac.mp4) / 2)) h264_aac.mp4 > truncated.mp4
 # Not a video at all.

@@ -1,0 +1,56 @@
+// The copy run (-ovc copy -oac copy): the inputs' packets, as they are, into one output, each
+// clip where the one before ends. Checked whole before the output is opened; streamed packet by
+// packet, so that memory stays flat however long the clips.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "encoder/Av.h"
+#include "encoder/CopyCheck.h"
+#include "encoder/CopySource.h"
+#include "encoder/CopyTimeline.h"
+#include "encoder/Expected.h"
+#include "encoder/Options.h"
+#include "encoder/Progress.h"
+
+namespace asapi {
+
+class Copier {
+public:
+    Copier(const EncodeOptions &options, ProgressPrinter &progress);
+
+    // Writes the whole output, or leaves no output file behind.
+    Status run();
+
+private:
+    Status prepare();
+    Status setUpOutput();
+    Status copyClip(size_t clip);
+    Status writePacket(size_t clip, size_t stream, AVPacket *packet);
+    Status finish();
+    Status reportProgress(bool force);
+    void discard();
+
+    const EncodeOptions &m_options;
+    ProgressPrinter &m_progress;
+    std::vector<CopySource> m_sources;
+    std::vector<std::string> m_titles;
+    CopyPlan m_plan;
+    double m_totalSeconds = 0;
+
+    AVRational m_timeBase{1, 1};  // of the timeline
+    CopyTimeline m_timeline{0};
+    // This clip's offset onto the output's timeline per stream, once its first packet came.
+    std::vector<bool> m_placed;
+    std::vector<int64_t> m_offsets;
+    std::vector<MissingDecodingTimes> m_missingDts;
+    std::vector<AVRational> m_inputBases;
+    std::vector<int64_t> m_joints;
+    int64_t m_pictures = 0;
+
+    AVOutputFormatContextUPtr m_muxer;
+    bool m_created = false;
+};
+
+}  // namespace asapi
