@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
 
 namespace {
 
@@ -47,7 +48,7 @@ TEST_P(MainJobCopyTest, JoinsClipsThatMatchAsTheyAre) {
     EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
     expectIdleWindow(*form);
 
-    const ffprobe::Facts facts = ffprobe::read(output);
+    const ffprobe::Facts facts = ffprobe::read(output, ffprobe::Frames::Counted);
     ASSERT_EQ(facts.error, "");
     EXPECT_NE(facts.formatName.find("mp4"), std::string::npos) << facts.formatName;
     ASSERT_TRUE(facts.video);
@@ -55,7 +56,8 @@ TEST_P(MainJobCopyTest, JoinsClipsThatMatchAsTheyAre) {
     EXPECT_EQ(facts.video->codec, "h264");
     EXPECT_EQ(facts.video->width, 160);
     EXPECT_EQ(facts.video->height, 120);
-    EXPECT_EQ(facts.video->frameRate, "25/1");
+    // Every picture of the three clips of 25 each.
+    EXPECT_EQ(facts.video->frames, 75);
     EXPECT_EQ(facts.audio->codec, "aac");
     EXPECT_EQ(facts.audio->sampleRate, 44100);
     EXPECT_EQ(facts.audio->channels, 2);
@@ -69,6 +71,7 @@ TEST_P(MainJobCopyTest, JoinsClipsThatMatchAsTheyAre) {
     for (size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(titles[i]);
         EXPECT_EQ(chapters.list[i].title, titles[i]);
+        // Within a picture of the joint, which follows the sound by up to one audio frame.
         EXPECT_NEAR(chapters.list[i].start, double(i), 1.0 / 25 + 0.001);
     }
 }
