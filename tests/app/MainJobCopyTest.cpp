@@ -22,18 +22,47 @@ QString note(const TMainForm &form, int row) {
     return form.ltvTask->topLevelItem(row)->toolTip(0);
 }
 
-class MainJobCopyTest : public MainJobTest, public ::testing::WithParamInterface<bool> {};
+// The first four bytes of a file's type box, which tell an MP4 ("isom") from a QuickTime file
+// ("qt  "); empty for any other file.
+QByteArray majorBrand(const QString &file) {
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = in.read(12);
+    return head.mid(4, 4) == "ftyp" ? head.mid(8, 4) : QByteArray();
+}
 
-// In either setting of one pass: one run, the clips' own codecs and size, a chapter at each joint,
-// the output's type from the first clip.
+struct CopyJobCase {
+    const char *name;
+    QStringList clips;  // of the copy folder
+    bool onePass;
+    const char *ext;      // the output's type, from the first clip
+    const char *brand;    // of an MP4 or QuickTime output
+    const char *docType;  // of a Matroska output
+    const char *video;
+    const char *audio;
+    int sampleRate;
+};
+
+std::ostream &operator<<(std::ostream &os, const CopyJobCase &c) {
+    return os << c.name;
+}
+
+class MainJobCopyTest : public MainJobTest, public ::testing::WithParamInterface<CopyJobCase> {};
+
+// In either setting of one pass: the clips' own codecs and size, every picture, a chapter at each
+// joint, in the first clip's container.
 TEST_P(MainJobCopyTest, JoinsClipsThatMatchAsTheyAre) {
+    const CopyJobCase &c = GetParam();
     Settings settings;
     settings.openDir = false;
-    settings.onePass = GetParam();
-    auto form = startWindow(kCopyProfile, {copyClip("a.mp4"), copyClip("b.mp4"), copyClip("c.mp4")},
-                            settings);
+    settings.onePass = c.onePass;
+    QStringList files;
+    for (const QString &name : c.clips)
+        files << media::path("copy/") + name;
+    auto form = startWindow(kCopyProfile, files, settings);
     QCoreApplication::processEvents();
-    for (int row = 0; row < 3; ++row)
+    for (int row = 0; row < files.size(); ++row)
         EXPECT_EQ(note(*form, row), "Copied as it is") << row;
     // The name without a type: the copy gives it the first clip's.
     form->edtOutputFile->setText(path("out/joined"));
@@ -41,44 +70,55 @@ TEST_P(MainJobCopyTest, JoinsClipsThatMatchAsTheyAre) {
 
     ASSERT_EQ(shownMessages(), QStringList{"Complete (Information)"})
         << messageTexts().join('\n').toStdString();
-    const QString output = path("out/joined.mp4");
+    const QString output = path("out/joined") + QLatin1String(c.ext);
     EXPECT_EQ(form->edtOutputFile->text(), output);
-    EXPECT_EQ(statuses(*form), QStringList(3, status::Complete));
-    EXPECT_EQ(outFiles(), QStringList{"joined.mp4"});
+    EXPECT_EQ(statuses(*form), QStringList(files.size(), status::Complete));
+    EXPECT_EQ(outFiles(), QStringList{"joined" + QLatin1String(c.ext)});
     EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
     expectIdleWindow(*form);
 
+    EXPECT_EQ(majorBrand(output), QByteArray(c.brand));
+    EXPECT_EQ(matroskaDocType(output), c.docType);
     const ffprobe::Facts facts = ffprobe::read(output, ffprobe::Frames::Counted);
     ASSERT_EQ(facts.error, "");
-    EXPECT_NE(facts.formatName.find("mp4"), std::string::npos) << facts.formatName;
     ASSERT_TRUE(facts.video);
     ASSERT_TRUE(facts.audio);
-    EXPECT_EQ(facts.video->codec, "h264");
+    EXPECT_EQ(facts.video->codec, c.video);
     EXPECT_EQ(facts.video->width, 160);
     EXPECT_EQ(facts.video->height, 120);
-    // Every picture of the three clips of 25 each.
-    EXPECT_EQ(facts.video->frames, 75);
-    EXPECT_EQ(facts.audio->codec, "aac");
-    EXPECT_EQ(facts.audio->sampleRate, 44100);
+    EXPECT_EQ(facts.audio->codec, c.audio);
+    EXPECT_EQ(facts.audio->sampleRate, c.sampleRate);
     EXPECT_EQ(facts.audio->channels, 2);
-    EXPECT_NEAR(facts.duration, 3, 0.15);
+    // Every picture of the clips, of 25 each.
+    EXPECT_EQ(facts.video->frames, 25 * files.size());
+    EXPECT_NEAR(facts.duration, files.size(), 0.15);
     EXPECT_EQ(ffmpeg::decodeErrors(output), QString());
 
     const ffprobe::Chapters chapters = ffprobe::chapters(output);
     ASSERT_EQ(chapters.error, "");
-    ASSERT_EQ(chapters.list.size(), 3u);
-    const char *const titles[] = {"a", "b", "c"};
-    for (size_t i = 0; i < 3; ++i) {
-        SCOPED_TRACE(titles[i]);
-        EXPECT_EQ(chapters.list[i].title, titles[i]);
-        // Within a picture of the joint, which follows the sound by up to one audio frame.
-        EXPECT_NEAR(chapters.list[i].start, double(i), 1.0 / 25 + 0.001);
+    ASSERT_EQ(chapters.list.size(), size_t(files.size()));
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(c.clips[i].toStdString());
+        EXPECT_EQ(chapters.list[size_t(i)].title, c.clips[i].section('.', 0, 0).toStdString());
+        // At the joint: where the clips before it end, the longer of pictures and sound, whose
+        // last AAC frames run past the pictures by up to two of 23 ms (1.044 s in MKV, which
+        // keeps the encoder's priming), within a picture.
+        EXPECT_NEAR(chapters.list[size_t(i)].start, double(i), 2 * 0.024 * double(i) + 1.0 / 25);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(OnePassSetting, MainJobCopyTest, ::testing::Bool(), [](const auto &info) {
-    return info.param ? "OnePassOn" : "OnePassOff";
-});
+const CopyJobCase kCopyJobs[] = {
+    {"Mp4", {"a.mp4", "b.mp4", "c.mp4"}, false, ".mp4", "isom", "", "h264", "aac", 44100},
+    {"Mp4OnePass", {"a.mp4", "b.mp4", "c.mp4"}, true, ".mp4", "isom", "", "h264", "aac", 44100},
+    {"Mov", {"a.mov", "b.mov"}, false, ".mov", "qt  ", "", "h264", "aac", 44100},
+    {"Mkv", {"a.mkv", "b.mkv"}, false, ".mkv", "", "matroska", "h264", "aac", 44100},
+    {"WebM", {"a.webm", "b.webm"}, true, ".webm", "", "webm", "vp9", "opus", 48000},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table,
+                         MainJobCopyTest,
+                         ::testing::ValuesIn(kCopyJobs),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 struct MismatchCase {
     const char *name;

@@ -81,6 +81,13 @@ copy_clip rate48k.mp4 testsrc2 550 -ar 48000
 copy_clip mono.mp4 testsrc2 550 -ac 1
 copy_clip mp3.mp4 testsrc2 550 -c:a libmp3lame
 copy_clip silent.mp4 testsrc2 550 -an
+# The same matching clips in the other containers a copy keeps, and VP9 with Opus in WebM.
+for name in a b; do
+    ff -i "copy/$name.mp4" -c copy "copy/$name.mov"
+    ff -i "copy/$name.mp4" -c copy "copy/$name.mkv"
+done
+copy_clip a.webm testsrc 440 -c:v libvpx-vp9 -deadline realtime -cpu-used 8 -c:a libopus
+copy_clip b.webm testsrc2 550 -c:v libvpx-vp9 -deadline realtime -cpu-used 8 -c:a libopus
 # Subtitles alone: a play time, but neither pictures nor sound.
 printf '1\n00:00:00,000 --> 00:00:01,500\nHello\n\n' > subtitles.srt
 ff -i subtitles.srt -c:s srt subtitles_only.mkv

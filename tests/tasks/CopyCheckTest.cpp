@@ -27,10 +27,10 @@ void PrintTo(const CopyMismatch &m, std::ostream *os) {
 namespace {
 
 // What the tests' copy clips hold, as the real probe finds it.
-CopyClip probed(const char *name) {
-    const QString file = media::path("copy/") + QLatin1String(name);
+CopyClip probed(const QByteArray &name) {
+    const QString file = media::path("copy/") + QString::fromUtf8(name);
     const Result<ProbeAnswer> answer = ProbeMedia(file);
-    EXPECT_TRUE(answer) << name;
+    EXPECT_TRUE(answer) << name.toStdString();
     return {file, answer ? std::optional(FactsFromProbe(*answer)) : std::nullopt};
 }
 
@@ -268,9 +268,25 @@ TEST(CopyNote, SaysWhetherTheClipIsCopiedAsItIs) {
     EXPECT_EQ(CopyNote(unreadable, first), "Cannot be read: no pictures or sound were found in it");
 }
 
+// The same clips in the other containers a copy keeps match each other there.
+TEST(CopyCheck, MatchingClipsInEachContainerPass) {
+    for (const char *ext : {"mov", "mkv", "webm"}) {
+        SCOPED_TRACE(ext);
+        const CopyClip a = probed(QByteArray("a.") + ext);
+        const CopyClip b = probed(QByteArray("b.") + ext);
+        EXPECT_EQ(CopyDifferences(b, a), QStringList());
+        EXPECT_TRUE(CheckCopy({a, b, a}));
+    }
+}
+
 // The copy profile's output type from the first row: its container as probed, else its name.
 TEST(CopyOutputTypeOf, FollowsTheFirstRow) {
-    EXPECT_EQ(CopyOutputTypeOf(probed("a.mp4")), "mp4");
+    for (const auto &[clip, type] : {std::pair{"a.mp4", "mp4"}, std::pair{"a.mov", "mov"},
+                                     std::pair{"a.mkv", "mkv"}, std::pair{"a.webm", "webm"}})
+        EXPECT_EQ(CopyOutputTypeOf(probed(clip)), type) << clip;
+    const Result<ProbeAnswer> mpg = ProbeMedia(media::path("job/mpeg2_mp2.mpg"));
+    ASSERT_TRUE(mpg);
+    EXPECT_EQ(CopyOutputTypeOf({media::path("job/mpeg2_mp2.mpg"), FactsFromProbe(*mpg)}), "mkv");
     CopyClip mov = usualClip("/v/a.mp4");
     mov.facts->containerProfile = "QuickTime";
     EXPECT_EQ(CopyOutputTypeOf(mov), "mov");
