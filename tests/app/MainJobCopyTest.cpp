@@ -174,6 +174,28 @@ INSTANTIATE_TEST_SUITE_P(Table,
                          ::testing::ValuesIn(kMismatches),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// What the probe cannot see the encoder checks before it writes: its refusal names the clip, and
+// the output is not written.
+TEST_F(MainJobTest, TheEncoderRefusesWhatTheProbeCannotSee) {
+    auto form =
+        startWindow(kCopyProfile, {copyClip("a.mp4"), copyClip("b.mp4"), copyClip("refs.mp4")});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(note(*form, 2), "Copied as it is");
+    form->edtOutputFile->setText(path("out/joined.mp4"));
+    ASSERT_NO_FATAL_FAILURE(pressStart(*form));
+
+    ASSERT_EQ(shownMessages(), QStringList{"Error (Critical)"});
+    EXPECT_EQ(m_fakes.dialogs->messages[0].text,
+              QStringLiteral("The joining failed while reading '%1':\n"
+                             "asapi: error: refs.mp4: codec set-up data differs from a.mp4's; only "
+                             "MKV carries it in the stream")
+                  .arg(copyClip("refs.mp4")));
+    EXPECT_EQ(statuses(*form), QStringList(3, status::Error));
+    EXPECT_TRUE(outFiles().isEmpty()) << outFiles().join(' ').toStdString();
+    EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
+    expectIdleWindow(*form);
+}
+
 // While the copy profile is selected even loudness does not apply, and the Settings dialog says
 // so; another profile offers it again.
 TEST_F(MainJobTest, TheCopyProfileTakesEvenLoudnessOutOfTheSettings) {
