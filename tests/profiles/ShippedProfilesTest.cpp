@@ -86,6 +86,23 @@ TEST(ShippedProfiles, EveryInstalledProfileIsKnownHere) {
     EXPECT_EQ(installed, expected);
 }
 
+// As it ships, the copy loads with nothing to choose, passes OK, and copies.
+TEST(ShippedProfiles, TheCopyProfileCopies) {
+    const QString path = profiles::ProfileFile(appFolder(), QString::fromUtf8(kCopyProfile));
+    fake::Dialogs dialogs;
+    TopSettingForm form(nullptr, dialogs);
+    form.LoadProfile(path);
+    ASSERT_EQ(form.profileFile(), path);
+    EXPECT_TRUE(form.copying());
+    EXPECT_EQ(form.outputExt(), ".mkv");
+    EXPECT_EQ(profiles::RenderOutputOptions(profiles::BuildOutputOptions(form.fields(), path)),
+              QStringList({"-ovc", "copy", "-oac", "copy"}));
+    form.show();
+    form.btnOK->click();
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_FALSE(form.isVisible());
+}
+
 class ShippedProfileTest : public ::testing::TestWithParam<Shipped> {
 protected:
     void SetUp() override {
