@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -63,6 +64,13 @@ QString sizeOf(const ProbeStream &stream) {
     return stream.width + u'x' + stream.height;
 }
 
+// Whole degrees; none given is no turn.
+QString rotationOf(const ProbeStream &stream) {
+    bool ok = false;
+    const double degrees = stream.rotation.toDouble(&ok);
+    return QString::number(ok ? std::lround(degrees) : 0);
+}
+
 QString pixelFormatOf(const ProbeStream &stream) {
     return joined(
         {joined({stream.colourSpace, stream.chroma}, QStringLiteral(" ")),
@@ -111,13 +119,6 @@ bool sameRate(const Rate &a, const Rate &b) {
     return a.text == b.text;
 }
 
-QString channelsText(const QString &channels) {
-    if (channels.isEmpty())
-        return {};
-    return channels + (channels == QLatin1String("1") ? QStringLiteral(" channel")
-                                                      : QStringLiteral(" channels"));
-}
-
 class Differences {
 public:
     Differences(QString firstName, QString prefix)
@@ -151,6 +152,7 @@ void compareVideo(Differences &d, const ProbeStream &mine, const ProbeStream &fi
     }
     d.compare({}, sizeOf(mine), sizeOf(first));
     d.compare(QStringLiteral("sample aspect"), mine.pixelAspect, first.pixelAspect);
+    d.compare(QStringLiteral("rotation"), rotationOf(mine), rotationOf(first));
     d.compare(QStringLiteral("pixel format"), pixelFormatOf(mine), pixelFormatOf(first));
     d.compare(QStringLiteral("colour primaries"), mine.primaries, first.primaries);
     d.compare(QStringLiteral("transfer"), mine.transfer, first.transfer);
@@ -163,18 +165,33 @@ void compareVideo(Differences &d, const ProbeStream &mine, const ProbeStream &fi
         d.differ(QStringLiteral("frame rate"), rate.text, firstRate.text);
 }
 
+// The codec as the encoder names it: "AAC", "Opus", and for MPEG audio its layer, "MPEG Audio
+// Layer 3"; the profile ("HE-AAC", "LC") apart.
+QString audioCodecOf(const ProbeStream &stream) {
+    if (stream.format == QLatin1String("MPEG Audio"))
+        return joined({stream.format, stream.formatProfile}, QStringLiteral(" "));
+    return stream.format;
+}
+
+QString audioProfileOf(const ProbeStream &stream) {
+    if (stream.format == QLatin1String("MPEG Audio"))
+        return {};
+    return joined({stream.formatProfile, stream.formatFeatures}, QStringLiteral(" "));
+}
+
 void compareAudio(Differences &d, const ProbeStream &mine, const ProbeStream &first) {
-    const auto codec = [](const ProbeStream &s) {
-        return joined({s.format, s.formatProfile, s.formatFeatures}, QStringLiteral(" "));
-    };
-    d.compare(QStringLiteral("codec"), codec(mine), codec(first));
+    d.compare(QStringLiteral("codec"), audioCodecOf(mine), audioCodecOf(first));
+    const bool sameCodec = audioCodecOf(mine) == audioCodecOf(first);
+    // Another codec's profile and layout say nothing more.
+    if (sameCodec)
+        d.compare(QStringLiteral("profile"), audioProfileOf(mine), audioProfileOf(first));
     const auto hertz = [](const QString &rate) {
         return rate.isEmpty() ? rate : rate + QStringLiteral(" Hz");
     };
     d.compare({}, hertz(mine.samplingRate), hertz(first.samplingRate));
-    d.compare({}, channelsText(mine.channels), channelsText(first.channels));
-    // Another codec or another count of channels names its layout its own way anyway.
-    if (codec(mine) == codec(first) && mine.channels == first.channels)
+    d.compare(QStringLiteral("channels"), mine.channels, first.channels);
+    // Another count of channels has another layout anyway.
+    if (sameCodec && mine.channels == first.channels)
         d.compare(QStringLiteral("channel layout"), mine.channelLayout, first.channelLayout);
 }
 

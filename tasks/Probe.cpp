@@ -50,6 +50,7 @@ ProbeStream streamAt(void *handle, MediaInfo_stream_C kind, size_t index) {
         stream.width = at(L"Width");
         stream.height = at(L"Height");
         stream.pixelAspect = at(L"PixelAspectRatio");
+        stream.rotation = at(L"Rotation");
         stream.colourSpace = at(L"ColorSpace");
         stream.chroma = at(L"ChromaSubsampling");
         stream.bitDepth = at(L"BitDepth");

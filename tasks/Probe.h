@@ -21,6 +21,7 @@ struct ProbeStream {
     QString width{};
     QString height{};
     QString pixelAspect{};  // "1.000"
+    QString rotation{};     // "90.000": the turn that shows the pictures upright
     QString colourSpace{};  // "YUV"
     QString chroma{};       // "4:2:0"
     QString bitDepth{};     // "8"

@@ -81,6 +81,9 @@ copy_clip rate48k.mp4 testsrc2 550 -ar 48000
 copy_clip mono.mp4 testsrc2 550 -ac 1
 copy_clip mp3.mp4 testsrc2 550 -c:a libmp3lame
 copy_clip silent.mp4 testsrc2 550 -an
+# Pictures stored lying, with a display matrix that turns them upright.
+cp copy/b.mp4 copy/turned.mp4
+python3 "$here/../common/set_matrix.py" copy/turned.mp4 0 1 -1 0
 # What libmediainfo does not see: more reference frames give other parameter sets.
 copy_clip refs.mp4 testsrc2 550 -x264-params ref=3
 # The same matching clips in the other containers a copy keeps, and VP9 with Opus in WebM.

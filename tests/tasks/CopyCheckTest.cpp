@@ -84,8 +84,9 @@ const ProbedCase kProbedCases[] = {
       "field order MBAFF TFF against Progressive of a.mp4"}},
     {"aspect.mp4", {"sample aspect 1.333 against 1.000 of a.mp4"}},
     {"rate48k.mp4", {"48000 Hz against 44100 Hz of a.mp4"}},
-    {"mono.mp4", {"1 channel against 2 channels of a.mp4"}},
-    {"mp3.mp4", {"codec MPEG Audio Layer 3 against AAC LC of a.mp4"}},
+    {"mono.mp4", {"channels 1 against 2 of a.mp4"}},
+    {"turned.mp4", {"rotation 90 against 0 of a.mp4"}},
+    {"mp3.mp4", {"codec MPEG Audio Layer 3 against AAC of a.mp4"}},
     {"silent.mp4", {"streams video against video, audio of a.mp4"}},
 };
 
@@ -188,13 +189,20 @@ const PlainCase kPlainCases[] = {
          audio(f).format = "Opus";
          audio(f).formatFeatures.clear();
      },
-     {"codec Opus against AAC LC of first.mp4"}},
+     {"codec Opus against AAC of first.mp4"}},
     {"six channels",
      [](InputFacts &f) {
          audio(f).channels = "6";
          audio(f).channelLayout = "L R C LFE Ls Rs";
      },
-     {"6 channels against 2 channels of first.mp4"}},
+     {"channels 6 against 2 of first.mp4"}},
+    {"AAC profile",
+     [](InputFacts &f) { audio(f).formatFeatures = "HE-AAC"; },
+     {"profile HE-AAC against LC of first.mp4"}},
+    {"turned",
+     [](InputFacts &f) { video(f).rotation = "270.000"; },
+     {"rotation 270 against 0 of first.mp4"}},
+    {"no turn is none given", [](InputFacts &f) { video(f).rotation = "0.000"; }, {}},
     {"channel layout",
      [](InputFacts &f) { audio(f).channelLayout = "Lt Rt"; },
      {"channel layout Lt Rt against L R of first.mp4"}},
@@ -232,7 +240,7 @@ TEST(CopyCheck, NamesTheStreamWhereThereAreSeveralOfItsKind) {
     second.facts->streams[2].channels = "1";
     second.facts->streams[2].channelLayout = "M";
     EXPECT_EQ(CopyDifferences(second, first),
-              QStringList{"audio stream 2: 1 channel against 2 channels of first.mp4"});
+              QStringList{"audio stream 2: channels 1 against 2 of first.mp4"});
 }
 
 TEST(CopyCheck, NamesTheFirstClipThatDiffersAndPassesClipsNotProbed) {
@@ -263,7 +271,7 @@ TEST(CopyNote, SaysWhetherTheClipIsCopiedAsItIs) {
     other.facts->streams[0].height = "720";
     other.facts->streams[1].channels = "1";
     EXPECT_EQ(CopyNote(other, first),
-              "1280x720 against 1920x1080 of first.mp4\n1 channel against 2 channels of first.mp4");
+              "1280x720 against 1920x1080 of first.mp4\nchannels 1 against 2 of first.mp4");
     CopyClip unreadable{"/v/notes.mp4", InputFacts{}};
     EXPECT_EQ(CopyNote(unreadable, first), "Cannot be read: no pictures or sound were found in it");
 }
