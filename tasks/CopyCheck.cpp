@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -62,6 +63,11 @@ QString sizeOf(const ProbeStream &stream) {
     if (stream.width.isEmpty() && stream.height.isEmpty())
         return {};
     return stream.width + u'x' + stream.height;
+}
+
+// Pixels that do not say their shape are square, as the encoder takes them.
+QString aspectOf(const ProbeStream &stream) {
+    return stream.pixelAspect.isEmpty() ? QStringLiteral("1.000") : stream.pixelAspect;
 }
 
 // Whole degrees; none given is no turn.
@@ -151,7 +157,7 @@ void compareVideo(Differences &d, const ProbeStream &mine, const ProbeStream &fi
         d.compare(QStringLiteral("level"), levelOf(mine), levelOf(first));
     }
     d.compare({}, sizeOf(mine), sizeOf(first));
-    d.compare(QStringLiteral("sample aspect"), mine.pixelAspect, first.pixelAspect);
+    d.compare(QStringLiteral("sample aspect"), aspectOf(mine), aspectOf(first));
     d.compare(QStringLiteral("rotation"), rotationOf(mine), rotationOf(first));
     d.compare(QStringLiteral("pixel format"), pixelFormatOf(mine), pixelFormatOf(first));
     d.compare(QStringLiteral("colour primaries"), mine.primaries, first.primaries);
