@@ -15,6 +15,9 @@ engine::JobInputs JobInputsFrom(const JobSources &sources,
     inputs.encoderPath = sources.encoderPath;
     inputs.outputFile = sources.outputFile;
     inputs.outputExt = output.outputExt();
+    inputs.clips = sources.clips;
+    if (inputs.output.copy && !sources.clips.empty())
+        inputs.outputExt = u'.' + CopyOutputTypeOf(sources.clips.front());
     inputs.overwrite = preferences.policy.ask      ? engine::OverwritePolicy::Ask
                        : preferences.policy.rename ? engine::OverwritePolicy::Rename
                                                    : engine::OverwritePolicy::Overwrite;

@@ -2,10 +2,12 @@
 
 #include "engine/Job.h"
 #include "profiles/OutputOptions.h"
+#include "tasks/CopyCheck.h"
 
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class TopSettingForm;
 
@@ -22,10 +24,14 @@ struct JobSources {
     QString outputFile;   // the output file box's text
     // The first row with pictures, which "Same as the first video" and "Auto" follow.
     std::optional<profiles::FirstVideo> firstVideo;
+    // Every row as probing found it, for a copy: its check, its room, and its output type, which
+    // follows the first row.
+    std::vector<CopyClip> clips;
 };
 
 // The output's options are built from the output settings and the profile, read afresh, and
-// every choice that follows the first video is made a plain number.
+// every choice that follows the first video is made a plain number. A copy's output type follows
+// the first row.
 engine::JobInputs JobInputsFrom(const JobSources &sources,
                                 TopSettingForm &output,
                                 const prefs::Preferences &preferences);

@@ -97,6 +97,7 @@ std::unique_ptr<TSettingForm> TMainForm::makeSettingForm() {
     links.chooseOutputFile = [this](QWidget *parent, const QString &current) {
         return runSaveDialog1(parent, current);
     };
+    links.copying = [this] { return outputSettings().copying(); };
     return std::make_unique<TSettingForm>(this, std::move(links));
 }
 
@@ -380,7 +381,7 @@ bool TMainForm::countDownToPowerOff() {
 
 engine::JobInputs TMainForm::jobInputs() {
     return JobInputsFrom({m_places.defaultTempFolder, FEncoderPath, m_profiles->selectedFile(),
-                          edtOutputFile->text(), m_tasks->firstVideo()},
+                          edtOutputFile->text(), m_tasks->firstVideo(), m_tasks->clips()},
                          outputSettings(), settings().preferences());
 }
 

@@ -217,12 +217,31 @@ std::optional<profiles::FirstVideo> MainTaskList::firstVideo() const {
     return std::nullopt;
 }
 
+std::vector<CopyClip> MainTaskList::clips() const {
+    std::vector<CopyClip> clips;
+    for (int row = 0; row < m_links.list->topLevelItemCount(); ++row) {
+        ltvItemData data;
+        GetItemData(m_links.list, row, fldAll, data);
+        clips.push_back({data.InputFile, data.Facts});
+    }
+    return clips;
+}
+
 void MainTaskList::UpdateRowNotes() {
     m_notesStale = false;
     QTreeWidget *list = m_links.list;
     const int rows = list->topLevelItemCount();
     if (!m_notesShown || rows == 0)
         return;
+    const profiles::OutputOptions options = m_links.outputOptions();
+    if (options.copy) {
+        const std::vector<CopyClip> rowClips = clips();
+        for (int row = 0; row < rows; ++row)
+            setNote(row, rowClips[size_t(row)].facts
+                             ? CopyNote(rowClips[size_t(row)], rowClips.front())
+                             : QString());
+        return;
+    }
     std::vector<std::optional<InputFacts>> facts;
     std::optional<InputFacts> firstWithPictures;
     for (int row = 0; row < rows; ++row) {
@@ -234,14 +253,16 @@ void MainTaskList::UpdateRowNotes() {
     }
     const std::optional<profiles::FirstVideo> first =
         firstWithPictures ? FirstVideoOf(*firstWithPictures) : std::nullopt;
-    const OutputFacts output = OutputFactsFrom(
-        profiles::ResolveChoices(m_links.outputOptions(), first), firstWithPictures);
-    for (int row = 0; row < rows; ++row) {
-        const QString note = facts[row] ? RowNote(*facts[row], output) : QString();
-        QTreeWidgetItem *item = list->topLevelItem(row);
-        for (int column = 0; column < list->columnCount(); ++column)
-            item->setToolTip(column, note);
-    }
+    const OutputFacts output =
+        OutputFactsFrom(profiles::ResolveChoices(options, first), firstWithPictures);
+    for (int row = 0; row < rows; ++row)
+        setNote(row, facts[row] ? RowNote(*facts[row], output) : QString());
+}
+
+void MainTaskList::setNote(int row, const QString &note) {
+    QTreeWidgetItem *item = m_links.list->topLevelItem(row);
+    for (int column = 0; column < m_links.list->columnCount(); ++column)
+        item->setToolTip(column, note);
 }
 
 bool MainTaskList::eventFilter(QObject *watched, QEvent *event) {

@@ -2,6 +2,7 @@
 
 #include "profiles/OutputOptions.h"
 #include "tasks/AddRules.h"
+#include "tasks/CopyCheck.h"
 
 #include <QObject>
 #include <QStringList>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QTreeWidget;
 class QWidget;
@@ -72,6 +74,8 @@ public:
 
     // The first row with pictures, as "Same as the first video" takes it; none without one.
     std::optional<profiles::FirstVideo> firstVideo() const;
+    // Every row's file and what probing found in it, in list order.
+    std::vector<CopyClip> clips() const;
 
     // The rows' notes. Nothing is set until the window is first shown (showNotes). They are
     // worked out once per change: at once for a change of the rows, which the list makes
@@ -86,6 +90,8 @@ protected:
 
 private:
     void enableButtonsIfRows();
+    // The note shows as the row's tooltip in every column.
+    void setNote(int row, const QString &note);
 
     Links m_links;
     std::unique_ptr<VideoAdder> m_adder;

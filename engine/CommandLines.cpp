@@ -71,4 +71,10 @@ EncoderCommand OnePassCommand(const QStringList &sourceFiles,
                           evenLoudness);
 }
 
+EncoderCommand CopyCommand(const QStringList &sourceFiles,
+                           const QString &outputFile,
+                           const QStringList &copyOptions) {
+    return JoiningCommand(sourceFiles, outputFile, copyOptions);
+}
+
 }  // namespace engine

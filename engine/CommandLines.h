@@ -54,4 +54,11 @@ EncoderCommand OnePassCommand(const QStringList &sourceFiles,
                               const QString &frameRate,
                               bool evenLoudness = false);
 
+// A copy: the sources in list order straight to the output target, joined as they are. The
+// options are the copy's own ("-ovc copy -oac copy") and nothing else: no frame rate, no
+// loudness, which would change pictures or sound.
+EncoderCommand CopyCommand(const QStringList &sourceFiles,
+                           const QString &outputFile,
+                           const QStringList &copyOptions);
+
 }  // namespace engine

@@ -32,7 +32,8 @@ bool Job::Start(const JobInputs &inputs) {
     if (m_active)
         return false;
     const Result<StartGo, StartRefusal> check =
-        CheckStart({m_view.rowCount(), inputs.outputFile, inputs.outputExt, inputs.overwrite});
+        CheckStart({m_view.rowCount(), inputs.outputFile, inputs.outputExt, inputs.overwrite,
+                    inputs.output.copy, inputs.clips});
     const StartCheckState &state =
         check ? static_cast<const StartCheckState &>(*check) : check.error();
     if (state.focusTaskList)
@@ -64,9 +65,13 @@ bool Job::Start(const JobInputs &inputs) {
     std::vector<double> lengths;
     for (int row = 0; row < m_view.rowCount(); ++row)
         lengths.push_back(rowLength(row));
+    std::vector<qint64> sizes;
+    for (const CopyClip &clip : inputs.clips)
+        sizes.push_back(clip.facts && clip.facts->fileSize ? *clip.facts->fileSize : 0);
+    const bool oneRun = inputs.onePass || inputs.output.copy;
     if (const Result<void, StartMessage> folders =
             CheckFolders({state.outputFile, inputs.tempFolder, inputs.defaultTempFolder,
-                          EstimateSpace(lengths, inputs.output, inputs.onePass)});
+                          EstimateSpace(lengths, inputs.output, oneRun, sizes)});
         !folders) {
         message(folders.error().caption, folders.error().text, folders.error().icon);
         focus(folders.error().focusAfter);
@@ -88,7 +93,7 @@ bool Job::Start(const JobInputs &inputs) {
     m_work.reset();
     m_target.clear();
     const QStringList options = profiles::RenderOutputOptions(m_inputs.output);
-    if (m_inputs.onePass) {
+    if (oneRun) {
         if (const Result<void, StepEnd> joined = JoinSources(options); !joined)
             endEarly(Phase::Joining, joined.error());
     } else if (const Result<void, StepEnd> converted = ConvertFiles(m_inputs.output); !converted) {

@@ -12,6 +12,7 @@
 #include "engine/Progress.h"
 #include "engine/StartChecks.h"
 #include "profiles/OutputOptions.h"
+#include "tasks/CopyCheck.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace engine {
 
@@ -43,10 +45,14 @@ struct JobInputs {
     bool onePass = false;
     // Every input's sound is measured and given the gain that brings all of them to one loudness.
     bool evenLoudness = false;
+    // The rows as probing found them, in list order: a copy (output.copy) starts only when they
+    // match, and needs room for their own sizes.
+    std::vector<CopyClip> clips;
 };
 
 // One job at a time: Start's checks, the conversion of every row, the joining, the completion
-// action; or, in one pass, a single run that joins the rows' files, then the completion action.
+// action; or, in one pass, a single run that joins the rows' files, then the completion action. A
+// copy is such a run too, whatever the one-pass setting.
 // Start returns when the job is over; meanwhile the window's events are handled between reads of
 // the encoder's output, so Stop, the clock and painting go on.
 class Job final {

@@ -2,12 +2,16 @@
 
 #include "base/Program.h"
 #include "base/RowStatus.h"
+#include "platform/Paths.h"
 
 namespace engine {
 
 int OnePassFailedRow(const QStringList &rowFiles, int readingRow, const QString &reason) {
     const auto named = [&](int row) {
-        return reason.contains(QLatin1Char('\'') + rowFiles.at(row) + QLatin1Char('\''));
+        // A copy's refusal leads with the clip's name alone: "asapi: error: b.mp4: ...".
+        return reason.contains(QLatin1Char('\'') + rowFiles.at(row) + QLatin1Char('\'')) ||
+               reason.contains(QStringLiteral("error: ") +
+                               platform::ExtractFileName(rowFiles.at(row)) + QStringLiteral(": "));
     };
     if (readingRow >= 0 && readingRow < rowFiles.size() && named(readingRow))
         return readingRow;

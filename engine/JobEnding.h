@@ -39,8 +39,8 @@ struct EarlyEnding {
 // or the file system's reason.
 // The row a failed one-pass run is blamed on: the row whose file the encoder's reason names in
 // quotes (it names the file it could not open or read, and it opens every input before it writes
-// anything), the row being read when several are named and it is one of them; else the row whose
-// span held the last position.
+// anything) or, in a copy's refusal, by its name alone after "error: ", the row being read when
+// several are named and it is one of them; else the row whose span held the last position.
 int OnePassFailedRow(const QStringList &rowFiles, int readingRow, const QString &reason);
 
 EarlyEnding PlanEarlyEnding(Phase phase,

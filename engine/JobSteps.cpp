@@ -112,7 +112,9 @@ Result<PartialOutput, Job::StepEnd> Job::CreatePartialOutput() {
 }
 
 Result<void, Job::StepEnd> Job::JoinSources(const QStringList &options) {
-    beginProgress(QStringLiteral("Joining in one pass:"));
+    const bool copy = m_inputs.output.copy;
+    beginProgress(copy ? QStringLiteral("Joining as they are:")
+                       : QStringLiteral("Joining in one pass:"));
 
     // Nothing is written into it, but it is this job's mark in the temp folder as in two phases,
     // and the leftovers of programs that are gone go now as they would then.
@@ -148,15 +150,16 @@ Result<void, Job::StepEnd> Job::JoinSources(const QStringList &options) {
     reach(rows > 0 ? 0 : -1);
     double current = 0;
     PositionReader reader;
-    const RunOutcome run =
-        RunEncoder(OnePassCommand(sources, partial->path(), options, m_inputs.output.frameRate,
-                                  m_inputs.evenLoudness),
-                   reader, [&](const QString &positionText) {
-                       current = JoiningPosition(current, PositionSeconds(positionText));
-                       const OnePassPlace place = OnePassProgress(current, lengths);
-                       reach(place.row);
-                       apply(place.bars);
-                   });
+    const EncoderCommand command =
+        copy ? CopyCommand(sources, partial->path(), options)
+             : OnePassCommand(sources, partial->path(), options, m_inputs.output.frameRate,
+                              m_inputs.evenLoudness);
+    const RunOutcome run = RunEncoder(command, reader, [&](const QString &positionText) {
+        current = JoiningPosition(current, PositionSeconds(positionText));
+        const OnePassPlace place = OnePassProgress(current, lengths);
+        reach(place.row);
+        apply(place.bars);
+    });
     const Result<void, StepEnd> finished = FinishOutput(*partial, run, reading);
     if (finished || finished.error().cause != EndCause::Failed)
         return finished;

@@ -73,7 +73,14 @@ qint64 OutputBitsPerSecond(const profiles::OutputOptions &options) {
 
 SpaceNeeds EstimateSpace(const std::vector<double> &lengths,
                          const profiles::OutputOptions &options,
-                         bool onePass) {
+                         bool onePass,
+                         const std::vector<qint64> &inputBytes) {
+    if (options.copy) {
+        qint64 bytes = 0;
+        for (const qint64 size : inputBytes)
+            bytes += qMax(size, qint64(0));
+        return {0, qint64(double(bytes) * kMarginFactor) + kMarginBytes};
+    }
     double seconds = 0;
     for (const double length : lengths)
         seconds += qMax(length, 0.0);

@@ -23,9 +23,11 @@ qint64 IntermediateBitsPerSecond(const profiles::FrameSize &conversionSize, doub
 // Bits per second of the joined file, from the options' bitrates.
 qint64 OutputBitsPerSecond(const profiles::OutputOptions &options);
 // The room the job needs for rows of these play times (a length below 0 counts as none). A
-// one-pass job writes no intermediate file: it needs nothing in the temp folder.
+// one-pass job writes no intermediate file: it needs nothing in the temp folder. A copy writes
+// what its inputs hold: their sizes in bytes (inputBytes, one per row) with the margin.
 SpaceNeeds EstimateSpace(const std::vector<double> &lengths,
                          const profiles::OutputOptions &options,
-                         bool onePass = false);
+                         bool onePass = false,
+                         const std::vector<qint64> &inputBytes = {});
 
 }  // namespace engine

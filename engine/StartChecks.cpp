@@ -36,6 +36,15 @@ QString WithOutputExt(const QString &outputFile, const QString &outputExt) {
     return outputFile + outputExt;
 }
 
+StartMessage CopyRefusal(const CopyMismatch &mismatch) {
+    return {QStringLiteral("Videos Do Not Match"),
+            QStringLiteral("%1 cannot be joined as it is: %2.\nOnly videos that match the first "
+                           "one can be joined without re-encoding. Choose a profile that "
+                           "re-encodes, such as MP4 (H.264 and AAC).")
+                .arg(mismatch.fileName, mismatch.differences.join(QStringLiteral("; "))),
+            platform::Dialogs::Icon::Information, Focus::TaskList};
+}
+
 Result<StartGo, StartRefusal> CheckStart(const StartCheckInput &input) {
     using Icon = platform::Dialogs::Icon;
     StartCheckState state{false, input.outputFile};
@@ -65,6 +74,12 @@ Result<StartGo, StartRefusal> CheckStart(const StartCheckInput &input) {
     }
 
     state.outputFile = WithOutputExt(input.outputFile, input.outputExt);
+    if (input.copy) {
+        if (const Result<void, CopyMismatch> matched = CheckCopy(input.clips); !matched) {
+            const StartMessage message = CopyRefusal(matched.error());
+            return refuse(message.caption, message.text, message.focusAfter);
+        }
+    }
 
     StartGo go;
     static_cast<StartCheckState &>(go) = state;

@@ -3,10 +3,12 @@
 #include "base/Result.h"
 #include "engine/SpaceEstimate.h"
 #include "platform/Dialogs.h"
+#include "tasks/CopyCheck.h"
 
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 // The checks that Start makes before a job begins.
 namespace engine {
@@ -21,6 +23,9 @@ struct StartCheckInput {
     QString outputFile;  // the text of the output file box
     QString outputExt;   // "." and the profile's type
     OverwritePolicy overwrite = OverwritePolicy::Ask;
+    // The videos are joined as they are: the rows must match (CheckCopy), in list order.
+    bool copy = false;
+    std::vector<CopyClip> clips{};
 };
 
 // A message that Start shows, and where the focus goes when Start ends with it.
@@ -50,7 +55,12 @@ struct StartRefusal : StartCheckState {
     StartMessage message;
 };
 
-// Runs the checks in their order against the file system.
+// The refusal of a copy whose clips do not match: the first clip that differs, how, and what to
+// do instead.
+StartMessage CopyRefusal(const CopyMismatch &mismatch);
+
+// Runs the checks in their order against the file system. A copy of clips that do not match is
+// refused once the output file is known to be possible, before its overwrite question.
 Result<StartGo, StartRefusal> CheckStart(const StartCheckInput &input);
 
 // The output text with outputExt appended when the file name's own extension differs from it

@@ -93,6 +93,11 @@ void TSettingForm::buildLayout() {
     // Off leaves every clip's sound as it was recorded.
     chkEvenLoudness = makeAt<QCheckBox>(this, "chkEvenLoudness",
                                         tr("Even out loudness across clips"), {24, 347, 233, 17});
+    // Under the box's caption, in the room above the buttons.
+    labEvenLoudness =
+        makeLabel(this, "labEvenLoudness",
+                  tr("Does not apply while the videos are kept as they are."), 42, 364);
+    labEvenLoudness->hide();
 
     // A font wider than the one the layout was drawn with would cut the long captions: those
     // boxes grow to the right, keeping their place.
@@ -178,6 +183,9 @@ void TSettingForm::FormCreate() {
 
 void TSettingForm::FormShow() {
     edtOutputFile->setText(m_links.outputFile());
+    const bool copying = m_links.copying && m_links.copying();
+    chkEvenLoudness->setEnabled(!copying);
+    labEvenLoudness->setVisible(copying);
 
     FOldOutputFile = edtOutputFile->text();
     FOldTempDir = edtTempDir->text();

@@ -41,6 +41,9 @@ public:
         // when cancelled.
         std::function<std::optional<QString>(QWidget *parent, const QString &current)>
             chooseOutputFile;
+        // Whether the selected profile joins the videos as they are: even loudness does not
+        // apply then, and its check box says so. None: it always applies.
+        std::function<bool()> copying;
     };
 
     // Reads [Main] of links.preferencesFile into the controls.
@@ -67,6 +70,7 @@ public:
     QRadioButton *rdbRename = nullptr;
     QCheckBox *chkOnePass = nullptr;
     QCheckBox *chkEvenLoudness = nullptr;
+    QLabel *labEvenLoudness = nullptr;  // why it does not apply, while the videos are copied
     QPushButton *btnDefault = nullptr;
     QPushButton *btnOK = nullptr;
     QPushButton *btnCancel = nullptr;
@@ -103,7 +107,8 @@ protected:
 private:
     void buildLayout();
     void FormCreate();
-    // Takes the main window's output file, then the snapshot.
+    // Takes the main window's output file, then the snapshot; even loudness is offered unless
+    // the videos are copied.
     void FormShow() override;
 
     void setControls(const prefs::Preferences &values);

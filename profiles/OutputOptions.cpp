@@ -146,6 +146,30 @@ std::optional<int> ReadWholeNumber(const QString &text) {
     return static_cast<int>(value);
 }
 
+QString CopyOutputType(const QString &container,
+                       const QString &containerProfile,
+                       const QString &fileName) {
+    const QString format = container.trimmed();
+    if (format.isEmpty()) {
+        const QString ext = fileName.mid(fileName.lastIndexOf(u'.') + 1).toLower();
+        if (ext == QLatin1String("mp4") || ext == QLatin1String("m4v") ||
+            ext == QLatin1String("3gp") || ext == QLatin1String("3g2"))
+            return QStringLiteral("mp4");
+        if (ext == QLatin1String("mov") || ext == QLatin1String("qt"))
+            return QStringLiteral("mov");
+        if (ext == QLatin1String("webm"))
+            return QStringLiteral("webm");
+        return QStringLiteral("mkv");
+    }
+    if (format.compare(QLatin1String("MPEG-4"), Qt::CaseInsensitive) == 0)
+        return containerProfile.contains(QLatin1String("QuickTime"), Qt::CaseInsensitive)
+                   ? QStringLiteral("mov")
+                   : QStringLiteral("mp4");
+    if (format.compare(QLatin1String("WebM"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("webm");
+    return QStringLiteral("mkv");
+}
+
 OutputOptions BuildOutputOptions(const OutputFields &fields, const QString &profilePath) {
     const auto value = [&](Section section, int entry, const char *defaultValue) {
         return ReadProfileValue(profilePath, section, entry, QLatin1String(defaultValue));
@@ -190,6 +214,7 @@ OutputOptions BuildOutputOptions(const OutputFields &fields, const QString &prof
         fields.selectSize ? value(Section::VideoSize, fields.videoSize, "224") : manual;
     options.sampleRate = fields.srate;
     options.frameRate = value(Section::FrameRate, fields.frameRate, "30");
+    options.copy = IsCopyType(ReadProfileType(profilePath));
     return options;
 }
 
@@ -231,6 +256,8 @@ int AutoVideoBitrateKbit(const QString &videoCodec, int width, int height, doubl
 }
 
 OutputOptions ResolveChoices(OutputOptions options, const std::optional<FirstVideo> &first) {
+    if (options.copy)
+        return options;
     if (options.frameSize.text == kFromFirstVideo)
         options.frameSize.text = sourceSize(first);
     if (options.conversionSize.text == kFromFirstVideo)
@@ -252,6 +279,9 @@ OutputOptions ResolveChoices(OutputOptions options, const std::optional<FirstVid
 }
 
 QStringList RenderOutputOptions(const OutputOptions &options) {
+    if (options.copy)
+        return {QStringLiteral("-ovc"), QStringLiteral("copy"), QStringLiteral("-oac"),
+                QStringLiteral("copy")};
     QString audioEncoder;
     QString audioSwitch;
     QString audioOptions;

@@ -47,6 +47,9 @@ struct FrameSize {
 // value. Texts the user typed are kept as typed: the dialog's OK checks them, the encoder refuses
 // what is still wrong, and the readings below have none where a text is no number.
 struct OutputOptions {
+    // The videos are joined as they are, without re-encoding (a profile of the copy type): the
+    // encoder takes "-ovc copy -oac copy" and nothing else, and every other field is passed over.
+    bool copy = false;
     QString videoCodec;  // "vcodec=" of -lavcopts
     // The video bitrate in kbit/s, the unit the dialog shows, as typed; "auto" until resolved
     // (ResolveChoices). Rendered as "vbitrate=" in kbit/s up to 16000 and in bit/s above, which
@@ -65,7 +68,7 @@ struct OutputOptions {
     // "-ofps" of every conversion and of one pass: "30", "25", "30000/1001"...; "source" until
     // resolved.
     QString frameRate = kClassicFrameRate;
-    QString sampleRate;        // "-srate" in Hz
+    QString sampleRate;  // "-srate" in Hz
 
     bool mp3Vbr() const { return IsVbrMode(mp3Mode); }
 
@@ -83,6 +86,15 @@ struct OutputOptions {
 
     friend bool operator==(const OutputOptions &, const OutputOptions &) = default;
 };
+
+// The output type of a copy, which follows the first video: "mp4" for MPEG-4 files (MP4, M4V,
+// 3GP), "mov" for QuickTime, "mkv" for Matroska and "webm" for WebM, by the container as
+// libmediainfo names it ("MPEG-4" with the profile "QuickTime" for MOV), or by the file's
+// extension where it names none; "mkv", which holds any codec, for every other input and where
+// there is no video at all.
+QString CopyOutputType(const QString &container,
+                       const QString &containerProfile,
+                       const QString &fileName);
 
 // The value of the output settings in fields, with the value keys of the profile at
 // profilePath read afresh for the selected entries; a missing file or key gives each value its
@@ -103,7 +115,8 @@ struct FirstVideo {
 // The options with every choice that follows the first video or the frame made a plain number:
 // "Same as the first video" becomes the first video's size and rate (without one, the encoder's
 // 640x480 and the classic 30), and "Auto" the bitrate that the codec needs for that frame at that
-// rate (AutoVideoBitrateKbit). Everything else stays as it is.
+// rate (AutoVideoBitrateKbit). Everything else stays as it is, and so does a copy, which has no
+// such choices.
 OutputOptions ResolveChoices(OutputOptions options, const std::optional<FirstVideo> &first);
 
 // The automatic video bitrate in kbit/s: bits per pixel for the codec times the pixels a second,
@@ -113,7 +126,7 @@ int AutoVideoBitrateKbit(const QString &videoCodec, int width, int height, doubl
 // The encoder options of the joining run as an argument list. Rendered as " " + the arguments
 // joined by blanks, it is the option text of the joining. Texts the user typed stay inside their
 // argument whatever they hold; an empty audio switch or audio option list stays an empty
-// argument, which the encoder passes over.
+// argument, which the encoder passes over. A copy is "-ovc copy -oac copy" alone.
 QStringList RenderOutputOptions(const OutputOptions &options);
 
 // A text that reads completely as a 32-bit whole number: decimal digits with an optional sign,

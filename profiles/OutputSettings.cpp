@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -87,7 +88,8 @@ void TopSettingForm::LoadProfile(const QString &path) {
     if (!contents)
         return;
     FProfileFile = path;
-    OutputExt = u'.' + contents->type;
+    FCopying = contents->copies();
+    OutputExt = u'.' + (FCopying ? profiles::CopyOutputType({}, {}, {}) : contents->type);
     for (Section section : profiles::kLoadOrder) {
         QComboBox *box = listBox(section);
         const profiles::OptionList &list = (*contents)[section];
@@ -99,6 +101,21 @@ void TopSettingForm::LoadProfile(const QString &path) {
         else if (section == Section::Mp3Encode)
             cmbEncodeToChange();
     }
+    showCopying();
+}
+
+void TopSettingForm::showCopying() {
+    const std::initializer_list<QWidget *> choices = {
+        labVcodec, labVbitrate, labKbit,    labAspect,  labFrameRate,
+        labAcodec, labVBR,      labQuality, labBitrate, labAbitrate,
+        labKbps,   labChannels, labSrate,   labHz,      gpbOutputSize};
+    for (QWidget *choice : choices)
+        choice->setEnabled(!FCopying);
+    for (Section section : profiles::kLoadOrder)
+        listBox(section)->setEnabled(!FCopying);
+    if (FCopying)
+        memDescription->setPlainText(
+            tr("The videos are copied as they are: nothing here applies."));
 }
 
 profiles::OutputFields TopSettingForm::fields() const {
@@ -126,6 +143,9 @@ profiles::OutputFields TopSettingForm::fields() const {
 }
 
 void TopSettingForm::showDescription(QComboBox *box) {
+    // While the videos are copied the description keeps saying why nothing applies.
+    if (FCopying)
+        return;
     const QString section = box->property("hint").toString();
     memDescription->setPlainText(profiles::ReadDescription(FProfileFile, section) + u'\n' +
                                  tr("Current Value: ") + box->currentText());
@@ -162,6 +182,11 @@ void TopSettingForm::FormShow() {
 }
 
 void TopSettingForm::btnOKClick() {
+    // A copy has no choices to check.
+    if (FCopying) {
+        accept();
+        return;
+    }
     const profiles::OutputFields now = fields();
     const Result<void, profiles::CheckFailure> checked =
         profiles::CheckOutputFields(now, profiles::IsAutoBitrate(now, FProfileFile));

@@ -39,8 +39,12 @@ public:
     // silence: the dialog, outputExt() and profileFile() keep what they had.
     void LoadProfile(const QString &path);
 
-    // "." + the "Type" of the profile loaded last; empty until the first load.
+    // "." + the "Type" of the profile loaded last; empty until the first load. The copy's type
+    // follows the first video, which the dialog does not know: ".mkv" here, which holds any codec.
     QString outputExt() const { return OutputExt; }
+    // Whether the profile loaded last joins the videos as they are, without re-encoding: then
+    // every choice here is disabled and the description says why.
+    bool copying() const { return FCopying; }
     // The profile loaded last; empty until the first load.
     QString profileFile() const { return FProfileFile; }
     // The settings as the controls hold them now.
@@ -116,10 +120,13 @@ private:
     // Puts the values the user edits back into their controls: the audio codec's caption follows
     // its entry, and the MP3 bitrate box takes back its text but keeps its selected entry.
     void restoreControls(const profiles::OutputFields &f);
+    // Disables the choices while the profile copies, and says why; enables them otherwise.
+    void showCopying();
 
     platform::Dialogs &m_dialogs;
     QString FProfileFile;
     QString OutputExt;
+    bool FCopying = false;
 
     // The snapshot taken each time the dialog is shown, put back by Cancel.
     profiles::OutputFields FOld;

@@ -42,6 +42,15 @@ QString sectionName(Section section) {
     return {};
 }
 
+bool IsCopyType(const QString &type) {
+    return type.compare(kCopyType, Qt::CaseInsensitive) == 0;
+}
+
+QString ReadProfileType(const QString &path) {
+    return ini::readString(path, QStringLiteral("Main"), QStringLiteral("Type"),
+                           QStringLiteral("avi"));
+}
+
 QString ProfileFile(const QString &appFolder, const QString &name) {
     return appFolder + QStringLiteral("Profiles/") + name + QStringLiteral(".bpf");
 }
@@ -51,8 +60,7 @@ Result<ProfileContents> ReadProfile(const QString &path) {
         return Failure{
             QObject::tr("There is no profile file %1").arg(QDir::toNativeSeparators(path))};
     ProfileContents contents;
-    contents.type = ini::readString(path, QStringLiteral("Main"), QStringLiteral("Type"),
-                                    QStringLiteral("avi"));
+    contents.type = ReadProfileType(path);
     for (Section section : kLoadOrder) {
         const QString name = sectionName(section);
         OptionList &list = contents[section];

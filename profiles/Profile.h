@@ -50,10 +50,18 @@ struct OptionList {
     friend bool operator==(const OptionList &, const OptionList &) = default;
 };
 
+// The "Type" of the profile that joins the videos as they are, without re-encoding: its output's
+// type is no fixed one but follows the first video (CopyOutputType in OutputOptions.h). Read
+// without regard to letter case, as the other types are where they meet a file name.
+inline const QString kCopyType = QStringLiteral("copy");
+bool IsCopyType(const QString &type);
+
 // What loading a profile puts into the dialog.
 struct ProfileContents {
     QString type;  // "Type" of [Main], "avi" when missing
     std::array<OptionList, kSectionCount> lists;
+
+    bool copies() const { return IsCopyType(type); }
 
     const OptionList &operator[](Section section) const {
         return lists[static_cast<size_t>(section)];
@@ -67,6 +75,9 @@ QString ProfileFile(const QString &appFolder, const QString &name);
 
 // The output type and every list of the profile; a failure when no file is there.
 Result<ProfileContents> ReadProfile(const QString &path);
+
+// The "Type" of [Main] of the profile at path, "avi" when it has none.
+QString ReadProfileType(const QString &path);
 
 // The key "value" + entry of the section, or defaultValue when the key (or the file) is missing.
 // No entry selected is entry -1, whose key "value-1" no profile holds.

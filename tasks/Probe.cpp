@@ -6,6 +6,7 @@
 
 #include <MediaInfoDLL/MediaInfoDLL_Static.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -28,10 +29,73 @@ std::wstring toWide(const QString &text) {
     return text.toStdWString();
 }
 
-QString get(void *handle, MediaInfo_stream_C kind, const wchar_t *parameter) {
+QString get(void *handle, MediaInfo_stream_C kind, const wchar_t *parameter, size_t index = 0) {
     const wchar_t *answer =
-        MediaInfo_Get(handle, kind, 0, parameter, MediaInfo_Info_Text, MediaInfo_Info_Name);
+        MediaInfo_Get(handle, kind, index, parameter, MediaInfo_Info_Text, MediaInfo_Info_Name);
     return answer ? QString::fromWCharArray(answer) : QString();
+}
+
+ProbeStream streamAt(void *handle, MediaInfo_stream_C kind, size_t index) {
+    const auto at = [&](const wchar_t *parameter) { return get(handle, kind, parameter, index); };
+    ProbeStream stream;
+    stream.kind = kind == kVideo   ? ProbeStream::Kind::Video
+                  : kind == kAudio ? ProbeStream::Kind::Audio
+                                   : ProbeStream::Kind::Text;
+    stream.order = at(L"StreamOrder");
+    stream.format = at(L"Format");
+    stream.formatProfile = at(L"Format_Profile");
+    stream.formatLevel = at(L"Format_Level");
+    stream.formatFeatures = at(L"Format_AdditionalFeatures");
+    if (kind == kVideo) {
+        stream.width = at(L"Width");
+        stream.height = at(L"Height");
+        stream.pixelAspect = at(L"PixelAspectRatio");
+        stream.rotation = at(L"Rotation");
+        stream.colourSpace = at(L"ColorSpace");
+        stream.chroma = at(L"ChromaSubsampling");
+        stream.bitDepth = at(L"BitDepth");
+        stream.primaries = at(L"colour_primaries");
+        stream.transfer = at(L"transfer_characteristics");
+        stream.matrix = at(L"matrix_coefficients");
+        stream.range = at(L"colour_range");
+        stream.scanType = at(L"ScanType");
+        stream.scanOrder = at(L"ScanOrder");
+        stream.frameRate = at(L"FrameRate");
+        stream.frameRateMode = at(L"FrameRate_Mode");
+        stream.frameRateNum = at(L"FrameRate_Num");
+        stream.frameRateDen = at(L"FrameRate_Den");
+    } else if (kind == kAudio) {
+        stream.samplingRate = at(L"SamplingRate");
+        stream.channels = at(L"Channels");
+        stream.channelLayout = at(L"ChannelLayout");
+    }
+    return stream;
+}
+
+// "0", "1", "0-1": the numbers compared one by one, so that "10" comes after "9".
+bool comesBefore(const ProbeStream &a, const ProbeStream &b) {
+    const QStringList left = a.order.split(u'-');
+    const QStringList right = b.order.split(u'-');
+    for (qsizetype i = 0; i < std::min(left.size(), right.size()); ++i) {
+        const int x = left[i].toInt();
+        const int y = right[i].toInt();
+        if (x != y)
+            return x < y;
+    }
+    return left.size() < right.size();
+}
+
+// The file's pictures, sound and subtitles in the file's order; the library lists them kind by
+// kind. Its "other" streams (time codes, chapter lists) are no part of what is joined.
+std::vector<ProbeStream> streamsOf(void *handle) {
+    std::vector<ProbeStream> streams;
+    for (const MediaInfo_stream_C kind : {kVideo, kAudio, MediaInfo_Stream_Text}) {
+        const size_t count = MediaInfo_Count_Get(handle, kind, static_cast<size_t>(-1));
+        for (size_t index = 0; index < count; ++index)
+            streams.push_back(streamAt(handle, kind, index));
+    }
+    std::stable_sort(streams.begin(), streams.end(), comesBefore);
+    return streams;
 }
 
 Failure<QString> cannotProbe(const QString &fileName, const QString &why) {
@@ -83,6 +147,10 @@ Result<ProbeAnswer> ProbeMedia(const QString &fileName) {
     answer.frameRateMode = get(handle.get(), kVideo, L"FrameRate_Mode");
     answer.sampleRate = get(handle.get(), kAudio, L"SamplingRate");
     answer.transfer = get(handle.get(), kVideo, L"transfer_characteristics");
+    answer.container = get(handle.get(), kGeneral, L"Format");
+    answer.containerProfile = get(handle.get(), kGeneral, L"Format_Profile");
+    answer.fileSize = get(handle.get(), kGeneral, L"FileSize");
+    answer.streams = streamsOf(handle.get());
     return answer;
 }
 

@@ -5,6 +5,43 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
+
+// One stream of a file as libmediainfo names it, for the copy check: what a copied stream must
+// share with the first video's. Each is the library's text, empty where it says nothing.
+struct ProbeStream {
+    enum class Kind { Video, Audio, Text };
+    Kind kind = Kind::Video;
+    QString order{};           // "StreamOrder": "0", "1", "0-1" in a transport stream
+    QString format{};          // "AVC", "HEVC", "AAC", "Opus"
+    QString formatProfile{};   // "High@L4", "Main 10@L5.1@High"; for sound "HE-AAC"...
+    QString formatLevel{};     // where the library names it apart from the profile
+    QString formatFeatures{};  // "LC" of AAC
+    // Pictures.
+    QString width{};
+    QString height{};
+    QString pixelAspect{};  // "1.000"
+    QString rotation{};     // "90.000": the turn that shows the pictures upright
+    QString colourSpace{};  // "YUV"
+    QString chroma{};       // "4:2:0"
+    QString bitDepth{};     // "8"
+    QString primaries{};    // "BT.709"
+    QString transfer{};
+    QString matrix{};
+    QString range{};          // "Limited", "Full"
+    QString scanType{};       // "Progressive", "Interlaced", "MBAFF"
+    QString scanOrder{};      // "TFF", "BFF"
+    QString frameRate{};      // "25.000"
+    QString frameRateMode{};  // "CFR", "VFR"
+    QString frameRateNum{};
+    QString frameRateDen{};
+    // Sound.
+    QString samplingRate{};
+    QString channels{};
+    QString channelLayout{};  // "L R", "M"
+
+    bool operator==(const ProbeStream &) const = default;
+};
 
 // What the media-information library says of a file: the play time of the general stream in
 // milliseconds and the frame size of the first video stream, each as the library's text (empty
@@ -26,6 +63,13 @@ struct ProbeAnswer {
     QString sampleRate{};
     // The video's transfer characteristics as libmediainfo names them ("BT.709", "PQ", "HLG").
     QString transfer{};
+    // For the copy check and the copy profile's output type: the container as the library names
+    // it ("MPEG-4", "Matroska", "WebM") and its profile ("QuickTime", "Base Media"), the file's
+    // size in bytes, and every stream in the file's order.
+    QString container{};
+    QString containerProfile{};
+    QString fileSize{};
+    std::vector<ProbeStream> streams{};
 };
 
 // The library's answer, or why there is none, naming the file: it is no regular file (missing, a

@@ -143,6 +143,25 @@ InputFacts FactsFromProbe(const ProbeAnswer &answer) {
     }
     if (facts.hasSound)
         facts.sampleRate = leadingWholeNumber(answer.sampleRate);
+    facts.container = answer.container.trimmed();
+    facts.containerProfile = answer.containerProfile.trimmed();
+    bool sized = false;
+    const qint64 bytes = answer.fileSize.trimmed().toLongLong(&sized);
+    if (sized && bytes >= 0)
+        facts.fileSize = bytes;
+    for (ProbeStream stream : answer.streams) {
+        for (QString *text : {&stream.order,        &stream.format,         &stream.formatProfile,
+                              &stream.formatLevel,  &stream.formatFeatures, &stream.width,
+                              &stream.height,       &stream.pixelAspect,    &stream.rotation,
+                              &stream.colourSpace,  &stream.chroma,         &stream.bitDepth,
+                              &stream.primaries,    &stream.transfer,       &stream.matrix,
+                              &stream.range,        &stream.scanType,       &stream.scanOrder,
+                              &stream.frameRate,    &stream.frameRateMode,  &stream.frameRateNum,
+                              &stream.frameRateDen, &stream.samplingRate,   &stream.channels,
+                              &stream.channelLayout})
+            *text = text->trimmed();
+        facts.streams.push_back(stream);
+    }
     return facts;
 }
 

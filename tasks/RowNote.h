@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 // A row's note: what the joining will do to that input, one line per effect, from what probing
 // found in it and what the joining's options make of every input. It runs nothing.
@@ -27,6 +28,13 @@ struct InputFacts {
     // High dynamic range pictures: "PQ" or "HLG", as libmediainfo names their transfer; empty
     // for every other picture.
     QString hdrTransfer{};
+    // For the copy check (CopyCheck.h) and the copy profile's output type: the container and its
+    // profile as libmediainfo names them, the file's size in bytes (none when unknown), and the
+    // streams in the file's order, each with the library's texts trimmed.
+    QString container{};
+    QString containerProfile{};
+    std::optional<qint64> fileSize{};
+    std::vector<ProbeStream> streams{};
 
     // Width over height as shown, upright; 0 when unknown.
     double shape() const;

@@ -228,4 +228,14 @@ inline QStringList shippedProfiles() {
     return names;
 }
 
+// The profile that joins the videos as they are, without re-encoding.
+inline const QString kCopyProfile = QStringLiteral("Keep as they are (no re-encoding)");
+
+// The shipped profiles that encode, in name order: all but the copy.
+inline QStringList encodingProfiles() {
+    QStringList names = shippedProfiles();
+    names.removeAll(kCopyProfile);
+    return names;
+}
+
 }  // namespace mainjob

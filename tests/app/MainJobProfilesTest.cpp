@@ -53,7 +53,7 @@ TEST_P(MainJobProfileTest, GivesAFileOfItsTypeThatDecodesCleanly) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped,
                          MainJobProfileTest,
-                         ::testing::ValuesIn(shippedProfiles()),
+                         ::testing::ValuesIn(encodingProfiles()),
                          [](const auto &info) {
                              std::string name;
                              for (QChar ch : info.param)

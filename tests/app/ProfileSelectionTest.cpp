@@ -67,11 +67,11 @@ TEST_P(MainJobStoredProfileTest, StartUpSelectsAndLoadsIt) {
     EXPECT_TRUE(m_fakes.dialogs->messages.empty()) << messageTexts().join('\n').toStdString();
 }
 
-// The shipped profiles in name order, whatever the letters' case: 0 is ASF, 6 is MP4, 10 is WMV
-// after WebM, and there is no 11.
+// The shipped profiles in name order, whatever the letters' case: 0 is ASF, 4 the copy (".mkv"
+// before any row), 7 is MP4, 11 is WMV after WebM, and there is no 12.
 const StoredProfileCase kStoredProfiles[] = {
-    {"First", 0, 0, ".asf"},    {"Inside", 6, 6, ".mp4"}, {"Last", 10, 10, ".wmv"},
-    {"JustBeyond", 11, -1, ""}, {"Negative", -1, -1, ""},
+    {"First", 0, 0, ".asf"},  {"Copy", 4, 4, ".mkv"},     {"Inside", 7, 7, ".mp4"},
+    {"Last", 11, 11, ".wmv"}, {"JustBeyond", 12, -1, ""}, {"Negative", -1, -1, ""},
 };
 INSTANTIATE_TEST_SUITE_P(Table,
                          MainJobStoredProfileTest,

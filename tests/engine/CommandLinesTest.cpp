@@ -1,4 +1,5 @@
 #include "engine/CommandLines.h"
+#include "profiles/OutputOptions.h"
 
 #include "../common/QtPrinters.h"
 
@@ -91,6 +92,21 @@ TEST(OnePassLine, TheSourcesThenTheOutputThenTheOptionsAndThirtyFramesASecond) {
     // Another rate where one is chosen.
     EXPECT_TRUE(
         engine::OnePassCommand({"/v/a.mp4"}, "/o.mp4", options, "60").text.endsWith(" -ofps 60"));
+}
+
+// A copy: the sources, the output, and the copy's options and nothing else.
+TEST(CopyLine, TheSourcesThenTheOutputThenCopyForPicturesAndSound) {
+    profiles::OutputOptions copy;
+    copy.copy = true;
+    copy.frameRate = "60";
+    const engine::EncoderCommand command =
+        engine::CopyCommand({"/v/a clip.mp4", "/v/b.mp4"}, "/out/.movie.partial.mp4",
+                            profiles::RenderOutputOptions(copy));
+    EXPECT_EQ(command.text,
+              R"( "/v/a clip.mp4" "/v/b.mp4" -o "/out/.movie.partial.mp4"  -ovc copy -oac copy)");
+    EXPECT_EQ(command.arguments,
+              QStringList({"/v/a clip.mp4", "/v/b.mp4", "-o", "/out/.movie.partial.mp4", "-ovc",
+                           "copy", "-oac", "copy"}));
 }
 
 // With even loudness each command line is the one without it and the encoder's switch after

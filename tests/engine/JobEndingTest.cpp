@@ -92,6 +92,11 @@ TEST(OnePassFailedRow, TheNamedInputElseThePositionsRow) {
         // A name only in part, or unquoted, is no name.
         {"asapi: error: cannot open '/v/c': No such file", 1, 1},
         {"asapi: error: /v/b.mov is broken", 0, 0},
+        // A copy's refusal names the clip that differs by its name alone.
+        {"asapi: error: b.mov: 1280x720 against 1920x1080 of a.mp4", 0, 1},
+        {"asapi: error: c d.avi: its first picture is no key frame", 0, 3},
+        {"asapi: error: a.mp4: frame rate 25 against 30 of a.mp4", 2, 2},
+        {"asapi: error: b.mov is broken", 0, 0},
         {"", -1, -1},
     };
     for (const auto &c : cases) {

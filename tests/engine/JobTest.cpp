@@ -1,5 +1,6 @@
 #include "engine/Job.h"
 
+#include "../common/ClipFacts.h"
 #include "../common/FakePlatform.h"
 #include "../common/QtPrinters.h"
 #include "ScriptedJob.h"
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -285,6 +288,7 @@ struct StopCase {
     QStringList statuses;
     const char *message;  // the text of the Cancel message
     engine::TJobState stateAfter;
+    bool copy = false;  // the copy profile, which runs as one pass whatever the setting
 };
 
 std::ostream &operator<<(std::ostream &os, const StopCase &c) {
@@ -350,6 +354,7 @@ protected:
 TEST_P(JobStop, CancelsTheJobAndLeavesNothingBehind) {
     const StopCase &c = GetParam();
     m_inputs.onePass = c.onePass;
+    m_inputs.output.copy = c.copy;
     scriptStop(c.at);
     ASSERT_TRUE(m_job.Start(m_inputs));
 
@@ -378,7 +383,7 @@ TEST_P(JobStop, CancelsTheJobAndLeavesNothingBehind) {
     // The next Start works.
     m_onPump = nullptr;
     m_platform.dialogs->messages.clear();
-    if (c.onePass)
+    if (c.onePass || c.copy)
         m_encoder.runs = {runThrough({40})};
     else
         scriptWholeJob();
@@ -403,6 +408,10 @@ const StopCase kStops[] = {
      "The Joining is canceled.", engine::jsIdle},
     {"before the one-pass run", true, StopAt::BeforeTheOnePassRun, 0, false, false, kStopped,
      "The Joining is canceled.", engine::jsIdle},
+    {"during the copy", false, StopAt::DuringTheOnePassRun, 1, true, true, kStopped,
+     "The Joining is canceled.", engine::jsIdle, true},
+    {"before the copy", false, StopAt::BeforeTheOnePassRun, 0, false, false, kStopped,
+     "The Joining is canceled.", engine::jsIdle, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, JobStop, testing::ValuesIn(kStops));
@@ -647,6 +656,90 @@ const OnePassFailureCase kOnePassFailures[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, OnePassFailure, testing::ValuesIn(kOnePassFailures));
+
+// The copy profile: one run over the sources with the copy's options alone, in either setting of
+// one pass; lengths 10, 20, 10.
+class CopyJob : public JobTest, public testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        JobTest::SetUp();
+        m_inputs.output = profiles::OutputOptions{};
+        m_inputs.output.copy = true;
+        m_inputs.outputExt = ".mp4";
+        m_inputs.outputFile = path("out/movie");
+        m_inputs.onePass = GetParam();
+        // Loudness would change the sound: a copy passes it over.
+        m_inputs.evenLoudness = true;
+        for (const Row &row : m_view.rows)
+            m_inputs.clips.push_back(clipfacts::usualClip(row.file));
+    }
+};
+
+TEST_P(CopyJob, OneRunCopiesTheSourcesIntoTheOutput) {
+    m_encoder.runs = {runThrough({5, 15, 35, 40})};
+    QStringList tempWhileRunning;
+    m_encoder.runs[0].steps.insert(m_encoder.runs[0].steps.begin(),
+                                   action([&] { tempWhileRunning = tempFiles(); }));
+    std::vector<std::pair<QString, int>> filesAndBars;
+    m_onPump = [&] {
+        if (!m_encoder.log.starts.empty())
+            filesAndBars.emplace_back(m_view.convertingFile, m_view.totalBar);
+    };
+    ASSERT_TRUE(m_job.Start(m_inputs));
+
+    ASSERT_EQ(m_encoder.log.starts.size(), 1u);
+    ASSERT_EQ(tempWhileRunning.size(), 1);
+    const QString partial = outputOf(m_encoder.log.starts[0].arguments);
+    EXPECT_EQ(partial, path("out/.movie.mp4." + tempWhileRunning[0] + ".partial.mp4"));
+    EXPECT_EQ(m_encoder.log.starts[0].arguments,
+              QStringList({"/videos/first clip.mp4", "/videos/second.avi", "/videos/third.mov",
+                           "-o", partial, "-ovc", "copy", "-oac", "copy"}));
+    EXPECT_EQ(m_view.processTitle, "Joining as they are:");
+    // The positions are the output's: 15 s is in the second row, 35 s in the third.
+    const std::vector<std::pair<QString, int>> expected{{"second.avi", 38}, {"third.mov", 88}};
+    for (const auto &seen : expected) {
+        EXPECT_NE(std::find(filesAndBars.begin(), filesAndBars.end(), seen), filesAndBars.end())
+            << seen.first.toStdString() << " at " << seen.second;
+    }
+    EXPECT_EQ(m_view.statuses(), QStringList(3, "Complete"));
+    EXPECT_EQ(readFile(path("out/movie.mp4")), "partial+complete");
+    EXPECT_EQ(outFiles(), QStringList{"movie.mp4"});
+    EXPECT_TRUE(tempFiles().isEmpty());
+    EXPECT_EQ(messageTexts(), QStringList{"The joining is completed successfully."});
+    EXPECT_EQ(m_platform.shell->opened, QStringList());
+    EXPECT_EQ(m_view.totalBar, 100);
+    EXPECT_FALSE(m_job.clock().running());
+    expectEveryProcessEnded();
+}
+
+TEST_P(CopyJob, ClipsThatDoNotMatchAreRefusedBeforeAnythingIsWritten) {
+    m_inputs.clips[2].facts->streams[0].width = "1280";
+    m_inputs.clips[2].facts->streams[0].height = "720";
+    m_inputs.clips[1].facts->streams[1].samplingRate = "44100";
+    EXPECT_FALSE(m_job.Start(m_inputs));
+
+    ASSERT_EQ(m_platform.dialogs->messages.size(), 1u);
+    const fake::Message &message = m_platform.dialogs->messages[0];
+    EXPECT_EQ(message.caption, "Videos Do Not Match");
+    EXPECT_EQ(message.icon, Icon::Information);
+    // The first clip that differs, and how.
+    EXPECT_EQ(message.text,
+              "second.avi cannot be joined as it is: 44100 Hz against 48000 Hz of first clip.mp4.\n"
+              "Only videos that match the first one can be joined without re-encoding. Choose a "
+              "profile that re-encodes, such as MP4 (H.264 and AAC).");
+    EXPECT_EQ(m_view.focus, QStringList({"list", "list"}));
+    // The output file box shows the name the job would have written.
+    EXPECT_EQ(m_view.outputText, path("out/movie.mp4"));
+    EXPECT_TRUE(m_encoder.log.starts.empty());
+    EXPECT_EQ(m_view.disables, 0);
+    EXPECT_FALSE(m_view.progressShown);
+    EXPECT_FALSE(QFile::exists(path("temp")));
+    EXPECT_TRUE(outFiles().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(OnePassSetting, CopyJob, testing::Bool(), [](const auto &info) {
+    return info.param ? "OnePassOn" : "OnePassOff";
+});
 
 TEST_F(JobTest, TheNextStartWorksAfterAFailure) {
     m_encoder.runs = {runThrough({1}, 1)};

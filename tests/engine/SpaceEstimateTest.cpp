@@ -154,4 +154,32 @@ TEST(SpaceEstimate, AddsTheKnownPlayTimesAndTheMargin) {
     }
 }
 
+// A copy writes what its inputs hold, whatever their play times or the options' bitrates say, and
+// nothing in the temp folder.
+TEST(SpaceEstimate, ACopyNeedsTheInputsOwnSizes) {
+    OutputOptions options = mp3("cbr", "224");
+    options.copy = true;
+    const qint64 margin = 16 * 1024 * 1024;
+    struct Case {
+        const char *name;
+        std::vector<qint64> sizes;
+        qint64 bytes;
+    };
+    const Case cases[] = {
+        {"no rows", {}, 0},
+        {"three clips", {100000000, 250000000, 50000000}, 400000000},
+        {"an unknown size counts as none", {100000000, 0, 50000000}, 150000000},
+        {"larger than 4 GB", {3000000000, 3000000000}, 6000000000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool onePass : {false, true}) {
+            const engine::SpaceNeeds needs =
+                engine::EstimateSpace({10, 3600, 20}, options, onePass, c.sizes);
+            EXPECT_EQ(needs.temp, 0);
+            EXPECT_EQ(needs.output, qint64(double(c.bytes) * 1.1) + margin);
+        }
+    }
+}
+
 }  // namespace

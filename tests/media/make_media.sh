@@ -53,6 +53,46 @@ today_clip camera_60.mp4 1920x1080 60
 today_clip phone_upright.mp4 1920x1080 30
 python3 "$here/../common/set_matrix.py" today/phone_upright.mp4 0 1 -1 0
 today_clip uhd_30.mp4 3840x2160 30
+# Clips for the copy profile: a, b and c match each other (H.264 and stereo AAC in MP4, 160x120
+# at 25, 44.1 kHz, with a key frame a second); each of the others differs from them in what its
+# name says.
+mkdir -p copy
+copy_clip() {  # name pattern frequency [ffmpeg output options that differ]
+    local name=$1 pattern=$2 frequency=$3
+    shift 3
+    ff -f lavfi -i "$pattern=size=160x120:rate=25:duration=1" \
+       -f lavfi -i "sine=frequency=$frequency:sample_rate=44100:duration=1" \
+       -c:v libx264 -preset ultrafast -pix_fmt yuv420p -g 25 -c:a aac -ac 2 -b:a 96k \
+       "$@" -shortest "copy/$name"
+}
+copy_clip a.mp4 testsrc 440
+copy_clip b.mp4 testsrc2 550
+copy_clip c.mp4 smptebars 660
+copy_clip size.mp4 testsrc2 550 -vf scale=176:144,setsar=1
+copy_clip rate.mp4 testsrc2 550 -r 30
+copy_clip codec.mp4 testsrc2 550 -c:v mpeg4
+copy_clip profile.mp4 testsrc2 550 -preset veryfast
+copy_clip chroma.mp4 testsrc2 550 -pix_fmt yuv444p
+copy_clip colours.mp4 testsrc2 550 -color_primaries bt2020 -color_trc smpte2084 \
+    -colorspace bt2020nc -color_range pc
+copy_clip interlaced.mp4 testsrc2 550 -flags +ildct+ilme -field_order tt
+copy_clip aspect.mp4 testsrc2 550 -vf setsar=4/3
+copy_clip rate48k.mp4 testsrc2 550 -ar 48000
+copy_clip mono.mp4 testsrc2 550 -ac 1
+copy_clip mp3.mp4 testsrc2 550 -c:a libmp3lame
+copy_clip silent.mp4 testsrc2 550 -an
+# Pictures stored lying, with a display matrix that turns them upright.
+cp copy/b.mp4 copy/turned.mp4
+python3 "$here/../common/set_matrix.py" copy/turned.mp4 0 1 -1 0
+# What libmediainfo does not see: more reference frames give other parameter sets.
+copy_clip refs.mp4 testsrc2 550 -x264-params ref=3
+# The same matching clips in the other containers a copy keeps, and VP9 with Opus in WebM.
+for name in a b; do
+    ff -i "copy/$name.mp4" -c copy "copy/$name.mov"
+    ff -i "copy/$name.mp4" -c copy "copy/$name.mkv"
+done
+copy_clip a.webm testsrc 440 -c:v libvpx-vp9 -deadline realtime -cpu-used 8 -c:a libopus
+copy_clip b.webm testsrc2 550 -c:v libvpx-vp9 -deadline realtime -cpu-used 8 -c:a libopus
 # Subtitles alone: a play time, but neither pictures nor sound.
 printf '1\n00:00:00,000 --> 00:00:01,500\nHello\n\n' > subtitles.srt
 ff -i subtitles.srt -c:s srt subtitles_only.mkv

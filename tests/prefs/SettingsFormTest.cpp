@@ -402,6 +402,41 @@ TEST_F(SettingsFormTest, UnwritablePreferencesAreReportedAndTheDialogStaysOpen) 
     EXPECT_TRUE(m_main->isEnabled());
 }
 
+// While the selected profile copies the videos, even loudness does not apply: its box is off limits
+// at each showing and a line says why; the box keeps its value for the profiles that encode.
+TEST(SettingsFormLinksTest, EvenLoudnessDoesNotApplyWhileCopying) {
+    fake::Platform fakes;
+    AppFolder app("[Main]\nEven Loudness=1\n");
+    QWidget owner;
+    owner.show();
+    bool copying = false;
+    TSettingForm::Links links;
+    links.preferencesFile = app.preferences();
+    links.defaultTempFolder = app.path() + "temp/";
+    links.outputFile = [] { return QString(); };
+    links.setOutputFile = [](const QString &) {};
+    links.chooseOutputFile = [](QWidget *, const QString &) { return std::optional<QString>(); };
+    links.copying = [&] { return copying; };
+    TSettingForm form(&owner, links);
+
+    for (const bool copy : {false, true, false}) {
+        SCOPED_TRACE(copy ? "copying" : "encoding");
+        copying = copy;
+        form.show();
+        EXPECT_EQ(form.chkEvenLoudness->isEnabled(), !copy);
+        EXPECT_EQ(form.labEvenLoudness->isVisible(), copy);
+        EXPECT_TRUE(form.chkEvenLoudness->isChecked());
+        EXPECT_TRUE(form.preferences().evenLoudness);
+        form.btnCancel->click();
+    }
+    EXPECT_EQ(form.labEvenLoudness->text(),
+              "Does not apply while the videos are kept as they are.");
+    // The line stays within the dialog, under the box and above the buttons.
+    EXPECT_LE(form.labEvenLoudness->geometry().right(), form.width());
+    EXPECT_GE(form.labEvenLoudness->y(), form.chkEvenLoudness->geometry().bottom());
+    EXPECT_LE(form.labEvenLoudness->geometry().bottom(), form.btnOK->y());
+}
+
 // Without a main window: the dialog reads and changes the outside only through its links.
 TEST(SettingsFormLinksTest, UsesItsLinksAndOwner) {
     fake::Platform fakes;

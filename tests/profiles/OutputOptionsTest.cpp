@@ -467,11 +467,19 @@ TEST(ShippedProfileOptions, RenderExactlyTheTextTheyRendered) {
         EXPECT_EQ(rendered.conversionSize, columns[4]);
         EXPECT_EQ(profiles::BuildOutputOptions(*fields, profilePath(columns[0])).frameRate, "30");
     }
-    // Every profile that ships is in the table.
+    // Every profile that ships is in the table, but the copy, which encodes nothing: its options
+    // are the copy's whatever is chosen (CopyOptions).
     for (const QString &file :
-         QDir(shippedProfilesFolder()).entryList({"*.bpf"}, QDir::Files, QDir::Name))
-        EXPECT_TRUE(profilesSeen.contains(QFileInfo(file).completeBaseName()))
-            << file.toStdString();
+         QDir(shippedProfilesFolder()).entryList({"*.bpf"}, QDir::Files, QDir::Name)) {
+        const QString profile = QFileInfo(file).completeBaseName();
+        if (profiles::IsCopyType(profiles::ReadProfileType(profilePath(profile)))) {
+            EXPECT_EQ(profiles::RenderOutputOptions(
+                          profiles::BuildOutputOptions(OutputFields{}, profilePath(profile))),
+                      QStringList({"-ovc", "copy", "-oac", "copy"}));
+            continue;
+        }
+        EXPECT_TRUE(profilesSeen.contains(profile)) << file.toStdString();
+    }
 }
 
 // --- The options as a value ----------------------------------------------------------------------
@@ -742,6 +750,86 @@ const ChoiceCase kChoiceCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Profile, ChoiceTest, ::testing::ValuesIn(kChoiceCases));
+
+// A profile of the copy type gives the copy's options alone, whatever its lists and the
+// settings hold, and keeps them through Start's choices; the type is read afresh, in any case.
+TEST(CopyOptions, AreCopyForPicturesAndSoundAndNothingElse) {
+    ProfileFolder folder;
+    const QStringList copy{"-ovc", "copy", "-oac", "copy"};
+    for (const char *type : {"copy", "Copy", "COPY"}) {
+        SCOPED_TRACE(type);
+        const QString path =
+            folder.write("keep.bpf", QByteArray("[Main]\nType=") + type + "\n" + kTodayProfile);
+        OutputFields fields;
+        fields.vcodec = 0;
+        fields.videoSize = 1;
+        fields.vbitrateEntry = 2;
+        fields.vbitrate = "Auto";
+        fields.frameRate = 1;
+        const profiles::OutputOptions options = profiles::BuildOutputOptions(fields, path);
+        EXPECT_TRUE(options.copy);
+        EXPECT_EQ(profiles::RenderOutputOptions(options), copy);
+        const profiles::OutputOptions resolved = profiles::ResolveChoices(options, kCamera);
+        EXPECT_EQ(resolved, options);
+        EXPECT_EQ(profiles::RenderOutputOptions(resolved), copy);
+    }
+    // Another type, or none, re-encodes.
+    for (const QByteArray &main :
+         {QByteArray("[Main]\nType=mp4\n"), QByteArray("[Main]\nType=copyx\n"), QByteArray()}) {
+        const QString path = folder.write("other.bpf", main + kTodayProfile);
+        OutputFields fields;
+        fields.acodecText = "PCM";
+        const profiles::OutputOptions options = profiles::BuildOutputOptions(fields, path);
+        EXPECT_FALSE(options.copy) << main.toStdString();
+        EXPECT_EQ(profiles::RenderOutputOptions(options).mid(0, 2), QStringList({"-ovc", "lavc"}));
+    }
+}
+
+struct CopyTypeCase {
+    const char *name;
+    const char *container;  // as libmediainfo names it
+    const char *profile;
+    const char *file;
+    const char *type;
+};
+
+std::ostream &operator<<(std::ostream &os, const CopyTypeCase &c) {
+    return os << c.name;
+}
+
+class CopyTypeTest : public ::testing::TestWithParam<CopyTypeCase> {};
+
+TEST_P(CopyTypeTest, FollowsTheFirstVideo) {
+    const CopyTypeCase &c = GetParam();
+    EXPECT_EQ(profiles::CopyOutputType(c.container, c.profile, c.file), c.type);
+}
+
+// The containers and profiles as libmediainfo 23.04 reports them for files made by ffmpeg.
+const CopyTypeCase kCopyTypes[] = {
+    {"MP4", "MPEG-4", "Base Media", "/v/a.mp4", "mp4"},
+    {"M4V", "MPEG-4", "", "/v/a.m4v", "mp4"},
+    {"3GP", "MPEG-4", "3GPP Media Release 6 Basic", "/v/a.3gp", "mp4"},
+    {"MOV", "MPEG-4", "QuickTime", "/v/a.mov", "mov"},
+    {"MOV whatever its name", "MPEG-4", "QuickTime", "/v/a.mp4", "mov"},
+    {"MKV", "Matroska", "", "/v/a.mkv", "mkv"},
+    {"WebM", "WebM", "", "/v/a.webm", "webm"},
+    {"MPEG-TS", "MPEG-TS", "", "/v/a.ts", "mkv"},
+    {"AVI", "AVI", "OpenDML", "/v/a.avi", "mkv"},
+    {"MPEG-PS", "MPEG-PS", "", "/v/a.mpg", "mkv"},
+    {"Flash", "Flash Video", "", "/v/a.flv", "mkv"},
+    {"the container's name alone decides", "Matroska", "", "/v/a.mp4", "mkv"},
+    {"unknown: an MP4 name", "", "", "/v/Clip.MP4", "mp4"},
+    {"unknown: an M4V name", "", "", "/v/a.m4v", "mp4"},
+    {"unknown: a 3GP name", "", "", "/v/a.3gp", "mp4"},
+    {"unknown: a MOV name", "", "", "/v/a.mov", "mov"},
+    {"unknown: a WebM name", "", "", "/v/a.webm", "webm"},
+    {"unknown: an MKV name", "", "", "/v/a.mkv", "mkv"},
+    {"unknown: another name", "", "", "/v/a.avi", "mkv"},
+    {"unknown: no extension", "", "", "/v/mp4", "mkv"},
+    {"no video at all", "", "", "", "mkv"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Profile, CopyTypeTest, ::testing::ValuesIn(kCopyTypes));
 
 // What "Auto" gives: 1080p60 H.264 about 12 Mbit/s, 640x480 at 30 about 1.2 Mbit/s; VP9 a third
 // less, the older codecs half as much again; never above what the lists offer.

@@ -438,6 +438,9 @@ const TypeCase kTypeCases[] = {
     {"TypeMissing", "[Main]\n", ".avi"},
     {"CapitalsKept", "[Main]\nType=MP4\n", ".MP4"},
     {"TypeEmpty", "[Main]\nType=\n", "."},
+    // The copy's type follows the first video, which the dialog does not know.
+    {"CopyHoldsAnyCodec", "[Main]\nType=copy\n", ".mkv"},
+    {"CopyInCapitals", "[Main]\nType=COPY\n", ".mkv"},
 };
 
 INSTANTIATE_TEST_SUITE_P(OutputSettings,
@@ -603,6 +606,51 @@ TEST_F(OutputSettingsTest, CodeThatSetsTheBoxesLeavesTheDescriptionAlone) {
 }
 
 // --- Showing and closing ---------------------------------------------------------------------
+
+// A profile that copies: no choice applies, and the dialog says so; OK checks nothing; the next
+// profile that encodes offers every choice again.
+TEST_F(OutputSettingsTest, ACopyDisablesEveryChoiceAndSaysWhy) {
+    QByteArray copy = kProfile;
+    copy.replace("Type=mpg", "Type=copy");
+    const QString copyProfile = m_folder.write("Keep.bpf", copy);
+    const QString why = "The videos are copied as they are: nothing here applies.";
+    const auto choices = [this] {
+        QList<QWidget *> widgets;
+        for (QComboBox *box : m_form.findChildren<QComboBox *>())
+            widgets << box;
+        for (QLabel *label : m_form.findChildren<QLabel *>())
+            widgets << label;
+        for (QWidget *widget : std::initializer_list<QWidget *>{
+                 m_form.rdbSelectSize, m_form.rdbManualSize, m_form.edtWidth, m_form.edtHeight})
+            widgets << widget;
+        return widgets;
+    };
+
+    ASSERT_NO_FATAL_FAILURE(loadAndShow());
+    EXPECT_FALSE(m_form.copying());
+    for (QWidget *choice : choices())
+        EXPECT_TRUE(choice->isEnabled()) << choice->objectName().toStdString();
+
+    m_form.LoadProfile(copyProfile);
+    EXPECT_TRUE(m_form.copying());
+    for (QWidget *choice : choices())
+        EXPECT_FALSE(choice->isEnabled()) << choice->objectName().toStdString();
+    EXPECT_EQ(description(), why);
+    EXPECT_TRUE(m_form.btnOK->isEnabled());
+    EXPECT_TRUE(m_form.btnCancel->isEnabled());
+    EXPECT_EQ(options(), QStringList({"-ovc", "copy", "-oac", "copy"}));
+    // A text no check would pass is no matter: nothing of it reaches the encoder.
+    m_form.cmbVbitrate->setEditText("fast");
+    m_form.btnOK->click();
+    EXPECT_EQ(messageCount(), 0);
+    EXPECT_FALSE(m_form.isVisible());
+
+    ASSERT_NO_FATAL_FAILURE(loadAndShow());
+    EXPECT_FALSE(m_form.copying());
+    for (QWidget *choice : choices())
+        EXPECT_TRUE(choice->isEnabled()) << choice->objectName().toStdString();
+    EXPECT_NE(description(), why);
+}
 
 TEST_F(OutputSettingsTest, MainWindowIsDisabledWhileTheDialogShows) {
     struct Way {

@@ -72,14 +72,35 @@ std::vector<std::string> toStd(const QStringList &list) {
     return result;
 }
 
+// The profile that copies: it encodes nothing, so none of the table's checks apply to it.
+const char kCopyProfile[] = "Keep as they are (no re-encoding)";
+
 TEST(ShippedProfiles, EveryInstalledProfileIsKnownHere) {
     const QStringList installed =
         QDir(appFolder() + "Profiles").entryList({"*.bpf"}, QDir::Files, QDir::Name);
     QStringList expected;
     for (const Shipped &s : kShipped)
         expected.append(QString::fromUtf8(s.name) + ".bpf");
+    expected.append(QString::fromUtf8(kCopyProfile) + ".bpf");
     expected.sort();
     EXPECT_EQ(installed, expected);
+}
+
+// As it ships, the copy loads with nothing to choose, passes OK, and copies.
+TEST(ShippedProfiles, TheCopyProfileCopies) {
+    const QString path = profiles::ProfileFile(appFolder(), QString::fromUtf8(kCopyProfile));
+    fake::Dialogs dialogs;
+    TopSettingForm form(nullptr, dialogs);
+    form.LoadProfile(path);
+    ASSERT_EQ(form.profileFile(), path);
+    EXPECT_TRUE(form.copying());
+    EXPECT_EQ(form.outputExt(), ".mkv");
+    EXPECT_EQ(profiles::RenderOutputOptions(profiles::BuildOutputOptions(form.fields(), path)),
+              QStringList({"-ovc", "copy", "-oac", "copy"}));
+    form.show();
+    form.btnOK->click();
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_FALSE(form.isVisible());
 }
 
 class ShippedProfileTest : public ::testing::TestWithParam<Shipped> {
