@@ -11,7 +11,9 @@
 //   WORK_FOLDER   emptied and used for the application folder copy, temp files and outputs
 //   TIMER         the encoder timer, which stands as the copy's "asapi.dll" and logs each run
 //   MODE          "two-phases" (the default) or "one-pass"
-//   PROFILE       the shipped profile of the job, "AVI (MPEG-4 and AC-3)" by default, as it ships
+//   PROFILE       the shipped profile of the job, "AVI (MPEG-4 and AC-3)" by default, as it ships;
+//                 the profile that keeps the videos as they are joins in one run whatever the
+//                 mode, against ffmpeg's concat copy of the same clips
 //   OPTIONS       --target R: the ratio to ffmpeg to stay at or below (1.3 in two phases, 1.0
 //                 in one pass by default); --memory-target R: the encoder's peak memory to
 //                 ffmpeg's to stay at or below, not judged by default; --no-loudness: leave out
@@ -53,6 +55,11 @@ extern char **environ;
 namespace {
 
 const QString kDefaultProfile = QStringLiteral("AVI (MPEG-4 and AC-3)");
+
+// True for the options of the profile that keeps the videos as they are.
+bool IsCopy(const QStringList &options) {
+    return options == QStringList{"-ovc", "copy", "-oac", "copy"};
+}
 
 qint64 nowNs() {
     timespec ts;
@@ -227,7 +234,8 @@ public:
             fail("no profile " + m_profile);
         form.cmbProfile->setCurrentIndex(profile);
         form.cmbProfileChange();
-        m_outputExt = form.opSettingForm->outputExt();
+        // The job's own type: the profile's, or the first clip's where the profile copies.
+        m_outputExt = form.jobInputs().outputExt;
         const QString output = m_out + "joined" + m_outputExt;
         QFile::remove(output);
         form.edtOutputFile->setText(output);
@@ -258,7 +266,9 @@ public:
                 said += "\n  " + message.caption + ": " + message.text;
             fail("the job did not complete:" + said);
         }
-        const std::size_t expectedRuns = m_onePass ? 1 : std::size_t(m_clips.size()) + 1;
+        // A copy is one run whatever the one-pass setting.
+        const bool single = m_onePass || IsCopy(figures.options);
+        const std::size_t expectedRuns = single ? 1 : std::size_t(m_clips.size()) + 1;
         if (runs.size() != expectedRuns)
             fail(QStringLiteral("%1 encoder runs logged, expected %2")
                      .arg(runs.size())
@@ -390,6 +400,17 @@ std::optional<QString> subOption(const QString &list, const QString &key) {
             return item.section('=', 1);
     }
     return std::nullopt;
+}
+
+// ffmpeg's copy of the same clips: its concat demuxer over a list of them, every stream copied.
+QStringList concatCopyArguments(const QStringList &clips, const QString &listFile) {
+    QFile list(listFile);
+    if (!list.open(QIODevice::WriteOnly))
+        fail("cannot write " + listFile);
+    for (const QString &clip : clips)
+        list.write("file '" + QFile::encodeName(clip) + "'\n");
+    return {"-nostdin", "-v", "error", "-y", "-f", "concat", "-safe", "0",
+            "-i", listFile, "-map", "0", "-c", "copy"};
 }
 
 // ffmpeg's arguments for the same join: every input fitted into the frame the way the encoder
@@ -556,7 +577,10 @@ int main(int argc, char **argv) {
         // The first run is the job's: ffmpeg takes the options it passed to its joining run.
         if (run % 2 == 0) {
             pair.job = bench.runJob(false);
-            peer = peerArguments(bench.clips(), pair.job.options, pair.job.frameRate);
+            peer = IsCopy(pair.job.options)
+                       ? concatCopyArguments(bench.clips(),
+                                             QString::fromLocal8Bit(argv[3]) + "/concat.txt")
+                       : peerArguments(bench.clips(), pair.job.options, pair.job.frameRate);
             pair.even = loudness ? bench.runJob(true) : pair.job;
             pair.peer = bench.runPeer(peer);
         } else {
@@ -607,10 +631,17 @@ int main(int argc, char **argv) {
     std::printf(
         "job (%s): %d clips, %.1f s in all, profile \"%s\", median of %d runs, alternating "
         "(load average %s before, %s after)\n",
-        onePass ? "one pass" : "two phases", int(bench.clips().size()), total, qPrintable(profile),
+        IsCopy(mid.job.options) ? "copy"
+        : onePass               ? "one pass"
+                                : "two phases",
+        int(bench.clips().size()), total, qPrintable(profile),
         runs, qPrintable(loadBefore), qPrintable(loadAverage()));
-    std::printf("  conversion size %s at %s; joining options:%s\n", qPrintable(mid.job.frameSize),
-                qPrintable(mid.job.frameRate), qPrintable(" " + mid.job.options.join(' ')));
+    if (IsCopy(mid.job.options))
+        std::printf("  joining options: %s\n", qPrintable(mid.job.options.join(' ')));
+    else
+        std::printf("  conversion size %s at %s; joining options:%s\n",
+                    qPrintable(mid.job.frameSize), qPrintable(mid.job.frameRate),
+                    qPrintable(" " + mid.job.options.join(' ')));
     std::printf(
         "  splicora job (Start to its return)  %7.2f s  conversion %6.2f s, joining %6.2f s\n",
         mid.job.wall, mid.job.conversion, mid.job.joining);
