@@ -409,8 +409,8 @@ QStringList concatCopyArguments(const QStringList &clips, const QString &listFil
         fail("cannot write " + listFile);
     for (const QString &clip : clips)
         list.write("file '" + QFile::encodeName(clip) + "'\n");
-    return {"-nostdin", "-v", "error", "-y", "-f", "concat", "-safe", "0",
-            "-i", listFile, "-map", "0", "-c", "copy"};
+    return {"-nostdin", "-v", "error",  "-y",   "-f", "concat", "-safe",
+            "0",        "-i", listFile, "-map", "0",  "-c",     "copy"};
 }
 
 // ffmpeg's arguments for the same join: every input fitted into the frame the way the encoder
@@ -634,8 +634,8 @@ int main(int argc, char **argv) {
         IsCopy(mid.job.options) ? "copy"
         : onePass               ? "one pass"
                                 : "two phases",
-        int(bench.clips().size()), total, qPrintable(profile),
-        runs, qPrintable(loadBefore), qPrintable(loadAverage()));
+        int(bench.clips().size()), total, qPrintable(profile), runs, qPrintable(loadBefore),
+        qPrintable(loadAverage()));
     if (IsCopy(mid.job.options))
         std::printf("  joining options: %s\n", qPrintable(mid.job.options.join(' ')));
     else
