@@ -97,7 +97,7 @@ std::unique_ptr<TSettingForm> TMainForm::makeSettingForm() {
     links.chooseOutputFile = [this](QWidget *parent, const QString &current) {
         return runSaveDialog1(parent, current);
     };
-    links.copying = [this] { return outputSettings().copying(); };
+    links.videosKeptAsTheyAre = [this] { return outputSettings().copying(); };
     return std::make_unique<TSettingForm>(this, std::move(links));
 }
 

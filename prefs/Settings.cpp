@@ -183,7 +183,7 @@ void TSettingForm::FormCreate() {
 
 void TSettingForm::FormShow() {
     edtOutputFile->setText(m_links.outputFile());
-    const bool copying = m_links.copying && m_links.copying();
+    const bool copying = m_links.videosKeptAsTheyAre && m_links.videosKeptAsTheyAre();
     chkEvenLoudness->setEnabled(!copying);
     labEvenLoudness->setVisible(copying);
 

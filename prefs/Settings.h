@@ -43,7 +43,7 @@ public:
             chooseOutputFile;
         // Whether the selected profile joins the videos as they are: even loudness does not
         // apply then, and its check box says so. None: it always applies.
-        std::function<bool()> copying;
+        std::function<bool()> videosKeptAsTheyAre;
     };
 
     // Reads [Main] of links.preferencesFile into the controls.

@@ -416,7 +416,7 @@ TEST(SettingsFormLinksTest, EvenLoudnessDoesNotApplyWhileCopying) {
     links.outputFile = [] { return QString(); };
     links.setOutputFile = [](const QString &) {};
     links.chooseOutputFile = [](QWidget *, const QString &) { return std::optional<QString>(); };
-    links.copying = [&] { return copying; };
+    links.videosKeptAsTheyAre = [&] { return copying; };
     TSettingForm form(&owner, links);
 
     for (const bool copy : {false, true, false}) {
