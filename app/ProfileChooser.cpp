@@ -3,6 +3,7 @@
 #include "base/Program.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "profiles/Profile.h"
 #include "profiles/ProfileList.h"
 
 #include <QComboBox>
@@ -33,8 +34,13 @@ void ProfileChooser::List() {
         if (!own)
             unlisted(userFolder);
     }
+    const auto copies = [](const profiles::ProfileChoice &choice) {
+        return profiles::IsCopyType(profiles::ReadProfileType(choice.file));
+    };
     for (const profiles::ProfileChoice &choice :
-         profiles::MergeProfiles(shippedFolder, shipped.valueOr({}), userFolder, own.valueOr({})))
+         profiles::CopyingLast(profiles::MergeProfiles(shippedFolder, shipped.valueOr({}),
+                                                       userFolder, own.valueOr({})),
+                               copies))
         m_box->addItem(choice.name, choice.file);
     m_box->setCurrentIndex(-1);
 }

@@ -28,6 +28,13 @@ QList<ProfileChoice> MergeProfiles(const QString &shippedFolder,
     return choices;
 }
 
+QList<ProfileChoice> CopyingLast(QList<ProfileChoice> choices,
+                                 const std::function<bool(const ProfileChoice &)> &copies) {
+    std::stable_partition(choices.begin(), choices.end(),
+                          [&](const ProfileChoice &choice) { return !copies(choice); });
+    return choices;
+}
+
 int ProfileIndexToSelect(int storedIndex, int profileCount) {
     return storedIndex >= 0 && storedIndex < profileCount ? storedIndex : -1;
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The profiles the main window offers: the shipped ones and the user's own.
 namespace profiles {
 
@@ -22,6 +24,13 @@ QList<ProfileChoice> MergeProfiles(const QString &shippedFolder,
                                    const QStringList &shippedFiles,
                                    const QString &userFolder,
                                    const QStringList &userFiles);
+
+// The choices with those that keep the videos as they are (copies(choice)) moved after those
+// that encode, each part in its own order. The list is remembered by its place, so a profile that
+// copies, shipped later than the others, must not shift them: a window remembered on "MP4" from
+// before still opens on it.
+QList<ProfileChoice> CopyingLast(QList<ProfileChoice> choices,
+                                 const std::function<bool(const ProfileChoice &)> &copies);
 
 // The entry of the profile list to select for a remembered index: the index itself when the list
 // has such an entry, otherwise -1 (no entry selected).

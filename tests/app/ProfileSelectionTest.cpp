@@ -67,11 +67,12 @@ TEST_P(MainJobStoredProfileTest, StartUpSelectsAndLoadsIt) {
     EXPECT_TRUE(m_fakes.dialogs->messages.empty()) << messageTexts().join('\n').toStdString();
 }
 
-// The shipped profiles in name order, whatever the letters' case: 0 is ASF, 4 the copy (".mkv"
-// before any row), 7 is MP4, 11 is WMV after WebM, and there is no 12.
+// The shipped profiles in name order, whatever the letters' case, and the copy after them: 0 is
+// ASF, 6 is MP4 and 10 is WMV after WebM, as before the copy shipped; 11 is the copy (".mkv"
+// before any row), and there is no 12.
 const StoredProfileCase kStoredProfiles[] = {
-    {"First", 0, 0, ".asf"},  {"Copy", 4, 4, ".mkv"},     {"Inside", 7, 7, ".mp4"},
-    {"Last", 11, 11, ".wmv"}, {"JustBeyond", 12, -1, ""}, {"Negative", -1, -1, ""},
+    {"First", 0, 0, ".asf"},  {"Inside", 6, 6, ".mp4"},   {"Last", 10, 10, ".wmv"},
+    {"Copy", 11, 11, ".mkv"}, {"JustBeyond", 12, -1, ""}, {"Negative", -1, -1, ""},
 };
 INSTANTIATE_TEST_SUITE_P(Table,
                          MainJobStoredProfileTest,

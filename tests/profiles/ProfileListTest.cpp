@@ -61,6 +61,32 @@ const MergeCase kMergeCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Rules, MergeProfilesRule, ::testing::ValuesIn(kMergeCases));
 
+// Profiles that copy go last, each part keeping its order, so that the encoding profiles keep the
+// places the preferences remember them by.
+TEST(CopyingLast, MovesTheCopyingProfilesAfterTheOthersKeepingEachPartsOrder) {
+    const auto choices = [](const QStringList &names) {
+        QList<ProfileChoice> list;
+        for (const QString &name : names)
+            list.append({name, kShipped + name + ".bpf"});
+        return list;
+    };
+    const auto copies = [](const ProfileChoice &c) { return c.name.startsWith("Keep"); };
+    const struct {
+        QStringList in;
+        QStringList out;
+    } kCases[] = {
+        {{"ASF", "FLV", "Keep as they are", "MKV", "MP4", "WebM"},
+         {"ASF", "FLV", "MKV", "MP4", "WebM", "Keep as they are"}},
+        {{"Keep 1", "AVI", "Keep 2", "MP4"}, {"AVI", "MP4", "Keep 1", "Keep 2"}},
+        {{"AVI", "MP4"}, {"AVI", "MP4"}},
+        {{"Keep"}, {"Keep"}},
+        {{}, {}},
+    };
+    for (const auto &c : kCases)
+        EXPECT_EQ(profiles::CopyingLast(choices(c.in), copies), choices(c.out))
+            << c.in.join(", ").toStdString();
+}
+
 TEST(ProfileIndexToSelect, StoredIndexOutsideTheListSelectsNothing) {
     const struct {
         int stored;
