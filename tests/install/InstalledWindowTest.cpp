@@ -164,14 +164,18 @@ TEST_F(InstalledProgram, FindsItsFilesAndKeepsTheUsersInTheHome) {
     EXPECT_EQ(form->ltvTask->topLevelItem(0)->text(0), spaced);
     EXPECT_EQ(form->ltvTask->topLevelItem(1)->text(0), media::path("job/mpeg2_mp2.mpg"));
 
-    // The shipped profiles and the user's new one, in name order; one "MPG (MPEG-1)", the user's.
+    // The shipped profiles and the user's new one, in name order, and the one that copies last;
+    // one "MPG (MPEG-1)", the user's.
+    const QString copying = QStringLiteral("Keep as they are (no re-encoding)");
     QStringList expected;
     for (const QString &file : QDir(installed("share/splicora/Profiles"))
                                    .entryList({QStringLiteral("*.bpf")}, QDir::Files))
         expected.append(platform::RemoveFileExt(file));
     ASSERT_GE(expected.size(), 9);
+    ASSERT_TRUE(expected.removeOne(copying));
     expected.append(QStringLiteral("Tiny MPG"));
     std::sort(expected.begin(), expected.end(), platform::LessIgnoringCase);
+    expected.append(copying);
     EXPECT_EQ(profileNames(*form), expected);
     const int mpg = form->cmbProfile->findText(QStringLiteral("MPG (MPEG-1)"));
     const int tiny = form->cmbProfile->findText(QStringLiteral("Tiny MPG"));
