@@ -19,8 +19,8 @@ struct OutputFormats {
 // The muxer name that the output file's extension names; AVI for anything else.
 std::string containerForPath(const std::string &path);
 
-// Whether the container holds the codec, as its muxer says or, for the MPEG program streams that
-// say nothing, as their specification lists.
+// Whether the container holds the codec, as its muxer says or, for the MPEG program streams whose
+// muxer says nothing, by the codecs those streams are defined to carry.
 bool containerCarries(const AVOutputFormat *format, AVCodecID id);
 
 Expected<OutputFormats> chooseFormats(const EncodeOptions &options);

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -143,6 +144,9 @@ TEST_P(ProbeQueueWorkers, GoesAtOnceWhileAProbeHangsAndItsWorkersEndOnTheirOwn) 
 
 INSTANTIATE_TEST_SUITE_P(Workers, ProbeQueueWorkers, testing::Values(1, 2, 4));
 
+// Set by the test's own exit handler, which runs once the program has begun to end.
+std::atomic<bool> g_exiting{false};
+
 // A window closed during an add leaves a worker inside its probe; the program's end waits for it
 // instead of unloading libmediainfo under it.
 TEST(ProbeQueueExit, TheProgramEndsOnlyOnceTheProbesUnderWayHaveReturned) {
@@ -154,16 +158,21 @@ TEST(ProbeQueueExit, TheProgramEndsOnlyOnceTheProbesUnderWayHaveReturned) {
     EXPECT_EXIT(
         {
             std::atomic<bool> entered{false};
+            // The probe returns only once the program is ending: it is under way when the end
+            // begins, whatever the machine's speed.
             auto queue = std::make_unique<ProbeQueue>(
                 QStringList{media::withSound()}, 1, [&entered, mark](const QString &file) {
                     entered = true;
-                    std::this_thread::sleep_for(300ms);
+                    while (!g_exiting)
+                        std::this_thread::yield();
                     Result<ProbeAnswer> answer = ProbeMedia(file);
                     QFile(mark).open(QIODevice::WriteOnly);
                     return answer;
                 });
             while (!entered)
                 std::this_thread::yield();
+            // Registered after the queue's own handler, so it runs before that one waits.
+            std::atexit([] { g_exiting = true; });
             queue.reset();
             std::exit(0);
         },
