@@ -201,5 +201,64 @@ TEST_P(Trimmed, StartsAndEndsWithinOneFrameOfEachCut) {
 
 INSTANTIATE_TEST_SUITE_P(Encoder, Trimmed, ::testing::ValuesIn(kCases));
 
+struct CopyCase {
+    const char *name;
+    std::vector<Span> spans;
+    const char *extension;
+};
+
+std::ostream &operator<<(std::ostream &os, const CopyCase &c) {
+    return os << c.name;
+}
+
+const CopyCase kCopyCases[] = {
+    {"two spans into mp4", {{2.2, 3}, {4.05, 1.2}}, ".mp4"},
+    {"on a key frame, to the end, then from the start into mkv", {{6, -1}, {0, 0.5}}, ".mkv"},
+};
+
+class CopiedTrimmed : public ::testing::TestWithParam<CopyCase> {};
+
+// Packets are not cut inside: each clip starts at the key frame at or before its start and ends
+// with its last picture before its end.
+TEST_P(CopiedTrimmed, StartsAtTheKeyFrameAtOrBeforeEachCut) {
+    const CopyCase &c = GetParam();
+    TempDir out;
+    const auto output = out / (std::string("movie") + c.extension);
+    std::vector<std::string> args;
+    for (const Span &span : c.spans) {
+        for (const std::string &arg : span.args())
+            args.push_back(arg);
+        args.push_back(media("counter.mp4").string());
+    }
+    for (const char *arg : {"-o", "", "-ovc", "copy", "-oac", "copy"})
+        args.push_back(arg);
+    args[args.size() - 5] = output.string();
+    RunResult run = runEncoder(args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    const std::vector<int> numbers = pictureNumbers(output);
+    const ffprobe::Chapters chapters = ffprobe::chapters(QString::fromStdString(output.string()));
+    ASSERT_EQ(chapters.error, "");
+    ASSERT_EQ(chapters.list.size(), c.spans.size());
+    int joint = 0;
+    for (size_t i = 0; i < c.spans.size(); ++i) {
+        const Span &span = c.spans[i];
+        SCOPED_TRACE("span " + std::to_string(i));
+        const int key = span.firstFrame() / kRate * kRate;
+        const int last =
+            span.length < 0
+                ? kClipFrames - 1
+                : static_cast<int>(std::ceil((span.start + span.length) * kRate - 1e-6)) - 1;
+        ASSERT_LT(static_cast<size_t>(joint + last - key), numbers.size());
+        EXPECT_EQ(numbers[joint], key);
+        EXPECT_EQ(numbers[joint + last - key], last);
+        EXPECT_NEAR(chapters.list[i].start, joint / double(kRate), kOneFrame);
+        joint += last - key + 1;
+    }
+    EXPECT_EQ(numbers.size(), static_cast<size_t>(joint));
+}
+
+INSTANTIATE_TEST_SUITE_P(Encoder, CopiedTrimmed, ::testing::ValuesIn(kCopyCases));
+
 }  // namespace
 }  // namespace asapi::test
