@@ -61,6 +61,14 @@ std::vector<double> beepStarts(const std::filesystem::path &file) {
     return starts;
 }
 
+// The progress runs over the cut spans: its last line is at the whole, not at a part of the
+// clips' uncut length.
+void expectProgressToTheEnd(const std::string &out) {
+    const std::vector<std::string> lines = progressLines(out);
+    ASSERT_FALSE(lines.empty()) << out;
+    EXPECT_NE(lines.back().find("(100%)"), std::string::npos) << lines.back();
+}
+
 // The part of the clip that one input keeps: from `start` seconds, `length` long (below 0: to the
 // clip's end).
 struct Span {
@@ -148,6 +156,7 @@ TEST_P(Trimmed, StartsAndEndsWithinOneFrameOfEachCut) {
                 args.push_back(arg);
             RunResult run = runEncoder(args);
             ASSERT_EQ(run.exitCode, 0) << run.err;
+            ASSERT_NO_FATAL_FAILURE(expectProgressToTheEnd(run.out));
             inputs.push_back(intermediate);
         }
     } else {
@@ -163,6 +172,7 @@ TEST_P(Trimmed, StartsAndEndsWithinOneFrameOfEachCut) {
     if (!conversionOnly) {
         RunResult run = runEncoder(joinArgs(inputs, output.string(), c.options));
         ASSERT_EQ(run.exitCode, 0) << run.err;
+        ASSERT_NO_FATAL_FAILURE(expectProgressToTheEnd(run.out));
     }
 
     const std::vector<int> numbers = pictureNumbers(result);
@@ -235,6 +245,7 @@ TEST_P(CopiedTrimmed, StartsAtTheKeyFrameAtOrBeforeEachCut) {
     args[args.size() - 5] = output.string();
     RunResult run = runEncoder(args);
     ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_NO_FATAL_FAILURE(expectProgressToTheEnd(run.out));
 
     const std::vector<int> numbers = pictureNumbers(output);
     const ffprobe::Chapters chapters = ffprobe::chapters(QString::fromStdString(output.string()));
