@@ -242,6 +242,11 @@ Status Copier::writeCut(size_t clip, size_t stream, AVPacket *packet, const AVSt
             if (!held)
                 return Failure{"cannot read '" + m_options.inputs[clip] + "': out of memory"};
             m_waiting.push_back({stream, from, std::move(held)});
+            // Sound this far before a key frame that has not come yet would be left out anyway;
+            // a stream whose key frames are never marked keeps the memory bounded so.
+            constexpr size_t kMostWaiting = 4096;
+            if (m_waiting.size() > kMostWaiting)
+                m_waiting.pop_front();
             return {};
         }
         case CopyCut::Verdict::Keep:
@@ -251,7 +256,7 @@ Status Copier::writeCut(size_t clip, size_t stream, AVPacket *packet, const AVSt
         startClip(av_rescale_q(m_cut->start(), m_cut->startBase(), m_timeBase));
         if (auto status = writePacket(clip, stream, packet); !status)
             return status;
-        std::vector<Waiting> waiting = std::move(m_waiting);
+        std::deque<Waiting> waiting = std::move(m_waiting);
         m_waiting.clear();
         for (Waiting &held : waiting)
             if (auto status = writeCut(clip, held.stream, held.packet.get(), held.from); !status)

@@ -3,6 +3,7 @@
 // packet, so that memory stays flat however long the clips.
 #pragma once
 
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,7 +64,7 @@ private:
         const AVStream *from;
         AVPacketUPtr packet;
     };
-    std::vector<Waiting> m_waiting;
+    std::deque<Waiting> m_waiting;
     int64_t m_pictures = 0;
 
     AVOutputFormatContextUPtr m_muxer;
