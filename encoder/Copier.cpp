@@ -85,7 +85,10 @@ Status Copier::prepare() {
             return Failure{source.error()};
         m_sources.push_back(std::move(source.value()));
         m_titles.push_back(input->info().sourceName);
-        m_totalSeconds += input->info().durationSeconds;
+        const Trim trim = m_sources.size() <= m_options.trims.size()
+                              ? m_options.trims[m_sources.size() - 1]
+                              : Trim{};
+        m_totalSeconds += trimmedEnds({input->info().durationSeconds, -1, 0}, trim).video;
         if (!m_first)
             m_first.emplace(std::move(input.value()));
     }
@@ -170,9 +173,20 @@ Status Copier::copyClip(size_t clip) {
         format->streams[streams[s]]->discard = AVDISCARD_DEFAULT;
     }
     const CopySource &source = m_sources[clip];
-    m_timeline.startClip(
-        source.hasOrigin ? av_rescale_q(source.origin, source.originBase, m_timeBase) : 0);
-    m_joints.push_back(m_timeline.clipStart());
+    const Trim trim = clip < m_options.trims.size() ? m_options.trims[clip] : Trim{};
+    m_cut.reset();
+    m_waiting.clear();
+    if (trim.cuts()) {
+        // The clip starts where its cut does, which its first packets tell.
+        const bool pictures = std::any_of(streams.begin(), streams.end(), [&](int index) {
+            return format->streams[index]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO;
+        });
+        m_cut.emplace(trim, input->startMicros(), pictures);
+        input->cutAt(trim.start);
+    } else {
+        startClip(source.hasOrigin ? av_rescale_q(source.origin, source.originBase, m_timeBase)
+                                   : 0);
+    }
     m_placed.assign(streams.size(), false);
     m_offsets.assign(streams.size(), 0);
     m_missingDts.clear();
@@ -187,18 +201,69 @@ Status Copier::copyClip(size_t clip) {
             return status;
         ReadResult read = input->read(packet.get());
         // A cut file simply ends early: what came before is kept.
-        if (read.status == ReadStatus::End)
+        if (read.status == ReadStatus::End) {
+            // A cut that keeps nothing still has its place, where the clip before ends.
+            if (m_cut && !m_cut->started())
+                startClip(m_timeline.end());
             return {};
+        }
         if (read.status == ReadStatus::Failed)
             return Failure{read.reason};
         const int s = position[packet->stream_index];
         Status status;
-        if (s >= 0)
+        if (s >= 0 && m_cut)
+            status = writeCut(clip, static_cast<size_t>(s), packet.get(),
+                              format->streams[packet->stream_index]);
+        else if (s >= 0)
             status = writePacket(clip, static_cast<size_t>(s), packet.get());
         av_packet_unref(packet.get());
         if (!status)
             return status;
     }
+}
+
+void Copier::startClip(int64_t origin) {
+    m_timeline.startClip(origin);
+    m_joints.push_back(m_timeline.clipStart());
+}
+
+Status Copier::writeCut(size_t clip, size_t stream, AVPacket *packet, const AVStream *from) {
+    auto judge = [&](const AVPacket *p) {
+        const bool video = from->codecpar->codec_type == AVMEDIA_TYPE_VIDEO;
+        return m_cut->judge({video, (p->flags & AV_PKT_FLAG_KEY) != 0, p->pts, p->dts,
+                             std::max<int64_t>(p->duration, 0), from->time_base});
+    };
+    const bool startedBefore = m_cut->started();
+    switch (judge(packet)) {
+        case CopyCut::Verdict::Drop:
+            return {};
+        case CopyCut::Verdict::Wait: {
+            AVPacketUPtr held(av_packet_clone(packet));
+            if (!held)
+                return Failure{"cannot read '" + m_options.inputs[clip] + "': out of memory"};
+            m_waiting.push_back({stream, from, std::move(held)});
+            // Sound this far before a key frame that has not come yet would be left out anyway;
+            // a stream whose key frames are never marked keeps the memory bounded so.
+            constexpr size_t kMostWaiting = 4096;
+            if (m_waiting.size() > kMostWaiting)
+                m_waiting.pop_front();
+            return {};
+        }
+        case CopyCut::Verdict::Keep:
+            break;
+    }
+    if (!startedBefore) {
+        startClip(av_rescale_q(m_cut->start(), m_cut->startBase(), m_timeBase));
+        if (auto status = writePacket(clip, stream, packet); !status)
+            return status;
+        std::deque<Waiting> waiting = std::move(m_waiting);
+        m_waiting.clear();
+        for (Waiting &held : waiting)
+            if (auto status = writeCut(clip, held.stream, held.packet.get(), held.from); !status)
+                return status;
+        return {};
+    }
+    return writePacket(clip, stream, packet);
 }
 
 Status Copier::writePacket(size_t clip, size_t stream, AVPacket *packet) {

@@ -3,12 +3,14 @@
 // packet, so that memory stays flat however long the clips.
 #pragma once
 
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "encoder/Av.h"
 #include "encoder/CopyCheck.h"
+#include "encoder/CopyCut.h"
 #include "encoder/CopySource.h"
 #include "encoder/CopyTimeline.h"
 #include "encoder/Expected.h"
@@ -29,6 +31,10 @@ private:
     Status prepare();
     Status setUpOutput();
     Status copyClip(size_t clip);
+    // With a cut: writes the packet as the cut judges it, with the ones that waited for the
+    // clip's start once it is known.
+    Status writeCut(size_t clip, size_t stream, AVPacket *packet, const AVStream *from);
+    void startClip(int64_t origin);
     Status writePacket(size_t clip, size_t stream, AVPacket *packet);
     Status finish();
     Status reportProgress(bool force);
@@ -51,6 +57,14 @@ private:
     std::vector<MissingDecodingTimes> m_missingDts;
     std::vector<AVRational> m_inputBases;
     std::vector<int64_t> m_joints;
+    // The clip being copied: its cut, and the packets that wait for where the cut starts.
+    std::optional<CopyCut> m_cut;
+    struct Waiting {
+        size_t stream;
+        const AVStream *from;
+        AVPacketUPtr packet;
+    };
+    std::deque<Waiting> m_waiting;
     int64_t m_pictures = 0;
 
     AVOutputFormatContextUPtr m_muxer;

@@ -6,7 +6,9 @@
 
 namespace asapi {
 
-Expected<Loudness> measureAtFirstLook(InputFile &input, const AVChannelLayout &outputLayout) {
+Expected<Loudness> measureAtFirstLook(InputFile &input,
+                                      const AVChannelLayout &outputLayout,
+                                      const Trim &trim) {
     const std::string &path = input.info().path;
     if (auto status = input.openSoundDecoder(); !status)
         return Failure{status.error()};
@@ -19,7 +21,16 @@ Expected<Loudness> measureAtFirstLook(InputFile &input, const AVChannelLayout &o
     auto measure = SoundMeasure::create(outputLayout);
     if (!measure)
         return Failure{failure + measure.error()};
+    input.cutAt(trim.start);
+    const AVRational timeBase = input.format()->streams[input.audioIndex()]->time_base;
     const DecodingLoop::FrameReady toMeasure = [&](AVFrame *decoded) -> Status {
+        if (trim.cuts() && decoded->best_effort_timestamp != AV_NOPTS_VALUE) {
+            const double time =
+                decoded->best_effort_timestamp * av_q2d(timeBase) - input.startSeconds();
+            const double length = decoded->nb_samples / double(decoded->sample_rate);
+            if (time + length <= 0 || (trim.length && time >= *trim.lengthSeconds()))
+                return {};
+        }
         if (auto status = measure->add(decoded); !status)
             return Failure{failure + status.error()};
         return {};

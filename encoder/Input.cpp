@@ -123,10 +123,18 @@ Expected<InputFile> InputFile::open(const std::string &path,
     return input;
 }
 
-double InputFile::startSeconds() const {
-    if (m_format->start_time == AV_NOPTS_VALUE)
-        return 0;
-    return m_format->start_time / static_cast<double>(AV_TIME_BASE);
+int64_t InputFile::startMicros() const {
+    return (m_format->start_time == AV_NOPTS_VALUE ? 0 : m_format->start_time) + m_cut;
+}
+
+void InputFile::cutAt(int64_t start) {
+    if (start <= 0)
+        return;
+    // Before moving the start, so that the seek aims at the file's own time.
+    const int64_t target = startMicros() + start;
+    m_cut = start;
+    if (av_seek_frame(m_format.get(), -1, target, AVSEEK_FLAG_BACKWARD) < 0)
+        av_seek_frame(m_format.get(), -1, startMicros() - start, AVSEEK_FLAG_BACKWARD);
 }
 
 Status InputFile::openDecoders() {

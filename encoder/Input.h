@@ -68,8 +68,14 @@ public:
     int audioIndex() const { return m_audioIndex; }
     AVCodecContext *videoDecoder() const { return m_videoDecoder.get(); }
     AVCodecContext *audioDecoder() const { return m_audioDecoder.get(); }
-    // Start of the file's timeline in seconds; every stream's times are taken from here.
-    double startSeconds() const;
+    // Start of the file's timeline in seconds, moved on by a cut; every stream's times are taken
+    // from here.
+    double startSeconds() const { return startMicros() / static_cast<double>(AV_TIME_BASE); }
+    int64_t startMicros() const;
+    // For a span that starts `start` microseconds into the input: reads on from the key frame at
+    // or before it, and counts the input's time from it. Where the file cannot seek, it is read
+    // from its beginning, which takes longer and gives the same.
+    void cutAt(int64_t start);
 
     // Opens the decoders of the streams that will be read.
     Status openDecoders();
@@ -90,6 +96,7 @@ private:
     InputInfo m_info;
     AVIOContextUPtr m_io;  // before the demuxer that reads through it, so that it goes after it
     AVInputFormatContextUPtr m_format;
+    int64_t m_cut = 0;
     int m_videoIndex = -1;
     int m_audioIndex = -1;
     AVCodecContextUPtr m_videoDecoder;

@@ -306,10 +306,34 @@ Expected<EncodeOptions> parseCommandLine(const std::vector<std::string> &rawArgs
         if (reshaping.empty())
             reshaping = option;
     };
+    // The cut that the next input takes, and the first of its options, which the end refuses
+    // when no input follows.
+    Trim trim;
+    std::string trimOption;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string &arg = args[i];
         if (arg.size() < 2 || arg[0] != '-') {
             options.inputs.push_back(arg);
+            options.trims.push_back(trim);
+            trim = Trim{};
+            trimOption.clear();
+            continue;
+        }
+        if (arg == "-ss" || arg == "-endpos") {
+            if (i + 1 >= args.size())
+                return Failure{"option '" + arg + "' needs a value"};
+            auto time = parseTrimTime(args[++i], arg);
+            if (!time)
+                return Failure{time.error()};
+            if (arg == "-ss") {
+                trim.start = time.value();
+            } else if (time.value() == 0) {
+                return Failure{"invalid -endpos '" + args[i] + "': the span must be above 0"};
+            } else {
+                trim.length = time.value();
+            }
+            if (trimOption.empty())
+                trimOption = arg + " " + args[i];
             continue;
         }
         // -srate may be left without a value: the sample rate list was empty.
@@ -380,6 +404,10 @@ Expected<EncodeOptions> parseCommandLine(const std::vector<std::string> &rawArgs
     }
     if (options.inputs.empty())
         return Failure{"no input file given"};
+    if (!trimOption.empty())
+        return Failure{"'" + trimOption +
+                       "' comes after the last input: -ss and -endpos cut the input that "
+                       "follows them"};
     if (!haveOutput)
         return Failure{"no output file given (-o FILE)"};
     if (copyVideo != copyAudio)

@@ -8,6 +8,7 @@
 
 #include "encoder/Av.h"
 #include "encoder/Expected.h"
+#include "encoder/Trim.h"
 
 namespace asapi {
 
@@ -16,6 +17,8 @@ enum class LameMode { Vbr, Cbr, Abr };
 
 struct EncodeOptions {
     std::vector<std::string> inputs;
+    // One for each input: -ss and -endpos given before an input cut that input only.
+    std::vector<Trim> trims;
     std::string output;
 
     // Without -lavcopts the run makes an intermediate that is encoded again later, so it is

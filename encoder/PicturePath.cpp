@@ -71,10 +71,7 @@ int64_t PicturePath::dueFrame(const InputFile &input,
     // In whole numbers, so that a picture exactly halfway between two frames goes to the later
     // one every time, as ffmpeg's fps filter has it.
     const AVStream *stream = input.format()->streams[input.videoIndex()];
-    int64_t start =
-        input.format()->start_time == AV_NOPTS_VALUE
-            ? 0
-            : av_rescale_q(input.format()->start_time, AV_TIME_BASE_Q, stream->time_base);
+    const int64_t start = av_rescale_q(input.startMicros(), AV_TIME_BASE_Q, stream->time_base);
     return av_rescale_q_rnd(decoded->best_effort_timestamp - start, stream->time_base,
                             av_inv_q(m_frameRate), AV_ROUND_NEAR_INF);
 }

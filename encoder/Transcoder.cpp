@@ -115,17 +115,20 @@ Status Transcoder::prepare() {
 
 Status Transcoder::chooseGains() {
     std::vector<std::optional<Loudness>> measured;
-    for (const InputInfo &info : m_inputs) {
+    for (size_t i = 0; i < m_inputs.size(); ++i) {
+        const InputInfo &info = m_inputs[i];
         // An input without sound gets silence, which no gain changes.
         if (!info.hasAudio) {
             measured.emplace_back();
-        } else if (info.recordedLoudness) {
+        } else if (info.recordedLoudness && !trimOf(i).cuts()) {
+            // What an intermediate recorded is its whole sound's; a cut one is measured anew.
             measured.push_back(info.recordedLoudness);
         } else {
             auto input = m_opener(info.path);
             if (!input)
                 return Failure{input.error()};
-            auto loudness = measureAtFirstLook(input.value(), m_output.audioEncoder()->ch_layout);
+            auto loudness =
+                measureAtFirstLook(input.value(), m_output.audioEncoder()->ch_layout, trimOf(i));
             if (!loudness)
                 return Failure{loudness.error()};
             measured.push_back(loudness.value());
@@ -162,7 +165,8 @@ Status Transcoder::transcodeAll() {
             return Failure{input.error()};
         if (auto status = input->openDecoders(); !status)
             return status;
-        if (auto status = transcodeInput(input.value(), i < m_gains.size() ? m_gains[i] : 1.0);
+        if (auto status =
+                transcodeInput(input.value(), trimOf(i), i < m_gains.size() ? m_gains[i] : 1.0);
             !status)
             return status;
     }
@@ -181,7 +185,9 @@ Status Transcoder::transcodeAll() {
     return reportProgress(true);
 }
 
-Status Transcoder::transcodeInput(InputFile &input, double gain) {
+Status Transcoder::transcodeInput(InputFile &input, const Trim &trim, double gain) {
+    m_trim = trim;
+    input.cutAt(trim.start);
     m_firstFrame = m_framesWritten;
     m_joints.push_back(m_firstFrame);
     m_pictures.startInput();
@@ -203,13 +209,27 @@ Status Transcoder::transcodeInput(InputFile &input, double gain) {
         return takeSound(input, decoded);
     };
 
-    while (true) {
+    // With a span's end, reading stops once every stream is well past it: no picture that the
+    // decoder still reorders, and no sound, can then fall inside.
+    constexpr double kReadPastEnd = 2;
+    bool picturesPast = !input.videoDecoder();
+    bool soundPast = !input.audioDecoder();
+    while (!(trim.length && picturesPast && soundPast)) {
         ReadResult read = input.read(packet.get());
         // A cut file simply ends early: what came before is kept.
         if (read.status == ReadStatus::End)
             break;
         if (read.status == ReadStatus::Failed)
             return Failure{read.reason};
+        if (trim.length && packet->pts != AV_NOPTS_VALUE) {
+            const AVStream *stream = input.format()->streams[packet->stream_index];
+            const double time = packet->pts * av_q2d(stream->time_base) - input.startSeconds();
+            const bool past = time > *trim.lengthSeconds() + kReadPastEnd;
+            if (packet->stream_index == input.videoIndex())
+                picturesPast = picturesPast || past;
+            else if (packet->stream_index == input.audioIndex())
+                soundPast = soundPast || past;
+        }
         Status status;
         if (packet->stream_index == input.videoIndex())
             status = pictures.value()->decode(packet.get(), toPictures);
@@ -228,7 +248,27 @@ Status Transcoder::transcodeInput(InputFile &input, double gain) {
     return endInput(input);
 }
 
+bool Transcoder::outsideSpan(const InputFile &input, int stream, const AVFrame *decoded) const {
+    if (!m_trim.cuts() || decoded->best_effort_timestamp == AV_NOPTS_VALUE)
+        return false;
+    const AVStream *from = input.format()->streams[stream];
+    const double time =
+        decoded->best_effort_timestamp * av_q2d(from->time_base) - input.startSeconds();
+    // A picture lasts until the next one, at the source's rate; one shown at the span's start is
+    // its first. Sound from before the start is cut to the sample where it is placed.
+    double length = 0;
+    if (stream == input.audioIndex())
+        length = decoded->nb_samples / double(decoded->sample_rate);
+    else if (isUsableRate(input.info().frameRate))
+        length = 1 / av_q2d(input.info().frameRate);
+    if (time + length <= 0)
+        return true;
+    return m_trim.length && time >= *m_trim.lengthSeconds();
+}
+
 Status Transcoder::takePicture(InputFile &input, AVFrame *decoded) {
+    if (outsideSpan(input, input.videoIndex(), decoded))
+        return {};
     auto due = m_pictures.take(input, decoded);
     if (!due)
         return Failure{due.error()};
@@ -241,6 +281,8 @@ Status Transcoder::takePicture(InputFile &input, AVFrame *decoded) {
 }
 
 Status Transcoder::takeSound(InputFile &input, AVFrame *decoded) {
+    if (outsideSpan(input, input.audioIndex(), decoded))
+        return {};
     auto queued = m_sound.take(input, decoded);
     if (!queued)
         return Failure{queued.error()};
@@ -260,9 +302,12 @@ Status Transcoder::endInput(InputFile &input) {
     if (auto status = m_sound.drain(); !status)
         return status;
 
-    const StreamEnds ends{m_pictures.sawPictures() ? m_pictures.picturesEnd() : -1,
-                          m_sound.sawSound() ? m_sound.soundEnd() : -1,
-                          m_sound.longestFrameSeconds()};
+    // The last picture and sound piece kept may reach past the span's end; the span ends there.
+    const Trim untilEnd{0, m_trim.length};
+    const StreamEnds ends =
+        trimmedEnds({m_pictures.sawPictures() ? m_pictures.picturesEnd() : -1,
+                     m_sound.sawSound() ? m_sound.soundEnd() : -1, m_sound.longestFrameSeconds()},
+                    untilEnd);
     const int64_t frames = inputFrames(ends, m_picture.frameRate);
     if (std::getenv("ASAPI_DEBUG"))
         std::fprintf(stderr, "input %s: video %.4f audio %.4f frames %lld\n",
@@ -315,9 +360,14 @@ Status Transcoder::reportProgress(bool force) {
 
 std::vector<StreamEnds> Transcoder::plannedEnds() const {
     std::vector<StreamEnds> ends;
-    for (const InputInfo &info : m_inputs)
-        ends.push_back(info.streamEnds());
+    for (size_t i = 0; i < m_inputs.size(); ++i)
+        ends.push_back(trimmedEnds(m_inputs[i].streamEnds(), trimOf(i)));
     return ends;
+}
+
+const Trim &Transcoder::trimOf(size_t input) const {
+    static const Trim kWhole;
+    return input < m_options.trims.size() ? m_options.trims[input] : kWhole;
 }
 
 }  // namespace asapi

@@ -43,9 +43,12 @@ private:
     // or from a first look, and the gain that each gets.
     Status chooseGains();
     Status transcodeAll();
-    Status transcodeInput(InputFile &input, double gain);
+    Status transcodeInput(InputFile &input, const Trim &trim, double gain);
     Status takePicture(InputFile &input, AVFrame *decoded);
     Status takeSound(InputFile &input, AVFrame *decoded);
+    // Whether a decoded piece lies outside the span that the input's cut keeps.
+    bool outsideSpan(const InputFile &input, int stream, const AVFrame *decoded) const;
+    const Trim &trimOf(size_t input) const;
     Status endInput(InputFile &input);
 
     Status emitVideoUntil(int64_t localFrames, const AVFrame *picture);
@@ -70,6 +73,7 @@ private:
     std::optional<LoudnessMeter> m_meter;
     int64_t m_framesWritten = 0;
     int64_t m_firstFrame = 0;       // of the input being read
+    Trim m_trim;                    // of the input being read
     std::vector<int64_t> m_joints;  // the first frame of each input read so far
 };
 

@@ -199,4 +199,11 @@ done
 head -c $(($(stat -c %s h264_aac.mp4) / 2)) h264_aac.mp4 > truncated.mp4
 # Not a video at all.
 echo "this is not a video" > not_a_video.avi
+# 8 s at 25 fps with each picture's number burnt in as ten blocks of 16 pixels across, the
+# lowest bit leftmost, white for a set bit; a key frame every second, and a 0.1 s beep at half
+# past each second, for reading back where a cut falls.
+ff -f lavfi -i "nullsrc=size=160x48:rate=25:duration=8,geq=lum='if(mod(floor(N/pow(2\,floor(X/16)))\,2)\,235\,16)':cb=128:cr=128" \
+   -f lavfi -i "aevalsrc='if(between(mod(t\,1)\,0.5\,0.6)\,0.5*sin(2*PI*440*t)\,0)':s=44100:d=8" \
+   -c:v libx264 -preset ultrafast -pix_fmt yuv420p -x264-params keyint=25:min-keyint=25:scenecut=0 \
+   -c:a aac -shortest counter.mp4
 touch done.stamp
