@@ -14,6 +14,7 @@
 #include "platform/Platform.h"
 #include "prefs/Preferences.h"
 #include "prefs/Settings.h"
+#include "tasks/TrimDialog.h"
 #include "profiles/OutputOptions.h"
 #include "profiles/OutputSettings.h"
 #include "tasks/FileTypes.h"
@@ -66,6 +67,7 @@ TMainForm::~TMainForm() {
     // The job and the dialogs reach into this window; they go first.
     m_job.reset();
     m_jobView.reset();
+    TrimForm.reset();
     SettingForm.reset();
     opSettingForm.reset();
     AboutForm.reset();
@@ -224,7 +226,7 @@ void TMainForm::showError(const QString &text) {
 // --- The task list ----------------------------------------------------------------------------
 
 void TMainForm::EnableListButtons(bool enabled) {
-    for (QToolButton *button : {tbtnUp, tbtnDown, tbtnRemove, tbtnClear, tbtnStart})
+    for (QToolButton *button : {tbtnUp, tbtnDown, tbtnRemove, tbtnClear, tbtnTrim, tbtnStart})
         button->setEnabled(enabled);
 }
 
@@ -310,6 +312,7 @@ void TMainForm::ppmTaskPopup() {
     Open1->setEnabled(anySelected);
     Remove1->setEnabled(anySelected);
     Clear1->setEnabled(ltvTask->topLevelItemCount() > 0);
+    Trim1->setEnabled(anySelected && tbtnTrim->isEnabled());
     AddFiles1->setEnabled(true);
     AddDirectorys1->setEnabled(true);
 }
@@ -361,7 +364,7 @@ engine::Job &TMainForm::job() {
                                   Memo1,
                                   edtOutputFile,
                                   {tbtnAddFile, tbtnAddDir, tbtnUp, tbtnDown, tbtnRemove, tbtnClear,
-                                   tbtnStart, tbtnSetting},
+                                   tbtnTrim, tbtnStart, tbtnSetting},
                                   tbtnStop,
                                   [this] { return countDownToPowerOff(); }});
         m_job = std::make_unique<engine::Job>(*m_jobView);

@@ -28,6 +28,7 @@ class ProfileChooser;
 class TAboutForm;
 class TSettingForm;
 class TopSettingForm;
+class TrimDialog;
 class MainJobView;
 namespace engine {
 class Job;
@@ -59,6 +60,7 @@ public:
     QToolButton *tbtnDown = nullptr;
     QToolButton *tbtnRemove = nullptr;
     QToolButton *tbtnClear = nullptr;
+    QToolButton *tbtnTrim = nullptr;
     QToolButton *tbtnStart = nullptr;
     QToolButton *tbtnStop = nullptr;
     QToolButton *tbtnSetting = nullptr;
@@ -120,6 +122,7 @@ public:
     QAction *AddDirectorys1 = nullptr;
     QAction *Remove1 = nullptr;
     QAction *Clear1 = nullptr;
+    QAction *Trim1 = nullptr;  // Ctrl+T, in the window as in the menu
 
     QTimer *timerTime = nullptr;
 
@@ -147,6 +150,9 @@ public:
     std::unique_ptr<TAboutForm> AboutForm;
     std::unique_ptr<TopSettingForm> opSettingForm;
     std::unique_ptr<TSettingForm> SettingForm;
+    // The trim dialog, made at its first opening (MainTrim.cpp).
+    std::unique_ptr<TrimDialog> TrimForm;
+    TrimDialog &trimDialog();
 
     // The job of the last Start; it runs inside tbtnStartClick.
     engine::Job &job();
@@ -185,6 +191,8 @@ public slots:
     void tbtnDownClick();
     void tbtnRemoveClick();
     void tbtnClearClick();
+    // Opens the trim dialog for the selected row.
+    void tbtnTrimClick();
     void tbtnSettingClick();
     void bbtnSettingClick();
     void cmbProfileChange();
@@ -241,6 +249,7 @@ private:
     std::unique_ptr<MainJobView> m_jobView;
     std::unique_ptr<engine::Job> m_job;
     bool m_shown = false;
+    std::optional<int> m_trimRow;  // the row the trim dialog shows
     int m_countdownSeconds = 60;
     std::chrono::milliseconds m_countdownSecond = std::chrono::seconds(1);
 };

@@ -23,8 +23,18 @@ QString MainJobView::rowFile(int row) const {
 
 std::optional<double> MainJobView::rowLengthSeconds(int row) const {
     ltvItemData data;
+    GetItemData(m_controls.ltvTask, row, fldTrim, data);
+    // The kept part's play time to the millisecond; the cell shows it to the tenth.
+    if (data.Trim)
+        return data.Trim->span();
     GetItemData(m_controls.ltvTask, row, fldLength, data);
     return data.LengthSeconds;
+}
+
+std::optional<ClipTrim> MainJobView::rowTrim(int row) const {
+    ltvItemData data;
+    GetItemData(m_controls.ltvTask, row, fldTrim, data);
+    return data.Trim;
 }
 
 void MainJobView::setRowStatus(int row, const QString &status) {

@@ -45,6 +45,7 @@ public:
     int rowCount() const override;
     QString rowFile(int row) const override;
     std::optional<double> rowLengthSeconds(int row) const override;
+    std::optional<ClipTrim> rowTrim(int row) const override;
     void setRowStatus(int row, const QString &status) override;
 
     void setProcessTitle(const QString &text) override;

@@ -91,6 +91,7 @@ void TMainForm::buildToolbar() {
     tbtnDown = button("tbtnDown", tr("Move Down"), "down", false);
     tbtnRemove = button("tbtnRemove", tr("Remove"), "remove", false);
     tbtnClear = button("tbtnClear", tr("Clear"), "clear", false);
+    tbtnTrim = button("tbtnTrim", tr("Trim (Ctrl+T)"), "trim", false);
     gap(8);
     tbtnStart = button("tbtnStart", tr("Start"), "start", false);
     tbtnStop = button("tbtnStop", tr("Stop"), "stop", false);
@@ -106,6 +107,7 @@ void TMainForm::buildToolbar() {
     connect(tbtnDown, &QToolButton::clicked, this, &TMainForm::tbtnDownClick);
     connect(tbtnRemove, &QToolButton::clicked, this, &TMainForm::tbtnRemoveClick);
     connect(tbtnClear, &QToolButton::clicked, this, &TMainForm::tbtnClearClick);
+    connect(tbtnTrim, &QToolButton::clicked, this, &TMainForm::tbtnTrimClick);
     connect(tbtnStart, &QToolButton::clicked, this, &TMainForm::tbtnStartClick);
     connect(tbtnStop, &QToolButton::clicked, this, &TMainForm::tbtnStopClick);
     connect(tbtnSetting, &QToolButton::clicked, this, &TMainForm::tbtnSettingClick);
@@ -295,13 +297,21 @@ void TMainForm::buildPopupMenu() {
     ppmTask->addSeparator()->setObjectName(QStringLiteral("N2"));
     Remove1 = item("Remove1", tr("Remove"));
     Clear1 = item("Clear1", tr("Clear"));
+    ppmTask->addSeparator()->setObjectName(QStringLiteral("N3"));
+    Trim1 = item("Trim1", tr("Trim..."));
+    Trim1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    // The shortcut works in the whole window, not only while the menu shows.
+    addAction(Trim1);
 
     connect(Open1, &QAction::triggered, this, &TMainForm::ltvTaskDblClick);
     connect(AddFiles1, &QAction::triggered, this, &TMainForm::tbtnAddFileClick);
     connect(AddDirectorys1, &QAction::triggered, this, &TMainForm::tbtnAddDirClick);
     connect(Remove1, &QAction::triggered, this, &TMainForm::tbtnRemoveClick);
     connect(Clear1, &QAction::triggered, this, &TMainForm::tbtnClearClick);
+    connect(Trim1, &QAction::triggered, this, &TMainForm::tbtnTrimClick);
     connect(ppmTask, &QMenu::aboutToShow, this, &TMainForm::ppmTaskPopup);
+    // Its shortcut outlives the menu: tbtnTrimClick decides whether there is a row to trim.
+    connect(ppmTask, &QMenu::aboutToHide, this, [this] { Trim1->setEnabled(true); });
     connect(ltvTask, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { ppmTask->popup(ltvTask->viewport()->mapToGlobal(pos)); });
 }

@@ -5,6 +5,7 @@
 #include "tasks/ItemData.h"
 #include "tasks/ListRules.h"
 #include "tasks/RowNote.h"
+#include "tasks/TimeText.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -186,6 +187,47 @@ void MainTaskList::ltvTaskResize(int newWidth) {
         list->setColumnWidth(column, widths.at(column));
 }
 
+// --- Trimming ----------------------------------------------------------------------------------
+
+std::optional<int> MainTaskList::rowToTrim() const {
+    QTreeWidget *list = m_links.list;
+    if (QTreeWidgetItem *current = list->currentItem(); current && current->isSelected())
+        return list->indexOfTopLevelItem(current);
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        if (list->topLevelItem(row)->isSelected())
+            return row;
+    }
+    return std::nullopt;
+}
+
+std::optional<TrimClip> MainTaskList::trimClip(int row, bool copy) const {
+    ltvItemData data;
+    GetItemData(m_links.list, row, fldAll, data);
+    const std::optional<double> length = data.Trim ? data.Trim->length : data.LengthSeconds;
+    if (!length || *length <= 0)
+        return std::nullopt;
+    TrimClip clip;
+    clip.file = data.InputFile;
+    clip.length = *length;
+    clip.frameRate = data.Facts && data.Facts->frameRate ? *data.Facts->frameRate : 0;
+    clip.trim = data.Trim;
+    clip.copy = copy;
+    return clip;
+}
+
+void MainTaskList::setTrim(int row, const std::optional<ClipTrim> &trim) {
+    ltvItemData data;
+    GetItemData(m_links.list, row, fldAll, data);
+    const std::optional<double> length = data.Trim ? data.Trim->length : data.LengthSeconds;
+    if (!length)
+        return;
+    data.Trim = trim;
+    data.LengthText = SecondsToTimeText(trim ? trim->span() : *length);
+    SetItemData(m_links.list, row, fldLength, data);
+    SetItemData(m_links.list, row, fldTrim, data);
+    UpdateRowNotes();
+}
+
 // --- Notes -------------------------------------------------------------------------------------
 
 void MainTaskList::showNotes() {
@@ -237,9 +279,11 @@ void MainTaskList::UpdateRowNotes() {
     if (options.copy) {
         const std::vector<CopyClip> rowClips = clips();
         for (int row = 0; row < rows; ++row)
-            setNote(row, rowClips[size_t(row)].facts
-                             ? CopyNote(rowClips[size_t(row)], rowClips.front())
-                             : QString());
+            setNote(row,
+                    rowClips[size_t(row)].facts
+                        ? CopyNote(rowClips[size_t(row)], rowClips.front())
+                        : QString(),
+                    true);
         return;
     }
     std::vector<std::optional<InputFacts>> facts;
@@ -256,10 +300,18 @@ void MainTaskList::UpdateRowNotes() {
     const OutputFacts output =
         OutputFactsFrom(profiles::ResolveChoices(options, first), firstWithPictures);
     for (int row = 0; row < rows; ++row)
-        setNote(row, facts[row] ? RowNote(*facts[row], output) : QString());
+        setNote(row, facts[row] ? RowNote(*facts[row], output) : QString(), false);
 }
 
-void MainTaskList::setNote(int row, const QString &note) {
+void MainTaskList::setNote(int row, const QString &rowNote, bool copy) {
+    ltvItemData data;
+    GetItemData(m_links.list, row, fldTrim, data);
+    QString note = rowNote;
+    if (data.Trim) {
+        if (!note.isEmpty())
+            note += u'\n';
+        note += TrimNote(*data.Trim, copy);
+    }
     QTreeWidgetItem *item = m_links.list->topLevelItem(row);
     for (int column = 0; column < m_links.list->columnCount(); ++column)
         item->setToolTip(column, note);

@@ -3,6 +3,7 @@
 #include "profiles/OutputOptions.h"
 #include "tasks/AddRules.h"
 #include "tasks/CopyCheck.h"
+#include "tasks/TrimDialog.h"
 
 #include <QObject>
 #include <QStringList>
@@ -72,6 +73,15 @@ public:
     void ltvTaskResize(int newWidth);
     int width() const { return m_width; }
 
+    // Trimming. The row the trim command works on: the current row when it is selected, else the
+    // first selected one; none without a selected row.
+    std::optional<int> rowToTrim() const;
+    // The row's clip as the trim dialog takes it; none for a row whose play time is not known.
+    std::optional<TrimClip> trimClip(int row, bool copy) const;
+    // Keeps the part of the row's clip that trim names (the whole clip for none): its play time
+    // shows the kept part's, its mark and note the points.
+    void setTrim(int row, const std::optional<ClipTrim> &trim);
+
     // The first row with pictures, as "Same as the first video" takes it; none without one.
     std::optional<profiles::FirstVideo> firstVideo() const;
     // Every row's file and what probing found in it, in list order.
@@ -90,8 +100,9 @@ protected:
 
 private:
     void enableButtonsIfRows();
-    // The note shows as the row's tooltip in every column.
-    void setNote(int row, const QString &note);
+    // The note shows as the row's tooltip in every column, with the row's cut below what the
+    // joining does to it; copy: the videos are kept as they are.
+    void setNote(int row, const QString &rowNote, bool copy);
 
     Links m_links;
     std::unique_ptr<VideoAdder> m_adder;

@@ -25,9 +25,10 @@ EncoderCommand ConversionCommand(const QString &inputFile,
                                  const QString &intermediateFile,
                                  const QString &frameSize,
                                  const QString &frameRate,
-                                 bool evenLoudness) {
-    std::vector<EncoderArgument> arguments = {{inputFile, true},
-                                              {QStringLiteral("-o")},
+                                 bool evenLoudness,
+                                 const QStringList &cut) {
+    std::vector<EncoderArgument> arguments = CutSources({inputFile}, {cut});
+    arguments.insert(arguments.end(), {{QStringLiteral("-o")},
                                               {intermediateFile, true},
                                               {QStringLiteral("-oac")},
                                               {QStringLiteral("mp3lame")},
@@ -36,19 +37,32 @@ EncoderCommand ConversionCommand(const QString &inputFile,
                                               {QStringLiteral("-ofps")},
                                               {frameRate},
                                               {QStringLiteral("-vf")},
-                                              {QStringLiteral("scale=") + frameSize}};
+                                              {QStringLiteral("scale=") + frameSize}});
     if (evenLoudness)
         arguments.push_back({kEvenLoudnessSwitch});
     return RenderCommand(arguments);
 }
 
-EncoderCommand JoiningCommand(const QStringList &intermediateFiles,
-                              const QString &outputFile,
-                              const QStringList &outputOptions,
-                              bool evenLoudness) {
+std::vector<EncoderArgument> CutSources(const QStringList &sourceFiles,
+                                        const std::vector<QStringList> &cuts) {
     std::vector<EncoderArgument> pieces;
-    for (const QString &file : intermediateFiles)
-        pieces.push_back({file, true});
+    for (qsizetype i = 0; i < sourceFiles.size(); ++i) {
+        if (size_t(i) < cuts.size()) {
+            for (const QString &argument : cuts[size_t(i)])
+                pieces.push_back({argument});
+        }
+        pieces.push_back({sourceFiles[i], true});
+    }
+    return pieces;
+}
+
+namespace {
+
+// The inputs, then the output target and its options.
+EncoderCommand JoinedCommand(std::vector<EncoderArgument> pieces,
+                             const QString &outputFile,
+                             const QStringList &outputOptions,
+                             bool evenLoudness) {
     pieces.push_back({QStringLiteral("-o")});
     pieces.push_back({outputFile, true});
     EncoderCommand command = RenderCommand(pieces);
@@ -61,20 +75,32 @@ EncoderCommand JoiningCommand(const QStringList &intermediateFiles,
     return command;
 }
 
+}  // namespace
+
+EncoderCommand JoiningCommand(const QStringList &intermediateFiles,
+                              const QString &outputFile,
+                              const QStringList &outputOptions,
+                              bool evenLoudness) {
+    return JoinedCommand(CutSources(intermediateFiles, {}), outputFile, outputOptions,
+                         evenLoudness);
+}
+
 EncoderCommand OnePassCommand(const QStringList &sourceFiles,
                               const QString &outputFile,
                               const QStringList &outputOptions,
                               const QString &frameRate,
-                              bool evenLoudness) {
-    return JoiningCommand(sourceFiles, outputFile,
-                          outputOptions + QStringList{QStringLiteral("-ofps"), frameRate},
-                          evenLoudness);
+                              bool evenLoudness,
+                              const std::vector<QStringList> &cuts) {
+    return JoinedCommand(CutSources(sourceFiles, cuts), outputFile,
+                         outputOptions + QStringList{QStringLiteral("-ofps"), frameRate},
+                         evenLoudness);
 }
 
 EncoderCommand CopyCommand(const QStringList &sourceFiles,
                            const QString &outputFile,
-                           const QStringList &copyOptions) {
-    return JoiningCommand(sourceFiles, outputFile, copyOptions);
+                           const QStringList &copyOptions,
+                           const std::vector<QStringList> &cuts) {
+    return JoinedCommand(CutSources(sourceFiles, cuts), outputFile, copyOptions, false);
 }
 
 }  // namespace engine

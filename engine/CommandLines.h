@@ -29,12 +29,20 @@ EncoderCommand RenderCommand(const std::vector<EncoderArgument> &arguments);
 inline const QString kEvenLoudnessSwitch = QStringLiteral("-evenloudness");
 
 // One input to its intermediate file, with the fixed options, the frame rate after "-ofps" ("30"
-// in the classic profiles) and the frame size after "scale=".
+// in the classic profiles) and the frame size after "scale=". cut, the arguments that trim the
+// input ("-ss" and "-endpos"), goes before it, since the encoder applies them to the input that
+// follows.
 EncoderCommand ConversionCommand(const QString &inputFile,
                                  const QString &intermediateFile,
                                  const QString &frameSize,
                                  const QString &frameRate,
-                                 bool evenLoudness = false);
+                                 bool evenLoudness = false,
+                                 const QStringList &cut = {});
+
+// Each source file preceded by its cut, the arguments that trim it (none for a clip joined
+// whole): cuts[i] goes before sourceFiles[i]; sources beyond cuts have none.
+std::vector<EncoderArgument> CutSources(const QStringList &sourceFiles,
+                                        const std::vector<QStringList> &cuts);
 
 // All intermediate files in list order to the output target, followed by the output options as
 // the option builder made them. Their text form begins with a blank of its own, so two blanks
@@ -52,13 +60,15 @@ EncoderCommand OnePassCommand(const QStringList &sourceFiles,
                               const QString &outputFile,
                               const QStringList &outputOptions,
                               const QString &frameRate,
-                              bool evenLoudness = false);
+                              bool evenLoudness = false,
+                              const std::vector<QStringList> &cuts = {});
 
 // A copy: the sources in list order straight to the output target, joined as they are. The
 // options are the copy's own ("-ovc copy -oac copy") and nothing else: no frame rate, no
-// loudness, which would change pictures or sound.
+// loudness, which would change pictures or sound. A cut source starts at a key frame.
 EncoderCommand CopyCommand(const QStringList &sourceFiles,
                            const QString &outputFile,
-                           const QStringList &copyOptions);
+                           const QStringList &copyOptions,
+                           const std::vector<QStringList> &cuts = {});
 
 }  // namespace engine

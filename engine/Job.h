@@ -93,6 +93,8 @@ private:
     Result<void, StepEnd> JoinSources(const QStringList &options);
     // A row's play time in seconds; one that is not known counts as none.
     double rowLength(int row) const;
+    // What trims the row's clip on a command line: nothing for a clip joined whole.
+    QStringList rowCut(int row) const;
     // The temp folder prepared, its leftovers gone and this job's work folder made in it.
     Result<void, StepEnd> MakeWorkFolder();
     // The output's name under the overwrite rules, and the partial file the run writes first.

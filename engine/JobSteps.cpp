@@ -18,6 +18,11 @@ double Job::rowLength(int row) const {
     return m_view.rowLengthSeconds(row).value_or(0);
 }
 
+QStringList Job::rowCut(int row) const {
+    const std::optional<ClipTrim> trim = m_view.rowTrim(row);
+    return trim ? TrimArguments(*trim) : QStringList();
+}
+
 Result<void, Job::StepEnd> Job::ConvertFiles(const profiles::OutputOptions &output) {
     beginProgress(QStringLiteral("Prepare (Converting):"));
     double done = 0;
@@ -44,7 +49,7 @@ Result<void, Job::StepEnd> Job::ConvertFiles(const profiles::OutputOptions &outp
 
         const EncoderCommand command =
             ConversionCommand(input, m_work->intermediateFile(row), output.conversionSize.text,
-                              output.frameRate, m_inputs.evenLoudness);
+                              output.frameRate, m_inputs.evenLoudness, rowCut(row));
         const RunOutcome run = RunEncoder(command, reader, [&](const QString &positionText) {
             pump();
             if (const std::optional<double> seconds = PositionSeconds(positionText))
@@ -122,10 +127,12 @@ Result<void, Job::StepEnd> Job::JoinSources(const QStringList &options) {
         return made;
 
     QStringList sources;
+    std::vector<QStringList> cuts;
     std::vector<double> lengths;
     const int rows = m_view.rowCount();
     for (int row = 0; row < rows; ++row) {
         sources.append(m_view.rowFile(row));
+        cuts.push_back(rowCut(row));
         lengths.push_back(rowLength(row));
     }
     pump();
@@ -151,9 +158,9 @@ Result<void, Job::StepEnd> Job::JoinSources(const QStringList &options) {
     double current = 0;
     PositionReader reader;
     const EncoderCommand command =
-        copy ? CopyCommand(sources, partial->path(), options)
+        copy ? CopyCommand(sources, partial->path(), options, cuts)
              : OnePassCommand(sources, partial->path(), options, m_inputs.output.frameRate,
-                              m_inputs.evenLoudness);
+                              m_inputs.evenLoudness, cuts);
     const RunOutcome run = RunEncoder(command, reader, [&](const QString &positionText) {
         current = JoiningPosition(current, PositionSeconds(positionText));
         const OnePassPlace place = OnePassProgress(current, lengths);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tasks/Trim.h"
+
 #include <QString>
 
 #include <optional>
@@ -20,6 +22,11 @@ public:
     // Its LengthSeconds: none when the row's play time is not known.
     virtual std::optional<double> rowLengthSeconds(int row) const = 0;
     virtual void setRowStatus(int row, const QString &status) = 0;
+    // The part of the row's clip that is joined; none when the whole clip is.
+    virtual std::optional<ClipTrim> rowTrim(int row) const {
+        (void)row;
+        return std::nullopt;
+    }
 
     // The progress area.
     virtual void setProcessTitle(const QString &text) = 0;    // labProcessTitle

@@ -2,6 +2,7 @@
 
 #include "tasks/TimeText.h"
 
+#include <QIcon>
 #include <QTreeWidget>
 
 namespace {
@@ -10,6 +11,7 @@ namespace {
 constexpr int kCaptionColumn = 0;
 // The probe's facts ride with the caption.
 constexpr int kFactsRole = Qt::UserRole;
+constexpr int kTrimRole = Qt::UserRole + 1;
 int columnOfCell(int cell) {
     return cell + 1;
 }
@@ -35,6 +37,11 @@ void GetItemData(const QTreeWidget *list, int index, TItemField field, ltvItemDa
         data.Facts = facts.canConvert<InputFacts>() ? std::optional(facts.value<InputFacts>())
                                                     : std::nullopt;
     }
+    if (field == fldAll || field == fldTrim) {
+        const QVariant trim = row->data(kCaptionColumn, kTrimRole);
+        data.Trim =
+            trim.canConvert<ClipTrim>() ? std::optional(trim.value<ClipTrim>()) : std::nullopt;
+    }
 }
 
 void SetItemData(QTreeWidget *list, int index, TItemField field, const ltvItemData &data) {
@@ -51,4 +58,10 @@ void SetItemData(QTreeWidget *list, int index, TItemField field, const ltvItemDa
     if (field == fldAll || field == fldFacts)
         row->setData(kCaptionColumn, kFactsRole,
                      data.Facts ? QVariant::fromValue(*data.Facts) : QVariant());
+    if (field == fldAll || field == fldTrim) {
+        row->setData(kCaptionColumn, kTrimRole,
+                     data.Trim ? QVariant::fromValue(*data.Trim) : QVariant());
+        static const QIcon kMark(QStringLiteral(":/pictures/trim.svg"));
+        row->setIcon(columnOfCell(fldLength), data.Trim ? kMark : QIcon());
+    }
 }

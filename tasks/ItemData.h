@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tasks/RowNote.h"
+#include "tasks/Trim.h"
 
 #include <QString>
 
@@ -19,6 +20,9 @@ struct ltvItemData {
     std::optional<double> LengthSeconds{};
     // What probing found, for the row's note; none for a row that was not probed.
     std::optional<InputFacts> Facts{};
+    // The part of the clip that the joining keeps; none for a clip joined whole. LengthText then
+    // shows the kept part's play time, and the length cell bears a mark.
+    std::optional<ClipTrim> Trim{};
 };
 
 // Which parts of a row GetItemData and SetItemData copy.
@@ -29,6 +33,7 @@ enum TItemField {
     fldSize = 1,
     fldStatus = 2,
     fldFacts = 3,  // no cell: kept with the caption
+    fldTrim = 4,   // no cell: kept with the caption; its mark is on the length cell
 };
 
 // Both need an existing row, index counted from 0 at the top. Fields that field does not name

@@ -1,9 +1,12 @@
 #include "engine/CommandLines.h"
 #include "profiles/OutputOptions.h"
+#include "tasks/Trim.h"
 
 #include "../common/QtPrinters.h"
 
 #include <gtest/gtest.h>
+
+#include <QRegularExpression>
 
 namespace {
 
@@ -129,5 +132,66 @@ TEST(EvenLoudnessLines, AreTheLinesWithoutItAndTheSwitchLast) {
         EXPECT_FALSE(off.arguments.contains("-evenloudness"));
     }
 }
+
+// The cut of each clip goes right before it, on every line that reads the clips themselves; the
+// joining of the intermediates has none, since the conversions cut them already.
+struct CutCase {
+    const char *name;
+    engine::EncoderCommand command;
+    QString text;
+};
+
+std::ostream &operator<<(std::ostream &os, const CutCase &c) {
+    return os << c.name;
+}
+
+class CutLine : public testing::TestWithParam<CutCase> {};
+
+TEST_P(CutLine, EachCutStandsBeforeItsClip) {
+    const CutCase &c = GetParam();
+    EXPECT_EQ(c.command.text, c.text);
+    // Every blank-separated piece of the text is one argument, the paths in quotes.
+    QStringList pieces;
+    for (const QString &argument : c.command.arguments)
+        pieces << (argument.startsWith('/') ? '"' + argument + '"' : argument);
+    EXPECT_EQ(' ' + pieces.join(' '), QString(c.text).replace("  ", " ").replace(
+                                          QRegularExpression(" $"), ""));
+}
+
+ClipTrim Trimmed(double length, double start, double end) {
+    return ClipTrim{length, start, end};
+}
+
+const QStringList kMp4{"-ovc", "lavc", "-vf", "scale=640:480"};
+
+const CutCase kCutCases[] = {
+    {"conversion of a clip cut at both ends",
+     ConversionCommand("/v/a.mp4", "/t/0.avi", "640:480", "30", false,
+                       TrimArguments(Trimmed(60, 1.5, 9))),
+     R"( -ss 1.500 -endpos 7.500 "/v/a.mp4" -o "/t/0.avi" -oac mp3lame -ovc lavc -ofps 30 )"
+     R"(-vf scale=640:480)"},
+    {"conversion of a clip cut at its start only",
+     ConversionCommand("/v/a.mp4", "/t/0.avi", "640:480", "30", true,
+                       TrimArguments(Trimmed(60, 12.25, 60))),
+     R"( -ss 12.250 "/v/a.mp4" -o "/t/0.avi" -oac mp3lame -ovc lavc -ofps 30 -vf scale=640:480 )"
+     R"(-evenloudness)"},
+    {"conversion of a clip cut at its end only",
+     ConversionCommand("/v/a.mp4", "/t/0.avi", "640:480", "30", false,
+                       TrimArguments(Trimmed(60, 0, 59.9))),
+     R"( -endpos 59.900 "/v/a.mp4" -o "/t/0.avi" -oac mp3lame -ovc lavc -ofps 30 )"
+     R"(-vf scale=640:480)"},
+    {"one pass: only the cut clips have cuts, each before its own",
+     engine::OnePassCommand({"/v/a.mp4", "/v/b.mp4", "/v/c.mp4"}, "/o.mp4", kMp4, "30", false,
+                            {TrimArguments(Trimmed(10, 2, 10)), {},
+                             TrimArguments(Trimmed(10, 0, 4))}),
+     R"( -ss 2.000 "/v/a.mp4" "/v/b.mp4" -endpos 4.000 "/v/c.mp4" -o "/o.mp4"  -ovc lavc )"
+     R"(-vf scale=640:480 -ofps 30)"},
+    {"a copy cuts its clips the same way",
+     engine::CopyCommand({"/v/a.mp4", "/v/b.mp4"}, "/o.mp4", {"-ovc", "copy", "-oac", "copy"},
+                         {{}, TrimArguments(Trimmed(30, 3, 20))}),
+     R"( "/v/a.mp4" -ss 3.000 -endpos 17.000 "/v/b.mp4" -o "/o.mp4"  -ovc copy -oac copy)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, CutLine, testing::ValuesIn(kCutCases));
 
 }  // namespace

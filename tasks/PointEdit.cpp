@@ -1,0 +1,67 @@
+#include "tasks/PointEdit.h"
+
+#include "tasks/Trim.h"
+
+#include <QLineEdit>
+
+#include <algorithm>
+
+PointEdit::PointEdit(QWidget *parent) : QAbstractSpinBox(parent) {
+    setAccelerated(true);
+    setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+    lineEdit()->setText(PointText(0));
+    connect(this, &QAbstractSpinBox::editingFinished, this, [this] { takeTyped(); });
+}
+
+void PointEdit::setLength(double seconds) {
+    m_length = std::max(0.0, seconds);
+    setValue(m_value);
+}
+
+void PointEdit::setValue(double seconds) {
+    m_value = std::clamp(seconds, 0.0, m_length);
+    lineEdit()->setText(PointText(m_value));
+}
+
+void PointEdit::stepBy(int steps) {
+    setValue(m_value + steps * m_frame);
+    if (moved)
+        moved(m_value);
+}
+
+QValidator::State PointEdit::validate(QString &input, int &) const {
+    const Result<double> point = PointFromText(input);
+    if (point && *point <= m_length + 0.0005)
+        return QValidator::Acceptable;
+    // Digits, colons and a point may still become one.
+    for (const QChar c : input) {
+        if (!c.isDigit() && c != u':' && c != u'.' && c != u' ')
+            return QValidator::Invalid;
+    }
+    return QValidator::Intermediate;
+}
+
+void PointEdit::fixup(QString &input) const {
+    input = PointText(m_value);
+}
+
+QAbstractSpinBox::StepEnabled PointEdit::stepEnabled() const {
+    StepEnabled enabled = StepNone;
+    if (m_value > 0)
+        enabled |= StepDownEnabled;
+    if (m_value < m_length)
+        enabled |= StepUpEnabled;
+    return enabled;
+}
+
+void PointEdit::takeTyped() {
+    const Result<double> point = PointFromText(text());
+    if (!point || *point > m_length + 0.0005) {
+        setValue(m_value);
+        return;
+    }
+    const double before = m_value;
+    setValue(*point);
+    if (m_value != before && moved)
+        moved(m_value);
+}
