@@ -26,5 +26,6 @@ engine::JobInputs JobInputsFrom(const JobSources &sources,
     inputs.openFolder = preferences.openDir;
     inputs.onePass = preferences.onePass;
     inputs.evenLoudness = preferences.evenLoudness;
+    inputs.fadeJoints = preferences.fadeJoints;
     return inputs;
 }

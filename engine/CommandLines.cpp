@@ -62,15 +62,20 @@ namespace {
 EncoderCommand JoinedCommand(std::vector<EncoderArgument> pieces,
                              const QString &outputFile,
                              const QStringList &outputOptions,
-                             bool evenLoudness) {
+                             bool evenLoudness,
+                             bool fadeJoints) {
     pieces.push_back({QStringLiteral("-o")});
     pieces.push_back({outputFile, true});
     EncoderCommand command = RenderCommand(pieces);
     command.arguments += outputOptions;
     command.text += QStringLiteral("  ") + outputOptions.join(QLatin1Char(' '));
-    if (evenLoudness) {
-        command.arguments += kEvenLoudnessSwitch;
-        command.text += QLatin1Char(' ') + kEvenLoudnessSwitch;
+    const std::pair<bool, QString> switches[] = {{evenLoudness, kEvenLoudnessSwitch},
+                                                 {fadeJoints, kFadeJointsSwitch}};
+    for (const auto &[on, name] : switches) {
+        if (on) {
+            command.arguments += name;
+            command.text += QLatin1Char(' ') + name;
+        }
     }
     return command;
 }
@@ -80,9 +85,10 @@ EncoderCommand JoinedCommand(std::vector<EncoderArgument> pieces,
 EncoderCommand JoiningCommand(const QStringList &intermediateFiles,
                               const QString &outputFile,
                               const QStringList &outputOptions,
-                              bool evenLoudness) {
+                              bool evenLoudness,
+                              bool fadeJoints) {
     return JoinedCommand(CutSources(intermediateFiles, {}), outputFile, outputOptions,
-                         evenLoudness);
+                         evenLoudness, fadeJoints);
 }
 
 EncoderCommand OnePassCommand(const QStringList &sourceFiles,
@@ -90,17 +96,18 @@ EncoderCommand OnePassCommand(const QStringList &sourceFiles,
                               const QStringList &outputOptions,
                               const QString &frameRate,
                               bool evenLoudness,
-                              const std::vector<QStringList> &cuts) {
+                              const std::vector<QStringList> &cuts,
+                              bool fadeJoints) {
     return JoinedCommand(CutSources(sourceFiles, cuts), outputFile,
                          outputOptions + QStringList{QStringLiteral("-ofps"), frameRate},
-                         evenLoudness);
+                         evenLoudness, fadeJoints);
 }
 
 EncoderCommand CopyCommand(const QStringList &sourceFiles,
                            const QString &outputFile,
                            const QStringList &copyOptions,
                            const std::vector<QStringList> &cuts) {
-    return JoinedCommand(CutSources(sourceFiles, cuts), outputFile, copyOptions, false);
+    return JoinedCommand(CutSources(sourceFiles, cuts), outputFile, copyOptions, false, false);
 }
 
 }  // namespace engine

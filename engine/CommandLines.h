@@ -27,6 +27,10 @@ EncoderCommand RenderCommand(const std::vector<EncoderArgument> &arguments);
 // A conversion measures its input's loudness and keeps it in the intermediate; the joining and
 // the one-pass run give each input the gain that brings them all to one loudness.
 inline const QString kEvenLoudnessSwitch = QStringLiteral("-evenloudness");
+// Fades at the joints: the encoder's own switch, after even loudness on the joining's and the
+// one pass's command lines. The picture fades through black and the sound out and in over half a
+// second on each side of every joint; the output keeps its length. A conversion has no joint.
+inline const QString kFadeJointsSwitch = QStringLiteral("-fadejoints");
 
 // One input to its intermediate file, with the fixed options, the frame rate after "-ofps" ("30"
 // in the classic profiles) and the frame size after "scale=". cut, the arguments that trim the
@@ -50,7 +54,8 @@ std::vector<EncoderArgument> CutSources(const QStringList &sourceFiles,
 EncoderCommand JoiningCommand(const QStringList &intermediateFiles,
                               const QString &outputFile,
                               const QStringList &outputOptions,
-                              bool evenLoudness = false);
+                              bool evenLoudness = false,
+                              bool fadeJoints = false);
 
 // One pass: the sources in list order straight to the output target, read and joined by one run.
 // The output options, then "-ofps" and frameRate, the rate the conversions give the intermediates
@@ -61,11 +66,12 @@ EncoderCommand OnePassCommand(const QStringList &sourceFiles,
                               const QStringList &outputOptions,
                               const QString &frameRate,
                               bool evenLoudness = false,
-                              const std::vector<QStringList> &cuts = {});
+                              const std::vector<QStringList> &cuts = {},
+                              bool fadeJoints = false);
 
 // A copy: the sources in list order straight to the output target, joined as they are. The
 // options are the copy's own ("-ovc copy -oac copy") and nothing else: no frame rate, no
-// loudness, which would change pictures or sound. A cut source starts at a key frame.
+// loudness and no fades, which would change pictures or sound. A cut source starts at a key frame.
 EncoderCommand CopyCommand(const QStringList &sourceFiles,
                            const QString &outputFile,
                            const QStringList &copyOptions,

@@ -45,6 +45,8 @@ struct JobInputs {
     bool onePass = false;
     // Every input's sound is measured and given the gain that brings all of them to one loudness.
     bool evenLoudness = false;
+    // The joining fades the picture through black and the sound out and in at every joint.
+    bool fadeJoints = false;
     // The rows as probing found them, in list order: a copy (output.copy) starts only when they
     // match, and needs room for their own sizes.
     std::vector<CopyClip> clips;

@@ -99,8 +99,9 @@ Result<void, Job::StepEnd> Job::JoinFiles(const QStringList &options) {
     double current = 0;
     PositionReader reader;
     const RunOutcome run =
-        RunEncoder(JoiningCommand(inputs, partial->path(), options, m_inputs.evenLoudness), reader,
-                   [&](const QString &positionText) {
+        RunEncoder(JoiningCommand(inputs, partial->path(), options, m_inputs.evenLoudness,
+                                  m_inputs.fadeJoints),
+                   reader, [&](const QString &positionText) {
                        current = JoiningPosition(current, PositionSeconds(positionText));
                        apply(JoiningBars(current, total));
                    });
@@ -160,7 +161,7 @@ Result<void, Job::StepEnd> Job::JoinSources(const QStringList &options) {
     const EncoderCommand command =
         copy ? CopyCommand(sources, partial->path(), options, cuts)
              : OnePassCommand(sources, partial->path(), options, m_inputs.output.frameRate,
-                              m_inputs.evenLoudness, cuts);
+                              m_inputs.evenLoudness, cuts, m_inputs.fadeJoints);
     const RunOutcome run = RunEncoder(command, reader, [&](const QString &positionText) {
         current = JoiningPosition(current, PositionSeconds(positionText));
         const OnePassPlace place = OnePassProgress(current, lengths);

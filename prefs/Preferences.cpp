@@ -42,6 +42,7 @@ const Key kKeys[] = {
     {key::Rename, &OverwritePolicy::rename, Missing::Off, Missing::Off},
     {key::OnePass, &Preferences::onePass, Missing::Off, Missing::Off},
     {key::EvenLoudness, &Preferences::evenLoudness, Missing::Off, Missing::Off},
+    {key::FadeJoints, &Preferences::fadeJoints, Missing::Off, Missing::Off},
 };
 
 // One button taking its key: true selects it and clears the others, false clears only it.

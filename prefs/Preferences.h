@@ -31,6 +31,7 @@
 //   "Rename"         flag  off                        off
 //   "One Pass"       flag  off                        off
 //   "Even Loudness"  flag  off                        off
+//   "Fade Joints"    flag  off                        off
 // The three policy flags then select their buttons as ApplyPolicyKeys says.
 namespace prefs {
 
@@ -50,6 +51,7 @@ inline const QString Overwrite = QStringLiteral("Overwrite");
 inline const QString Rename = QStringLiteral("Rename");
 inline const QString OnePass = QStringLiteral("One Pass");
 inline const QString EvenLoudness = QStringLiteral("Even Loudness");
+inline const QString FadeJoints = QStringLiteral("Fade Joints");
 }  // namespace key
 
 // The three overwrite policy buttons, at most one of them selected. None selected behaves like
@@ -66,7 +68,7 @@ struct OverwritePolicy {
 // last true key wins, and with none true no button is selected.
 OverwritePolicy ApplyPolicyKeys(bool ask, bool overwrite, bool rename);
 
-// The ten values of the Settings dialog, also what a job reads of them.
+// The eleven values of the Settings dialog, also what a job reads of them.
 struct Preferences {
     QString outputFile;
     QString tempDir;
@@ -79,6 +81,8 @@ struct Preferences {
     bool onePass = false;
     // Every input's loudness is measured and evened out in the output.
     bool evenLoudness = false;
+    // The picture fades through black and the sound out and in at every joint.
+    bool fadeJoints = false;
     bool operator==(const Preferences &) const = default;
 };
 

@@ -30,7 +30,7 @@ TSettingForm::TSettingForm(QWidget *owner, Links links)
 TSettingForm::~TSettingForm() = default;
 
 void TSettingForm::buildLayout() {
-    makeFixedDialog(this, "SettingForm", tr("Settings"), {391, 428}, DialogFont::EightPoint);
+    makeFixedDialog(this, "SettingForm", tr("Settings"), {391, 468}, DialogFont::EightPoint);
 
     panMain = makeAt<QWidget>(this, "panMain", {0, 0, 391, 5});
 
@@ -98,24 +98,30 @@ void TSettingForm::buildLayout() {
         makeLabel(this, "labEvenLoudness",
                   tr("Does not apply while the videos are kept as they are."), 42, 364);
     labEvenLoudness->hide();
+    // Off joins the clips edge to edge.
+    chkFadeJoints = makeAt<QCheckBox>(this, "chkFadeJoints",
+                                      tr("Fade through black at each joint"), {24, 381, 233, 17});
+    labFadeJoints = makeLabel(this, "labFadeJoints",
+                              tr("A copy cannot change its pictures or its sound."), 42, 398);
+    labFadeJoints->hide();
 
     // A font wider than the one the layout was drawn with would cut the long captions: those
     // boxes grow to the right, keeping their place.
     for (QAbstractButton *box : std::initializer_list<QAbstractButton *>{
              chkOpenDir, chkExit, chkTurnoff, rdbAsk, rdbOverWrite, rdbRename, chkOnePass,
-             chkEvenLoudness}) {
+             chkEvenLoudness, chkFadeJoints}) {
         const int room = box->parentWidget()->width() - box->x() - 8;
         if (box->sizeHint().width() > box->width())
             box->resize(std::min(box->sizeHint().width(), room), box->height());
     }
 
-    btnDefault = makeButton(this, "btnDefault", tr("&Load Default"), {16, 379, 89, 25});
-    btnOK = makeButton(this, "btnOK", tr("&OK"), {208, 379, 75, 25});
-    btnCancel = makeButton(this, "btnCancel", tr("&Cancel"), {296, 379, 75, 25});
+    btnDefault = makeButton(this, "btnDefault", tr("&Load Default"), {16, 419, 89, 25});
+    btnOK = makeButton(this, "btnOK", tr("&OK"), {208, 419, 75, 25});
+    btnCancel = makeButton(this, "btnCancel", tr("&Cancel"), {296, 419, 75, 25});
 
     QWidget *order[] = {btnOK,      btnCancel,       btnDefault,   edtOutputFile, chkOpenDir,
                         chkExit,    chkTurnoff,      rdbOverWrite, rdbRename,     rdbAsk,
-                        chkOnePass, chkEvenLoudness, edtTempDir};
+                        chkOnePass, chkEvenLoudness, chkFadeJoints, edtTempDir};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -140,6 +146,7 @@ prefs::Preferences TSettingForm::preferences() const {
     values.policy = {rdbAsk->isChecked(), rdbOverWrite->isChecked(), rdbRename->isChecked()};
     values.onePass = chkOnePass->isChecked();
     values.evenLoudness = chkEvenLoudness->isChecked();
+    values.fadeJoints = chkFadeJoints->isChecked();
     return values;
 }
 
@@ -167,6 +174,7 @@ void TSettingForm::setControls(const prefs::Preferences &values) {
     setPolicy(values.policy);
     chkOnePass->setChecked(values.onePass);
     chkEvenLoudness->setChecked(values.evenLoudness);
+    chkFadeJoints->setChecked(values.fadeJoints);
 }
 
 void TSettingForm::ReadPreferences() {
@@ -186,6 +194,8 @@ void TSettingForm::FormShow() {
     const bool copying = m_links.videosKeptAsTheyAre && m_links.videosKeptAsTheyAre();
     chkEvenLoudness->setEnabled(!copying);
     labEvenLoudness->setVisible(copying);
+    chkFadeJoints->setEnabled(!copying);
+    labFadeJoints->setVisible(copying);
 
     FOldOutputFile = edtOutputFile->text();
     FOldTempDir = edtTempDir->text();
@@ -197,6 +207,7 @@ void TSettingForm::FormShow() {
     FOldRename = rdbRename->isChecked();
     FOldOnePass = chkOnePass->isChecked();
     FOldEvenLoudness = chkEvenLoudness->isChecked();
+    FOldFadeJoints = chkFadeJoints->isChecked();
 }
 
 void TSettingForm::closeEvent(QCloseEvent *event) {
@@ -229,6 +240,7 @@ void TSettingForm::btnCancelClick() {
     setPolicy({FOldAsk, FOldOverWrite, FOldRename});
     chkOnePass->setChecked(FOldOnePass);
     chkEvenLoudness->setChecked(FOldEvenLoudness);
+    chkFadeJoints->setChecked(FOldFadeJoints);
 }
 
 void TSettingForm::btnDefaultClick() {

@@ -71,6 +71,8 @@ public:
     QCheckBox *chkOnePass = nullptr;
     QCheckBox *chkEvenLoudness = nullptr;
     QLabel *labEvenLoudness = nullptr;  // why it does not apply, while the videos are copied
+    QCheckBox *chkFadeJoints = nullptr;
+    QLabel *labFadeJoints = nullptr;  // why it does not apply, while the videos are copied
     QPushButton *btnDefault = nullptr;
     QPushButton *btnOK = nullptr;
     QPushButton *btnCancel = nullptr;
@@ -86,6 +88,7 @@ public:
     bool FOldRename = false;
     bool FOldOnePass = false;
     bool FOldEvenLoudness = false;
+    bool FOldFadeJoints = false;
 
     void ReadPreferences();
     // Stops at the first key that cannot be written, with the reason.

@@ -133,6 +133,36 @@ TEST(EvenLoudnessLines, AreTheLinesWithoutItAndTheSwitchLast) {
     }
 }
 
+// Fades at the joints: the joining's and the one pass's lines with the encoder's switch last,
+// after even loudness when both are on; a conversion has no joint to fade.
+TEST(FadeJointsLines, AreTheJoiningLinesWithTheSwitchLast) {
+    const QStringList options{"-ovc", "lavc", "-oac", "pcm", "-vf", "scale=720:480"};
+    const QStringList files{"/v/a clip.mp4", "/v/b.mov"};
+    const std::vector<QStringList> cuts{TrimArguments(ClipTrim{10, 2, 10})};
+    struct Lines {
+        engine::EncoderCommand off, on;
+        QStringList added;
+    };
+    const Lines lines[] = {
+        {JoiningCommand(files, "/out/m.avi", options),
+         JoiningCommand(files, "/out/m.avi", options, false, true), {"-fadejoints"}},
+        {JoiningCommand(files, "/out/m.avi", options),
+         JoiningCommand(files, "/out/m.avi", options, true, true),
+         {"-evenloudness", "-fadejoints"}},
+        {engine::OnePassCommand(files, "/out/m.avi", options, "30", false, cuts),
+         engine::OnePassCommand(files, "/out/m.avi", options, "30", false, cuts, true),
+         {"-fadejoints"}},
+        {engine::OnePassCommand(files, "/out/m.avi", options, "30", false, cuts),
+         engine::OnePassCommand(files, "/out/m.avi", options, "30", true, cuts, true),
+         {"-evenloudness", "-fadejoints"}},
+    };
+    for (const Lines &line : lines) {
+        SCOPED_TRACE(line.on.text.toStdString());
+        EXPECT_EQ(line.on.arguments, line.off.arguments + line.added);
+        EXPECT_EQ(line.on.text, line.off.text + ' ' + line.added.join(' '));
+    }
+}
+
 // The cut of each clip goes right before it, on every line that reads the clips themselves; the
 // joining of the intermediates has none, since the conversions cut them already.
 struct CutCase {

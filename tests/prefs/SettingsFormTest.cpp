@@ -53,6 +53,7 @@ protected:
         QTest::mouseClick(form().rdbRename, Qt::LeftButton);
         QTest::mouseClick(form().chkOnePass, Qt::LeftButton);
         QTest::mouseClick(form().chkEvenLoudness, Qt::LeftButton);
+        QTest::mouseClick(form().chkFadeJoints, Qt::LeftButton);
     }
 
     fake::Platform m_fakes;
@@ -63,7 +64,7 @@ protected:
 TEST_F(SettingsFormTest, ControlsHaveTheirTextsPlacesAndTabOrder) {
     ASSERT_NO_FATAL_FAILURE(make());
     EXPECT_EQ(form().windowTitle(), QStringLiteral("Settings"));
-    EXPECT_EQ(form().size(), QSize(391, 428));
+    EXPECT_EQ(form().size(), QSize(391, 468));
     const struct {
         const char *name;
         const char *text;
@@ -85,9 +86,10 @@ TEST_F(SettingsFormTest, ControlsHaveTheirTextsPlacesAndTabOrder) {
         {"rdbRename", "Not overwrite (Rename to <Filename> + Index", {24, 75, 305, 17}},
         {"chkOnePass", "Join in one pass (faster)", {24, 323, 233, 17}},
         {"chkEvenLoudness", "Even out loudness across clips", {24, 347, 233, 17}},
-        {"btnDefault", "&Load Default", {16, 379, 89, 25}},
-        {"btnOK", "&OK", {208, 379, 75, 25}},
-        {"btnCancel", "&Cancel", {296, 379, 75, 25}},
+        {"chkFadeJoints", "Fade through black at each joint", {24, 381, 233, 17}},
+        {"btnDefault", "&Load Default", {16, 419, 89, 25}},
+        {"btnOK", "&OK", {208, 419, 75, 25}},
+        {"btnCancel", "&Cancel", {296, 419, 75, 25}},
     };
     for (const auto &c : controls) {
         SCOPED_TRACE(c.name);
@@ -121,7 +123,7 @@ TEST_F(SettingsFormTest, ControlsHaveTheirTextsPlacesAndTabOrder) {
     const QStringList expected{"btnOK",      "btnCancel", "btnDefault", "edtOutputFile",
                                "chkOpenDir", "chkExit",   "chkTurnoff", "rdbOverWrite",
                                "rdbRename",  "rdbAsk",    "chkOnePass", "chkEvenLoudness",
-                               "edtTempDir"};
+                               "chkFadeJoints", "edtTempDir"};
     QStringList order;
     QWidget *w = form().btnOK;
     do {
@@ -204,7 +206,7 @@ TEST_F(SettingsFormTest, OkAppliesWritesAndCloses) {
               QByteArray(
                   "[Main]\nVersion=2.0\nOutput File=/edited/out.mp4\nTemp Dir=/edited/temp/\n"
                   "Auto Open Dir=0\nAuto Exit=1\nAuto Turn Off=1\nAsk=0\nOverwrite=0\n"
-                  "Rename=1\nOne Pass=1\nEven Loudness=1\n\n[Default]\nOutput File=\n"
+                  "Rename=1\nOne Pass=1\nEven Loudness=1\nFade Joints=1\n\n[Default]\nOutput File=\n"
                   "Auto Open Dir=1\nAuto Exit=0\nAuto Turn Off=0\nAsk=1\nOverwrite=0\nRename=0\n"));
     EXPECT_TRUE(m_fakes.dialogs->messages.empty());
 }
@@ -402,11 +404,12 @@ TEST_F(SettingsFormTest, UnwritablePreferencesAreReportedAndTheDialogStaysOpen) 
     EXPECT_TRUE(m_main->isEnabled());
 }
 
-// While the selected profile copies the videos, even loudness does not apply: its box is off limits
-// at each showing and a line says why; the box keeps its value for the profiles that encode.
-TEST(SettingsFormLinksTest, EvenLoudnessDoesNotApplyWhileCopying) {
+// While the selected profile copies the videos, neither even loudness nor the fades apply: each
+// box is off limits at each showing and a line under it says why; the boxes keep their values
+// for the profiles that encode.
+TEST(SettingsFormLinksTest, LoudnessAndFadesDoNotApplyWhileCopying) {
     fake::Platform fakes;
-    AppFolder app("[Main]\nEven Loudness=1\n");
+    AppFolder app("[Main]\nEven Loudness=1\nFade Joints=1\n");
     QWidget owner;
     owner.show();
     bool copying = false;
@@ -419,22 +422,40 @@ TEST(SettingsFormLinksTest, EvenLoudnessDoesNotApplyWhileCopying) {
     links.videosKeptAsTheyAre = [&] { return copying; };
     TSettingForm form(&owner, links);
 
+    struct Box {
+        QCheckBox *box;
+        QLabel *why;
+        const char *text;
+        QWidget *below;  // the next control down
+    };
+    const Box boxes[] = {
+        {form.chkEvenLoudness, form.labEvenLoudness,
+         "Does not apply while the videos are kept as they are.", form.chkFadeJoints},
+        {form.chkFadeJoints, form.labFadeJoints, "A copy cannot change its pictures or its sound.",
+         form.btnOK},
+    };
     for (const bool copy : {false, true, false}) {
         SCOPED_TRACE(copy ? "copying" : "encoding");
         copying = copy;
         form.show();
-        EXPECT_EQ(form.chkEvenLoudness->isEnabled(), !copy);
-        EXPECT_EQ(form.labEvenLoudness->isVisible(), copy);
-        EXPECT_TRUE(form.chkEvenLoudness->isChecked());
+        for (const Box &b : boxes) {
+            SCOPED_TRACE(b.box->objectName().toStdString());
+            EXPECT_EQ(b.box->isEnabled(), !copy);
+            EXPECT_EQ(b.why->isVisible(), copy);
+            EXPECT_TRUE(b.box->isChecked());
+        }
         EXPECT_TRUE(form.preferences().evenLoudness);
+        EXPECT_TRUE(form.preferences().fadeJoints);
         form.btnCancel->click();
     }
-    EXPECT_EQ(form.labEvenLoudness->text(),
-              "Does not apply while the videos are kept as they are.");
-    // The line stays within the dialog, under the box and above the buttons.
-    EXPECT_LE(form.labEvenLoudness->geometry().right(), form.width());
-    EXPECT_GE(form.labEvenLoudness->y(), form.chkEvenLoudness->geometry().bottom());
-    EXPECT_LE(form.labEvenLoudness->geometry().bottom(), form.btnOK->y());
+    for (const Box &b : boxes) {
+        SCOPED_TRACE(b.box->objectName().toStdString());
+        EXPECT_EQ(b.why->text(), b.text);
+        // The line stays within the dialog, under its box and above the next control.
+        EXPECT_LE(b.why->geometry().right(), form.width());
+        EXPECT_GE(b.why->y(), b.box->geometry().bottom());
+        EXPECT_LE(b.why->geometry().bottom(), b.below->y());
+    }
 }
 
 // Without a main window: the dialog reads and changes the outside only through its links.
