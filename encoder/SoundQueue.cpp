@@ -119,7 +119,8 @@ Status SoundQueue::send(int samples) {
                                      samples);
         err < 0)
         return Failure{failure() + err2str(err)};
-    // Where the samples lie on the output timeline: the priming that gave way counts.
+    // m_encoded is where these samples lie on the output timeline: the priming that gave way
+    // counts as sent.
     if (m_fade && m_fade->fadesWithin(m_encoded, m_encoded + samples)) {
         m_gains.resize(samples);
         for (int i = 0; i < samples; ++i)
