@@ -352,6 +352,11 @@ Expected<EncodeOptions> parseCommandLine(const std::vector<std::string> &rawArgs
             options.evenLoudness = true;
             continue;
         }
+        if (arg == "-fadejoints") {
+            noteReshaping(arg);
+            options.fadeJoints = true;
+            continue;
+        }
         static const char *const kWithValue[] = {"-o",        "-ovc",  "-oac", "-lavcopts",
                                                  "-lameopts", "-ofps", "-vf",  "-channels"};
         if (std::find(std::begin(kWithValue), std::end(kWithValue), arg) == std::end(kWithValue))

@@ -47,6 +47,11 @@ struct EncodeOptions {
     // all of them to one loudness.
     bool evenLoudness = false;
 
+    // -fadejoints: at each joint between two inputs, the pictures fade to black and the sound
+    // out over the last half second before it, and both back over the first half second after
+    // it (JointFade.h). With one input there is no joint, and nothing changes.
+    bool fadeJoints = false;
+
     // -ovc copy -oac copy: the inputs' packets go into the output as they are, each clip after
     // the one before. Nothing else may touch the pictures or the sound then.
     bool copy = false;

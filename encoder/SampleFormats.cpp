@@ -62,6 +62,22 @@ void scale(uint8_t *const *data, bool planar, int channels, int samples, double 
     }
 }
 
+template <typename T>
+void scaleEach(uint8_t *const *data,
+               bool planar,
+               int channels,
+               int samples,
+               const double *factors) {
+    const int planes = planar ? channels : 1;
+    const int perSample = planar ? 1 : channels;
+    for (int p = 0; p < planes; ++p) {
+        T *values = reinterpret_cast<T *>(data[p]);
+        for (int i = 0; i < samples; ++i)
+            for (int ch = 0; ch < perSample; ++ch, ++values)
+                *values = scaled(*values, factors[i]);
+    }
+}
+
 // Calls `f` with a value of the sample type of a libav format; false for a format without one.
 template <typename F>
 bool withSampleType(AVSampleFormat format, F &&f) {
@@ -113,6 +129,19 @@ void applyGain(uint8_t *const *data,
     const bool planar = av_sample_fmt_is_planar(format);
     static_cast<void>(withSampleType(format, [&](auto sample) {
         scale<decltype(sample)>(data, planar, channels, samples, factor);
+    }));
+}
+
+void applyGains(uint8_t *const *data,
+                int samples,
+                int channels,
+                AVSampleFormat format,
+                const double *factors) {
+    if (samples <= 0)
+        return;
+    const bool planar = av_sample_fmt_is_planar(format);
+    static_cast<void>(withSampleType(format, [&](auto sample) {
+        scaleEach<decltype(sample)>(data, planar, channels, samples, factors);
     }));
 }
 

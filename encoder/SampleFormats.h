@@ -24,4 +24,12 @@ void applyGain(uint8_t *const *data,
                AVSampleFormat format,
                double factor);
 
+// Multiplies each sample of every channel by its own factor, `factors[i]` for the i-th, in place;
+// whole-number formats are held within their range.
+void applyGains(uint8_t *const *data,
+                int samples,
+                int channels,
+                AVSampleFormat format,
+                const double *factors);
+
 }  // namespace asapi

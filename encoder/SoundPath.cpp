@@ -13,6 +13,12 @@ Status SoundPath::init(AVRational frameRate) {
     return m_queue.init();
 }
 
+void SoundPath::fadeJoints() {
+    JointFade fade(m_output.audioEncoder()->sample_rate);
+    m_fadeHoldBack = fade.holdBack();
+    m_queue.fadeJoints(std::move(fade));
+}
+
 void SoundPath::startInput(const InputFile &input, int64_t framesWritten, double gain) {
     m_input = Input{};
     m_input.path = input.info().path;
@@ -20,6 +26,7 @@ void SoundPath::startInput(const InputFile &input, int64_t framesWritten, double
     m_input.firstSample =
         samplesAt(framesWritten, m_output.audioEncoder()->sample_rate, m_frameRate);
     m_input.hasSound = input.info().hasAudio;
+    m_queue.startInput(m_input.firstSample);
 }
 
 Expected<bool> SoundPath::take(const InputFile &input, const AVFrame *decoded) {
@@ -170,7 +177,7 @@ std::string SoundPath::resampleFailure() const {
 }
 
 int64_t SoundPath::keepBack() const {
-    return soundKeptBack(m_output.audioEncoder()->sample_rate, m_frameRate);
+    return soundKeptBack(m_output.audioEncoder()->sample_rate, m_frameRate) + m_fadeHoldBack;
 }
 
 }  // namespace asapi

@@ -26,6 +26,8 @@ public:
     // Before an input is read, when the output holds `framesWritten` pictures; its sound is
     // multiplied by `gain`.
     void startInput(const InputFile &input, int64_t framesWritten, double gain = 1.0);
+    // -fadejoints: the sound fades out and in at each joint. Before the first input.
+    void fadeJoints();
     // Measures every input's sound as it goes into the output, from now on; its failures name the
     // output.
     void measureWith(LoudnessMeter *meter) { m_meter = meter; }
@@ -62,6 +64,9 @@ private:
     SoundQueue m_queue;
     AVRational m_frameRate{25, 1};
     LoudnessMeter *m_meter = nullptr;
+    // Samples kept back beyond the usual, so that an input's end is known before the sound
+    // before it fades out.
+    int64_t m_fadeHoldBack = 0;
 
     // The input being read.
     struct Input {

@@ -1,5 +1,6 @@
 #include "encoder/SoundQueue.h"
 
+#include "encoder/SampleFormats.h"
 #include "encoder/SoundPlacement.h"
 
 #include <algorithm>
@@ -20,6 +21,11 @@ Status SoundQueue::init() {
         return Failure{failure() + "out of memory"};
     m_primingLeft = m_output.audioPriming();
     return {};
+}
+
+void SoundQueue::startInput(int64_t sample) {
+    if (m_fade)
+        m_fade->startInput(sample);
 }
 
 int64_t SoundQueue::total() const {
@@ -113,6 +119,16 @@ Status SoundQueue::send(int samples) {
                                      samples);
         err < 0)
         return Failure{failure() + err2str(err)};
+    // m_encoded is where these samples lie on the output timeline: the priming that gave way
+    // counts as sent.
+    if (m_fade && m_fade->fadesWithin(m_encoded, m_encoded + samples)) {
+        m_gains.resize(samples);
+        for (int i = 0; i < samples; ++i)
+            m_gains[i] = m_fade->gainAt(m_encoded + i);
+        const AVCodecContext *audio = m_output.audioEncoder();
+        applyGains(frame->extended_data, samples, audio->ch_layout.nb_channels, audio->sample_fmt,
+                   m_gains.data());
+    }
     frame->pts = m_encoded + m_output.audioDelay();
     m_encoded += samples;
     return m_output.writeAudio(frame.get());
@@ -133,6 +149,8 @@ Status SoundQueue::encode(int64_t keepBack) {
 }
 
 Status SoundQueue::finish() {
+    if (m_fade)
+        m_fade->end(total());
     if (auto status = encode(0); !status)
         return status;
     const int frameSize = m_output.audioFrameSize();

@@ -4,10 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "encoder/Av.h"
 #include "encoder/Expected.h"
+#include "encoder/JointFade.h"
 #include "encoder/Output.h"
 
 namespace asapi {
@@ -18,6 +21,13 @@ public:
 
     // After the output's encoders are set up.
     Status init();
+
+    // -fadejoints: every sample goes to the encoder with its gain at the joints, `fade` counting
+    // in samples at the output rate. Samples wait long enough only when the caller keeps back
+    // `JointFade::holdBack` more of them.
+    void fadeJoints(JointFade fade) { m_fade.emplace(std::move(fade)); }
+    // Where the next input's sound starts on the output timeline, in samples.
+    void startInput(int64_t sample);
 
     // Samples taken so far, encoded or waiting: the sound's position on the output timeline.
     int64_t total() const;
@@ -43,6 +53,8 @@ private:
     AVAudioFifoUPtr m_fifo;
     int64_t m_encoded = 0;
     int m_primingLeft = 0;
+    std::optional<JointFade> m_fade;
+    std::vector<double> m_gains;  // of the frame being sent
 };
 
 }  // namespace asapi

@@ -99,6 +99,14 @@ Status Transcoder::prepare() {
         return status;
     if (auto status = m_sound.init(m_picture.frameRate); !status)
         return status;
+    if (m_options.fadeJoints && m_options.inputs.size() > 1) {
+        // Faded toward the black of the program's own empty pictures and bars.
+        const AVCodecContext *video = m_output.videoEncoder();
+        m_fader.emplace(
+            m_picture.frameRate, video->color_range, m_options.output,
+            [this](AVFrameUPtr picture) { return m_output.writeVideo(std::move(picture)); });
+        m_sound.fadeJoints();
+    }
     if (!m_options.evenLoudness)
         return {};
     if (!m_options.intermediate)
@@ -170,6 +178,9 @@ Status Transcoder::transcodeAll() {
             !status)
             return status;
     }
+    if (m_fader)
+        if (auto status = m_fader->finish(m_framesWritten); !status)
+            return status;
     if (auto status = m_sound.finish(); !status)
         return status;
     if (!m_options.intermediate) {
@@ -190,6 +201,8 @@ Status Transcoder::transcodeInput(InputFile &input, const Trim &trim, double gai
     input.cutAt(trim.start);
     m_firstFrame = m_framesWritten;
     m_joints.push_back(m_firstFrame);
+    if (m_fader)
+        m_fader->startInput(m_firstFrame);
     m_pictures.startInput();
     m_sound.startInput(input, m_framesWritten, gain);
 
@@ -326,7 +339,7 @@ Status Transcoder::emitVideoUntil(int64_t localFrames, const AVFrame *picture) {
             return Failure{"cannot encode the video of '" + m_options.output + "': out of memory"};
         frame->pts = m_framesWritten;
         frame->pict_type = AV_PICTURE_TYPE_NONE;
-        if (auto status = m_output.writeVideo(std::move(frame)); !status)
+        if (auto status = writePicture(std::move(frame)); !status)
             return status;
         ++m_framesWritten;
         if (auto status = m_sound.keepPace(m_framesWritten); !status)
@@ -335,6 +348,12 @@ Status Transcoder::emitVideoUntil(int64_t localFrames, const AVFrame *picture) {
             return status;
     }
     return {};
+}
+
+Status Transcoder::writePicture(AVFrameUPtr picture) {
+    if (m_fader)
+        return m_fader->write(std::move(picture));
+    return m_output.writeVideo(std::move(picture));
 }
 
 Status Transcoder::reportProgress(bool force) {

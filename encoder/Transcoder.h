@@ -12,6 +12,7 @@
 #include "encoder/LoudnessMeter.h"
 #include "encoder/Options.h"
 #include "encoder/Output.h"
+#include "encoder/PictureFade.h"
 #include "encoder/PicturePath.h"
 #include "encoder/Placement.h"
 #include "encoder/Progress.h"
@@ -52,6 +53,8 @@ private:
     Status endInput(InputFile &input);
 
     Status emitVideoUntil(int64_t localFrames, const AVFrame *picture);
+    // A picture of the output on its way to the encoder, through the fader with -fadejoints.
+    Status writePicture(AVFrameUPtr picture);
     Status reportProgress(bool force);
 
     std::vector<StreamEnds> plannedEnds() const;
@@ -66,6 +69,8 @@ private:
     OutputFile m_output;
 
     PicturePath m_pictures;
+    // With -fadejoints and inputs to join.
+    std::optional<PictureFader> m_fader;
     SoundPath m_sound{m_output};
     // Each input's sound is multiplied by its gain; none: all by 1.
     std::vector<double> m_gains;

@@ -159,6 +159,24 @@ const GoodLine kGoodLines[] = {
          o.evenLoudness = true;
          return o;
      }()},
+    {"fades at the joints of a join, with even loudness",
+     "/tmp/t/0.avi /tmp/t/1.avi /tmp/t/2.avi -o /out/OUT.avi  -ovc lavc -lavcopts "
+     "vcodec=mpeg4:vbitrate=800:mbd=2:autoaspect -oac mp3lame -lameopts vbr=2:q=6 -channels 2 "
+     "-vf scale=640:480 -srate 44100 -evenloudness -fadejoints",
+     [] {
+         auto o = join(AudioEncoder::Mp3Lame);
+         o.lameQuality = 6;
+         o.evenLoudness = true;
+         o.fadeJoints = true;
+         return o;
+     }()},
+    {"fades at the joints, the switch before the inputs",
+     "-fadejoints /in/a.mp4 /in/b.mp4 -o /out/OUT.avi",
+     [] {
+         auto o = base({"/in/a.mp4", "/in/b.mp4"}, "/out/OUT.avi");
+         o.fadeJoints = true;
+         return o;
+     }()},
     {"every whole number at the top of its range",
      "a.avi -o b.avi -lavcopts mbd=2:abitrate=10000 -lameopts vbr=4:q=9:br=320 -srate 192000 "
      "-channels 8 -vf scale=16384:16384",
@@ -229,6 +247,7 @@ TEST_P(GoodCommandLine, ParsesToTheExpectedSettings) {
     EXPECT_EQ(got.channels, want.channels);
     EXPECT_EQ(got.sampleRate, want.sampleRate);
     EXPECT_EQ(got.evenLoudness, want.evenLoudness);
+    EXPECT_EQ(got.fadeJoints, want.fadeJoints);
 }
 
 INSTANTIATE_TEST_SUITE_P(EncoderOptions, GoodCommandLine, ::testing::ValuesIn(kGoodLines));
@@ -317,6 +336,12 @@ const BadLine kBadLines[] = {
     {"a.mp4 -o b.mp4 -ovc copy -oac copy -evenloudness",
      "'-evenloudness' cannot go with -ovc copy -oac copy: a copy keeps the pictures and the sound "
      "as they are"},
+    {"a.mp4 b.mp4 -o c.mp4 -ovc copy -oac copy -fadejoints",
+     "'-fadejoints' cannot go with -ovc copy -oac copy: a copy keeps the pictures and the sound as "
+     "they are"},
+    {"a.mp4 b.mp4 -o c.mp4 -fadejoints -ovc copy -oac copy",
+     "'-fadejoints' cannot go with -ovc copy -oac copy: a copy keeps the pictures and the sound as "
+     "they are"},
 };
 
 class BadCommandLine : public ::testing::TestWithParam<BadLine> {};

@@ -58,6 +58,19 @@ for i in 0 1 2; do
        -f lavfi -i sine=frequency=440:sample_rate=44100:duration=2 \
        -c:v mpeg4 -c:a pcm_s16le -shortest "tone_$i.mov"
 done
+# Bright colours of one shade each with a steady tone, for fades at the joints: two of 2 s at
+# 30 fps as a conversion gets them, and a wide one of 3 s at 25 fps with H.264 and AAC, for one
+# pass over sources of different sizes and rates.
+bright() {  # name colour size rate seconds sample_rate, then output options
+    local name=$1 colour=$2 size=$3 rate=$4 seconds=$5 srate=$6
+    shift 6
+    ff -f lavfi -i "color=c=$colour:size=$size:rate=$rate:duration=$seconds" \
+       -f lavfi -i "sine=frequency=440:sample_rate=$srate:duration=$seconds" -shortest "$@" "$name"
+}
+bright bright_0.mov 0xE0B040 160x120 30 2 44100 -c:v mpeg4 -q:v 2 -c:a pcm_s16le
+bright bright_1.mov 0x40B0E0 160x120 30 2 44100 -c:v mpeg4 -q:v 2 -c:a pcm_s16le
+bright bright_wide.mp4 0x60E060 320x180 25 3 48000 -c:v libx264 -preset ultrafast \
+    -pix_fmt yuv420p -c:a aac
 # A flash and a beep at the same instant, 1 s in, for sound in step with the pictures.
 ff -f lavfi -i "color=c=black:size=160x120:rate=30:duration=2,drawbox=w=iw:h=ih:color=white:t=fill:enable='gte(t,1)'" \
    -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=2,volume=volume=0:enable='lt(t,1)'" \
