@@ -53,7 +53,7 @@ TMainForm::TMainForm(const platform::Places &places, const QStringList &argument
             return profiles::BuildOutputOptions(outputSettings().fields(),
                                                 m_profiles->selectedFile());
         },
-        FInputExts, FInputMask});
+        FInputExts, FInputMask, m_places.encoderFile});
     // The window is laid out at its start-up size by now: the list takes its real width before
     // its columns get their start-up widths.
     m_tasks->ltvTaskResize(ltvTask->width());
@@ -65,6 +65,7 @@ TMainForm::TMainForm(const QString &appFolder, const QStringList &arguments, QWi
 
 TMainForm::~TMainForm() {
     // The job and the dialogs reach into this window; they go first.
+    m_trimPictures.reset();
     m_job.reset();
     m_jobView.reset();
     TrimForm.reset();
@@ -366,7 +367,8 @@ engine::Job &TMainForm::job() {
                                   {tbtnAddFile, tbtnAddDir, tbtnUp, tbtnDown, tbtnRemove, tbtnClear,
                                    tbtnTrim, tbtnStart, tbtnSetting},
                                   tbtnStop,
-                                  [this] { return countDownToPowerOff(); }});
+                                  [this] { return countDownToPowerOff(); },
+                                  [this](bool running) { m_tasks->pausePictures(running); }});
         m_job = std::make_unique<engine::Job>(*m_jobView);
     }
     return *m_job;

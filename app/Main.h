@@ -29,6 +29,7 @@ class TAboutForm;
 class TSettingForm;
 class TopSettingForm;
 class TrimDialog;
+class PictureQueue;
 class MainJobView;
 namespace engine {
 class Job;
@@ -250,6 +251,9 @@ private:
     std::unique_ptr<engine::Job> m_job;
     bool m_shown = false;
     std::optional<int> m_trimRow;  // the row the trim dialog shows
+    // Makes the trim dialog's pictures, apart from the rows' so that they never wait behind them.
+    std::unique_ptr<PictureQueue> m_trimPictures;
+    void takeTrimPictures();
     int m_countdownSeconds = 60;
     std::chrono::milliseconds m_countdownSecond = std::chrono::seconds(1);
 };

@@ -135,4 +135,6 @@ void MainJobView::setTaskControls(bool enabled) {
         button->setEnabled(enabled);
     m_controls.tbtnStop->setEnabled(!enabled);
     m_controls.ltvTask->setEnabled(enabled);
+    if (m_controls.jobRunning)
+        m_controls.jobRunning(!enabled);
 }

@@ -38,6 +38,8 @@ public:
         QToolButton *tbtnStop = nullptr;
         // Shows the power-off countdown: true when it ran out.
         std::function<bool()> countDownToPowerOff;
+        // A job starts (true) or has ended (false): the rows' pictures wait meanwhile.
+        std::function<void(bool running)> jobRunning;
     };
 
     explicit MainJobView(Controls controls) : m_controls(std::move(controls)) {}

@@ -8,10 +8,14 @@
 #include "tasks/TimeText.h"
 
 #include <QEvent>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
 #include <QKeyEvent>
 #include <QResizeEvent>
 #include <QTreeWidget>
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -44,11 +48,26 @@ MainTaskList::MainTaskList(Links links)
                                            m_links.welcomePanel,
                                            m_links.owner,
                                            m_links.showError)) {
+    m_links.list->setIconSize(kRowPicture);
+    // Two runs at a time: the pictures come soon without taking every core from the window.
+    m_pictures = std::make_unique<PictureQueue>(
+        [encoder = m_links.encoderFile](const PictureRequest &request,
+                                        const std::atomic<bool> &stop) {
+            return EncoderPicture(encoder, request, stop);
+        },
+        2,
+        [this] {
+            // One delivery for however many answers come in before it runs.
+            if (!m_takePosted.exchange(true))
+                QMetaObject::invokeMethod(this, &MainTaskList::takePictures, Qt::QueuedConnection);
+        });
     m_links.list->installEventFilter(this);
     m_links.list->viewport()->installEventFilter(this);
 }
 
-MainTaskList::~MainTaskList() = default;
+MainTaskList::~MainTaskList() {
+    m_pictures.reset();
+}
 
 // --- Adding ------------------------------------------------------------------------------------
 
@@ -225,7 +244,100 @@ void MainTaskList::setTrim(int row, const std::optional<ClipTrim> &trim) {
     data.LengthText = SecondsToTimeText(trim ? trim->span() : *length);
     SetItemData(m_links.list, row, fldLength, data);
     SetItemData(m_links.list, row, fldTrim, data);
+    // A copy of the clip starts at the key frame at or before the start: the note names it.
+    if (trim && trim->cutsStart() && !trim->keyFrame) {
+        PictureRequest request;
+        request.kind = PictureRequest::Kind::KeyFrame;
+        request.key = QStringLiteral("keyframe:") + data.InputFile;
+        request.file = data.InputFile;
+        request.seconds = trim->start;
+        request.urgent = true;
+        m_pictures->request(request);
+    }
     UpdateRowNotes();
+}
+
+// --- Pictures ----------------------------------------------------------------------------------
+
+void MainTaskList::pausePictures(bool paused) {
+    m_pictures->setPaused(paused);
+}
+
+bool MainTaskList::picturesIdle() const {
+    return m_pictures->idle() && !m_takePosted;
+}
+
+void MainTaskList::requestPictures() {
+    // A row without a picture was never asked for: one that was bears an empty one meanwhile.
+    QTreeWidget *list = m_links.list;
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        ltvItemData data;
+        GetItemData(list, row, fldAll, data);
+        if (!data.Picture.isNull())
+            continue;
+        // Until it comes, an empty picture keeps the captions in line.
+        QPixmap empty(kRowPicture);
+        empty.fill(Qt::transparent);
+        data.Picture = QIcon(empty);
+        SetItemData(list, row, fldPicture, data);
+        if (!data.Facts || !data.Facts->hasPictures)
+            continue;
+        const double length = data.Trim ? data.Trim->length : data.LengthSeconds.value_or(0);
+        PictureRequest request;
+        request.key = data.InputFile;
+        request.file = data.InputFile;
+        request.seconds = length / 10;
+        request.box = kRowPicture;
+        m_pictures->request(request);
+    }
+}
+
+void MainTaskList::takePictures() {
+    m_takePosted = false;
+    QTreeWidget *list = m_links.list;
+    bool notes = false;
+    for (const MadePicture &made : m_pictures->take()) {
+        if (!made.made)
+            continue;  // the row keeps its empty picture; its clip says what is wrong at Start
+        const PictureRequest &request = made.request;
+        if (request.kind == PictureRequest::Kind::KeyFrame) {
+            const std::optional<double> keyFrame = KeyFrameFromAnswer(*made.made);
+            for (int row = 0; keyFrame && row < list->topLevelItemCount(); ++row) {
+                ltvItemData data;
+                GetItemData(list, row, fldAll, data);
+                if (data.InputFile != request.file || !data.Trim ||
+                    std::abs(data.Trim->start - request.seconds) > 0.0005)
+                    continue;
+                data.Trim->keyFrame = keyFrame;
+                SetItemData(list, row, fldTrim, data);
+                notes = true;
+            }
+            continue;
+        }
+        QImage image;
+        if (!image.loadFromData(*made.made, "PNG"))
+            continue;
+        // Centred in the box, so that every caption starts at the same place.
+        QPixmap picture(kRowPicture);
+        picture.fill(Qt::transparent);
+        {
+            const QImage fitted = image.scaled(kRowPicture, Qt::KeepAspectRatio,
+                                               Qt::SmoothTransformation);
+            QPainter painter(&picture);
+            painter.drawImage((kRowPicture.width() - fitted.width()) / 2,
+                              (kRowPicture.height() - fitted.height()) / 2, fitted);
+        }
+        for (int row = 0; row < list->topLevelItemCount(); ++row) {
+            ltvItemData data;
+            GetItemData(list, row, fldCaption, data);
+            if (data.InputFile != request.file)
+                continue;
+            data.Picture = QIcon(picture);
+            SetItemData(list, row, fldPicture, data);
+        }
+    }
+    if (notes)
+        UpdateRowNotes();
 }
 
 // --- Notes -------------------------------------------------------------------------------------
@@ -275,6 +387,7 @@ void MainTaskList::UpdateRowNotes() {
     const int rows = list->topLevelItemCount();
     if (!m_notesShown || rows == 0)
         return;
+    requestPictures();
     const profiles::OutputOptions options = m_links.outputOptions();
     if (options.copy) {
         const std::vector<CopyClip> rowClips = clips();
@@ -310,7 +423,7 @@ void MainTaskList::setNote(int row, const QString &rowNote, bool copy) {
     if (data.Trim) {
         if (!note.isEmpty())
             note += u'\n';
-        note += TrimNote(*data.Trim, copy);
+        note += TrimNote(*data.Trim, copy, data.Trim->keyFrame);
     }
     QTreeWidgetItem *item = m_links.list->topLevelItem(row);
     for (int column = 0; column < m_links.list->columnCount(); ++column)

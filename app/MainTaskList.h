@@ -3,11 +3,15 @@
 #include "profiles/OutputOptions.h"
 #include "tasks/AddRules.h"
 #include "tasks/CopyCheck.h"
+#include "tasks/PictureQueue.h"
 #include "tasks/TrimDialog.h"
 
 #include <QObject>
+#include <QSet>
+#include <QSize>
 #include <QStringList>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -39,6 +43,7 @@ public:
         std::function<profiles::OutputOptions()> outputOptions;
         QStringList inputExts;  // the file types that may be added
         QString inputMask;      // the same as a folder's mask: "*.avi;*.mpg;"
+        QString encoderFile;    // makes the rows' pictures
     };
 
     explicit MainTaskList(Links links);
@@ -82,6 +87,14 @@ public:
     // shows the kept part's, its mark and note the points.
     void setTrim(int row, const std::optional<ClipTrim> &trim);
 
+    // Pictures. Every row gets a picture of its clip, a tenth of the way in, made by the encoder
+    // beside the window after the row appears; while a job runs none is started.
+    void pausePictures(bool paused);
+    // No picture waits or is being made (tests wait for it).
+    bool picturesIdle() const;
+    // The box a row's picture fits in.
+    static constexpr QSize kRowPicture{64, 36};
+
     // The first row with pictures, as "Same as the first video" takes it; none without one.
     std::optional<profiles::FirstVideo> firstVideo() const;
     // Every row's file and what probing found in it, in list order.
@@ -100,6 +113,10 @@ protected:
 
 private:
     void enableButtonsIfRows();
+    // Asks for the pictures of the rows that have none, once per file.
+    void requestPictures();
+    // Puts the pictures made so far into their rows, and a copy's key frame into its row's cut.
+    void takePictures();
     // The note shows as the row's tooltip in every column, with the row's cut below what the
     // joining does to it; copy: the videos are kept as they are.
     void setNote(int row, const QString &rowNote, bool copy);
@@ -109,4 +126,7 @@ private:
     int m_width = 562;
     bool m_notesShown = false;
     bool m_notesStale = false;
+    std::atomic<bool> m_takePosted{false};
+    // Last: it goes first, so that no worker tells a half-destroyed list.
+    std::unique_ptr<PictureQueue> m_pictures;
 };

@@ -4,15 +4,37 @@
 #include "app/MainTaskList.h"
 #include "platform/Platform.h"
 #include "profiles/OutputSettings.h"
+#include "tasks/PictureQueue.h"
 #include "tasks/TrimDialog.h"
 
+#include <QImage>
 #include <QToolButton>
 #include <QTreeWidget>
 
 TrimDialog &TMainForm::trimDialog() {
     if (!TrimForm) {
+        // Two runs, one for each point: both pictures come at once when the dialog opens.
+        m_trimPictures = std::make_unique<PictureQueue>(
+            [encoder = FEncoderPath](const PictureRequest &request, const std::atomic<bool> &stop) {
+                return EncoderPicture(encoder, request, stop);
+            },
+            2,
+            [this] {
+                QMetaObject::invokeMethod(this, &TMainForm::takeTrimPictures,
+                                          Qt::QueuedConnection);
+            });
         TrimDialog::Links links;
         links.dialogs = &platform::dialogs();
+        links.requestPicture = [this](const QString &key, const QString &file, double seconds,
+                                      QSize box) {
+            PictureRequest request;
+            request.key = key;
+            request.file = file;
+            request.seconds = seconds;
+            request.box = box;
+            request.urgent = true;
+            return m_trimPictures->request(request);
+        };
         TrimForm = std::make_unique<TrimDialog>(this, std::move(links));
         connect(TrimForm.get(), &QDialog::accepted, this, [this] {
             if (m_trimRow && *m_trimRow < ltvTask->topLevelItemCount())
@@ -22,6 +44,16 @@ TrimDialog &TMainForm::trimDialog() {
         connect(TrimForm.get(), &QDialog::rejected, this, [this] { m_trimRow.reset(); });
     }
     return *TrimForm;
+}
+
+void TMainForm::takeTrimPictures() {
+    if (!m_trimPictures)
+        return;
+    for (const MadePicture &made : m_trimPictures->take()) {
+        QImage picture;
+        if (made.made && picture.loadFromData(*made.made, "PNG") && TrimForm)
+            TrimForm->showPicture(made.id, picture);
+    }
 }
 
 void TMainForm::tbtnTrimClick() {

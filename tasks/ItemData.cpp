@@ -42,6 +42,8 @@ void GetItemData(const QTreeWidget *list, int index, TItemField field, ltvItemDa
         data.Trim =
             trim.canConvert<ClipTrim>() ? std::optional(trim.value<ClipTrim>()) : std::nullopt;
     }
+    if (field == fldAll || field == fldPicture)
+        data.Picture = row->icon(kCaptionColumn);
 }
 
 void SetItemData(QTreeWidget *list, int index, TItemField field, const ltvItemData &data) {
@@ -64,4 +66,6 @@ void SetItemData(QTreeWidget *list, int index, TItemField field, const ltvItemDa
         static const QIcon kMark(QStringLiteral(":/pictures/trim.svg"));
         row->setIcon(columnOfCell(fldLength), data.Trim ? kMark : QIcon());
     }
+    if (field == fldAll || field == fldPicture)
+        row->setIcon(kCaptionColumn, data.Picture);
 }

@@ -3,6 +3,7 @@
 #include "tasks/RowNote.h"
 #include "tasks/Trim.h"
 
+#include <QIcon>
 #include <QString>
 
 #include <optional>
@@ -23,6 +24,8 @@ struct ltvItemData {
     // The part of the clip that the joining keeps; none for a clip joined whole. LengthText then
     // shows the kept part's play time, and the length cell bears a mark.
     std::optional<ClipTrim> Trim{};
+    // The picture of the clip at the left of its caption; null until it is made.
+    QIcon Picture{};
 };
 
 // Which parts of a row GetItemData and SetItemData copy.
@@ -34,6 +37,7 @@ enum TItemField {
     fldStatus = 2,
     fldFacts = 3,  // no cell: kept with the caption
     fldTrim = 4,   // no cell: kept with the caption; its mark is on the length cell
+    fldPicture = 5,  // the caption's picture
 };
 
 // Both need an existing row, index counted from 0 at the top. Fields that field does not name

@@ -14,6 +14,8 @@ struct ClipTrim {
     double length = 0;  // the clip's whole play time
     double start = 0;   // where the kept part starts
     double end = 0;     // where it ends; the clip's length keeps it to the end
+    // Where a copy really starts: the key frame at or before start, once it is known.
+    std::optional<double> keyFrame{};
 
     double span() const { return end - start; }
     bool cutsStart() const;

@@ -1,0 +1,163 @@
+#include "tasks/PictureQueue.h"
+
+#include "platform/Process.h"
+
+#include <QRegularExpression>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+struct PictureQueue::Shared {
+    Maker maker;
+    std::function<void()> ready;
+    mutable std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<MadePicture> waiting;  // made is empty until a worker answers
+    std::vector<MadePicture> answers;
+    quint64 lastId = 0;
+    int running = 0;
+    bool paused = false;
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> workers;
+};
+
+PictureQueue::PictureQueue(Maker maker, int workers, std::function<void()> ready)
+    : m_shared(std::make_unique<Shared>()) {
+    m_shared->maker = std::move(maker);
+    m_shared->ready = std::move(ready);
+    for (int i = 0; i < std::max(1, workers); ++i)
+        m_shared->workers.emplace_back([this] { work(); });
+}
+
+PictureQueue::~PictureQueue() {
+    {
+        std::lock_guard<std::mutex> lock(m_shared->mutex);
+        m_shared->stop = true;
+        m_shared->waiting.clear();
+    }
+    m_shared->changed.notify_all();
+    for (std::thread &worker : m_shared->workers)
+        worker.join();
+}
+
+quint64 PictureQueue::request(PictureRequest request) {
+    quint64 id = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_shared->mutex);
+        std::erase_if(m_shared->waiting,
+                      [&](const MadePicture &w) { return w.request.key == request.key; });
+        id = ++m_shared->lastId;
+        MadePicture waiting{id, std::move(request), Result<QByteArray>(QByteArray())};
+        if (waiting.request.urgent) {
+            // After the urgent ones that wait already, before the rest.
+            auto at = std::find_if(m_shared->waiting.begin(), m_shared->waiting.end(),
+                                   [](const MadePicture &w) { return !w.request.urgent; });
+            m_shared->waiting.insert(at, std::move(waiting));
+        } else {
+            m_shared->waiting.push_back(std::move(waiting));
+        }
+    }
+    m_shared->changed.notify_one();
+    return id;
+}
+
+std::vector<MadePicture> PictureQueue::take() {
+    std::lock_guard<std::mutex> lock(m_shared->mutex);
+    return std::exchange(m_shared->answers, {});
+}
+
+void PictureQueue::setPaused(bool paused) {
+    {
+        std::lock_guard<std::mutex> lock(m_shared->mutex);
+        m_shared->paused = paused;
+    }
+    m_shared->changed.notify_all();
+}
+
+bool PictureQueue::idle() const {
+    std::lock_guard<std::mutex> lock(m_shared->mutex);
+    return m_shared->waiting.empty() && m_shared->running == 0;
+}
+
+void PictureQueue::work() {
+    platform::LowerThreadPriority();
+    Shared &shared = *m_shared;
+    std::unique_lock<std::mutex> lock(shared.mutex);
+    for (;;) {
+        shared.changed.wait(lock, [&] {
+            return shared.stop || (!shared.paused && !shared.waiting.empty());
+        });
+        if (shared.stop)
+            return;
+        MadePicture job = std::move(shared.waiting.front());
+        shared.waiting.pop_front();
+        ++shared.running;
+        lock.unlock();
+        job.made = shared.maker(job.request, shared.stop);
+        lock.lock();
+        --shared.running;
+        if (shared.stop)
+            return;
+        shared.answers.push_back(std::move(job));
+        // The window is told outside the lock: it may take the answers at once.
+        lock.unlock();
+        if (shared.ready)
+            shared.ready();
+        lock.lock();
+    }
+}
+
+Result<QByteArray> EncoderPicture(const QString &encoder,
+                                  const PictureRequest &request,
+                                  const std::atomic<bool> &stop,
+                                  std::chrono::milliseconds limit) {
+    const QString seconds = QString::number(std::max(0.0, request.seconds), 'f', 3);
+    QStringList arguments;
+    if (request.kind == PictureRequest::Kind::KeyFrame) {
+        arguments = {QStringLiteral("-keyframe"), seconds, request.file};
+    } else {
+        arguments = {QStringLiteral("-picture"), seconds, QStringLiteral("-size"),
+                     QStringLiteral("%1x%2").arg(request.box.width()).arg(request.box.height()),
+                     QStringLiteral("-o"), QStringLiteral("-"), request.file};
+    }
+    platform::Process process;
+    if (const Result<void> started = process.start(encoder, arguments); !started)
+        return Failure{started.error()};
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    QByteArray out;
+    char buffer[65536];
+    for (;;) {
+        if (stop || std::chrono::steady_clock::now() > deadline) {
+            process.kill();
+            (void)process.wait();
+            return Failure{QStringLiteral("%1 took too long to show.").arg(request.file)};
+        }
+        std::size_t count = 0;
+        const Result<platform::Process::Read> read = process.read(buffer, sizeof buffer, 100, &count);
+        if (!read) {
+            process.kill();
+            (void)process.wait();
+            return Failure{read.error()};
+        }
+        if (*read == platform::Process::Read::Ended)
+            break;
+        out.append(buffer, static_cast<qsizetype>(count));
+    }
+    const Result<int> status = process.wait();
+    if (!status)
+        return Failure{status.error()};
+    if (*status != 0)
+        return Failure{QString::fromUtf8(out).trimmed()};
+    return out;
+}
+
+std::optional<double> KeyFrameFromAnswer(const QByteArray &answer) {
+    static const QRegularExpression kLine(QStringLiteral("^keyframe: (\\d+(?:\\.\\d+)?)\\s*$"),
+                                          QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = kLine.match(QString::fromUtf8(answer));
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).toDouble();
+}

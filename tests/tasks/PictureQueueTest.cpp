@@ -1,0 +1,133 @@
+// The queue that makes the pictures of clips beside the window: which request runs next, which
+// are dropped, and that it ends at once with a run under way. The runs here are stand-ins that
+// record their order; the encoder's own picture mode is tested with the encoder, and the rows'
+// pictures in the window.
+#include "tasks/PictureQueue.h"
+
+#include "../common/QtPrinters.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// A run that waits for the test's word before it answers, so that the test decides what is
+// under way while it queues more.
+class GatedRuns {
+public:
+    PictureQueue::Maker maker() {
+        return [this](const PictureRequest &request, const std::atomic<bool> &stop) {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_started.push_back(request.key);
+            m_changed.notify_all();
+            // Like the encoder's runs, it looks at stop now and then: nobody wakes it for that.
+            while (!m_changed.wait_for(lock, std::chrono::milliseconds(10),
+                                       [&] { return m_open || stop; })) {
+            }
+            if (stop)
+                return Result<QByteArray>(Failure{QStringLiteral("stopped")});
+            return Result<QByteArray>(request.key.toUtf8());
+        };
+    }
+    void waitForStarts(qsizetype count) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_started.size() >= count; });
+    }
+    void open() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_open = true;
+        m_changed.notify_all();
+    }
+    QStringList started() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_started;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    QStringList m_started;
+    bool m_open = false;
+};
+
+PictureRequest Request(const char *key, bool urgent = false) {
+    PictureRequest request;
+    request.key = QString::fromLatin1(key);
+    request.urgent = urgent;
+    return request;
+}
+
+// Every answer, waiting until count have come in.
+std::vector<MadePicture> TakeAll(PictureQueue &queue, size_t count) {
+    std::vector<MadePicture> all;
+    while (all.size() < count) {
+        for (MadePicture &made : queue.take())
+            all.push_back(std::move(made));
+        if (all.size() < count)
+            std::this_thread::yield();
+    }
+    return all;
+}
+
+TEST(PictureQueue, UrgentFirstANewerRequestOfAKeyReplacesTheWaitingOne) {
+    GatedRuns runs;
+    std::atomic<int> told{0};
+    PictureQueue queue(runs.maker(), 1, [&] { ++told; });
+    queue.request(Request("row 1"));
+    runs.waitForStarts(1);  // the one worker is busy from here on
+    queue.request(Request("row 2"));
+    queue.request(Request("start", true));
+    const quint64 older = queue.request(Request("end", true));
+    queue.request(Request("row 3"));
+    const quint64 newer = queue.request(Request("end", true));
+    EXPECT_GT(newer, older);
+    EXPECT_FALSE(queue.idle());
+    runs.open();
+
+    const std::vector<MadePicture> made = TakeAll(queue, 5);
+    EXPECT_EQ(runs.started(), QStringList({"row 1", "start", "end", "row 2", "row 3"}));
+    QStringList answered;
+    for (const MadePicture &m : made) {
+        ASSERT_TRUE(m.made);
+        EXPECT_EQ(QString::fromUtf8(*m.made), m.request.key);
+        answered << m.request.key;
+        if (m.request.key == "end") {
+            EXPECT_EQ(m.id, newer);
+        }
+    }
+    EXPECT_EQ(answered, runs.started());
+    EXPECT_GE(told.load(), 1);
+    while (!queue.idle())
+        std::this_thread::yield();
+}
+
+TEST(PictureQueue, StartsNothingWhilePausedAndEndsAtOnceWithARunUnderWay) {
+    GatedRuns runs;
+    {
+        PictureQueue queue(runs.maker(), 2, [] {});
+        queue.setPaused(true);
+        queue.request(Request("a"));
+        queue.request(Request("b"));
+        EXPECT_FALSE(queue.idle());
+        EXPECT_TRUE(runs.started().isEmpty());
+        queue.setPaused(false);
+        runs.waitForStarts(2);
+        // Both runs wait for a word that never comes: the queue's end stops them.
+    }
+    EXPECT_EQ(runs.started().size(), 2);
+}
+
+TEST(KeyFrameFromAnswer, ReadsTheEncodersLineOrNothing) {
+    EXPECT_EQ(KeyFrameFromAnswer("keyframe: 3.000\n"), 3.0);
+    EXPECT_EQ(KeyFrameFromAnswer("keyframe: 12.345"), 12.345);
+    EXPECT_EQ(KeyFrameFromAnswer("asapi: error: no video in x.mp4\n"), std::nullopt);
+    EXPECT_EQ(KeyFrameFromAnswer(""), std::nullopt);
+}
+
+}  // namespace
