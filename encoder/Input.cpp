@@ -138,6 +138,12 @@ void InputFile::cutAt(int64_t start) {
 }
 
 Status InputFile::openDecoders() {
+    if (auto status = openPictureDecoder(); !status)
+        return status;
+    return openSoundDecoder();
+}
+
+Status InputFile::openPictureDecoder() {
     if (m_videoIndex >= 0) {
         auto decoder = openDecoder(m_format->streams[m_videoIndex], m_info.path);
         if (!decoder)
@@ -145,7 +151,7 @@ Status InputFile::openDecoders() {
         m_videoDecoder = std::move(decoder.value());
         m_format->streams[m_videoIndex]->discard = AVDISCARD_DEFAULT;
     }
-    return openSoundDecoder();
+    return {};
 }
 
 Status InputFile::openSoundDecoder() {

@@ -81,6 +81,8 @@ public:
     Status openDecoders();
     // Opens the sound's decoder only; the pictures are left unread.
     Status openSoundDecoder();
+    // Opens the pictures' decoder only; the sound is left unread.
+    Status openPictureDecoder();
 
     // The next packet of a stream that is read. Damaged data inside a readable file is skipped;
     // only a failed read or a failure of the demuxer that is not the end fails.
