@@ -66,7 +66,10 @@ Status writeWhole(const std::vector<uint8_t> &bytes, const std::string &output) 
     const int error = errno;
     if (std::fclose(file) != 0 || !written) {
         const int reason = written ? errno : error;
-        std::remove(output.c_str());
+        // A device such as /dev/full stays where it is.
+        std::error_code ignored;
+        if (std::filesystem::is_regular_file(output, ignored))
+            std::filesystem::remove(output, ignored);
         return Failure{"cannot write '" + output + "': " + std::strerror(reason)};
     }
     return {};
