@@ -7,6 +7,7 @@
 
 #include "encoder/DecodingLoop.h"
 #include "encoder/Picture.h"
+#include "encoder/Stop.h"
 
 namespace asapi {
 
@@ -121,6 +122,8 @@ Expected<AVFrameUPtr> pictureShownAt(InputFile &input, int64_t at) {
     // The latest showing time at or before the point among the packets read.
     int64_t latestBefore = AV_NOPTS_VALUE;
     while (!settled) {
+        if (g_stopRequested)
+            return Failure{"stopped by a signal while making a picture of '" + path + "'"};
         ReadResult read = input.read(packet.get());
         if (read.status == ReadStatus::End)
             break;

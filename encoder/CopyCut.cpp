@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "encoder/CopySource.h"
+#include "encoder/Stop.h"
 
 namespace asapi {
 
@@ -79,6 +80,8 @@ Expected<int64_t> copyStartOf(const std::string &path, int64_t start) {
     if (!packet)
         return Failure{"cannot read '" + path + "': out of memory"};
     while (true) {
+        if (g_stopRequested)
+            return Failure{"stopped by a signal while finding the key frame of '" + path + "'"};
         ReadResult read = input->read(packet.get());
         if (read.status == ReadStatus::End)
             return Failure{"cannot find the key frame of '" + path + "' at or before " +
