@@ -181,8 +181,7 @@ Status Copier::copyClip(size_t clip) {
         const bool pictures = std::any_of(streams.begin(), streams.end(), [&](int index) {
             return format->streams[index]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO;
         });
-        m_cut.emplace(trim, input->startMicros(), pictures);
-        input->cutAt(trim.start);
+        m_cut = seekForCut(input.value(), trim, pictures);
     } else {
         startClip(source.hasOrigin ? av_rescale_q(source.origin, source.originBase, m_timeBase)
                                    : 0);

@@ -1,5 +1,12 @@
 #include "encoder/CopyCut.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "encoder/CopySource.h"
+#include "encoder/Stop.h"
+
 namespace asapi {
 
 CopyCut::CopyCut(const Trim &trim, int64_t fileStart, bool pictures)
@@ -41,6 +48,56 @@ CopyCut::Verdict CopyCut::judge(const CutPacket &packet) {
     m_start = shown == AV_NOPTS_VALUE ? 0 : shown;
     m_startBase = packet.timeBase;
     return Verdict::Keep;
+}
+
+CopyCut seekForCut(InputFile &input, const Trim &trim, bool pictures) {
+    // The file's own start, before the seek moves it on.
+    CopyCut cut(trim, input.startMicros(), pictures);
+    input.cutAt(trim.start);
+    return cut;
+}
+
+Expected<int64_t> copyStartOf(const std::string &path, int64_t start) {
+    auto input = InputFile::openForPackets(path);
+    if (!input)
+        return Failure{input.error()};
+    AVFormatContext *format = input->format();
+    // The pictures that the copy takes; its sound waits for them and never moves the start.
+    std::vector<bool> leads(format->nb_streams, false);
+    bool pictures = false;
+    for (int index : copiedStreams(format)) {
+        AVStream *stream = format->streams[index];
+        if (stream->codecpar->codec_type != AVMEDIA_TYPE_VIDEO)
+            continue;
+        leads[index] = pictures = true;
+        stream->discard = AVDISCARD_DEFAULT;
+    }
+    if (!pictures)
+        return Failure{"cannot find the key frames of '" + path + "': it has no video stream"};
+    const int64_t fileStart = input->startMicros();
+    CopyCut cut = seekForCut(input.value(), Trim{start, {}}, true);
+    AVPacketUPtr packet = makeAVPacket();
+    if (!packet)
+        return Failure{"cannot read '" + path + "': out of memory"};
+    while (true) {
+        if (g_stopRequested)
+            return Failure{"stopped by a signal while finding the key frame of '" + path + "'"};
+        ReadResult read = input->read(packet.get());
+        if (read.status == ReadStatus::End)
+            return Failure{"cannot find the key frame of '" + path + "' at or before " +
+                           secondsText(start) + " s: none is marked from there on"};
+        if (read.status == ReadStatus::Failed)
+            return Failure{read.reason};
+        if (leads[packet->stream_index]) {
+            const AVStream *stream = format->streams[packet->stream_index];
+            cut.judge({true, (packet->flags & AV_PKT_FLAG_KEY) != 0, packet->pts, packet->dts,
+                       std::max<int64_t>(packet->duration, 0), stream->time_base});
+        }
+        av_packet_unref(packet.get());
+        if (cut.started())
+            return std::max<int64_t>(
+                0, av_rescale_q(cut.start(), cut.startBase(), AV_TIME_BASE_Q) - fileStart);
+    }
 }
 
 }  // namespace asapi

@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "encoder/Av.h"
+#include "encoder/Expected.h"
+#include "encoder/Input.h"
 #include "encoder/Trim.h"
 
 namespace asapi {
@@ -46,5 +48,14 @@ private:
     int64_t m_start = 0;
     AVRational m_startBase{1, 1};
 };
+
+// Seeks `input`, opened for its packets, back from the cut's start as the copy reads a cut clip,
+// and gives the judge of the packets that follow.
+CopyCut seekForCut(InputFile &input, const Trim &trim, bool pictures);
+
+// Where a copy cut at `start` microseconds into the file at `path` starts: the time of the key
+// frame of its pictures that the copy's reading finds first, in microseconds from the file's
+// start, as -ss counts. Fails for a file without pictures or without a key frame from there on.
+Expected<int64_t> copyStartOf(const std::string &path, int64_t start);
 
 }  // namespace asapi

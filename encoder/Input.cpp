@@ -1,5 +1,7 @@
 #include "encoder/Input.h"
 
+#include <algorithm>
+
 #include "encoder/Chapters.h"
 #include "encoder/Formats.h"
 #include "encoder/LoudnessTitle.h"
@@ -128,16 +130,95 @@ int64_t InputFile::startMicros() const {
 }
 
 void InputFile::cutAt(int64_t start) {
+    m_readAhead.clear();
     if (start <= 0)
         return;
     // Before moving the start, so that the seek aims at the file's own time.
-    const int64_t target = startMicros() + start;
+    const int64_t fileStart = startMicros();
+    const int64_t target = fileStart + start;
     m_cut = start;
-    if (av_seek_frame(m_format.get(), -1, target, AVSEEK_FLAG_BACKWARD) < 0)
-        av_seek_frame(m_format.get(), -1, startMicros() - start, AVSEEK_FLAG_BACKWARD);
+    const bool pictures =
+        m_videoIndex >= 0 && m_format->streams[m_videoIndex]->discard != AVDISCARD_ALL;
+    auto seek = [&](int64_t time) {
+        if (av_seek_frame(m_format.get(), -1, time, AVSEEK_FLAG_BACKWARD) >= 0)
+            return true;
+        av_seek_frame(m_format.get(), -1, fileStart, AVSEEK_FLAG_BACKWARD);
+        return false;
+    };
+    if (!pictures) {
+        seek(target);
+        return;
+    }
+    // MPEG transport and program streams seek to a packet near the time, not to a key frame
+    // before it: the pictures would start at the next key frame, after the cut. From there the
+    // seek steps back, further each time, until a key frame at or before the cut comes. Past the
+    // end it aims at the end, so that the steps back stay short.
+    int64_t aim = target;
+    if (m_format->duration > 0)
+        aim = std::min(aim, fileStart + m_format->duration);
+    for (int64_t back = 0;; back = back ? back * 2 : AV_TIME_BASE) {
+        const int64_t from = std::max(fileStart, aim - back);
+        const bool sought = seek(from);
+        if (readAheadTo(target) != LookAhead::NotFound || !sought || from == fileStart)
+            return;
+    }
+}
+
+InputFile::LookAhead InputFile::readAheadTo(int64_t target) {
+    // A group of pictures of ten seconds and more, with its sound; a longer one is read on from
+    // the seek as it is.
+    constexpr size_t kMostPackets = 4096;
+    constexpr int64_t kMostBytes = 64 << 20;
+    m_readAhead.clear();
+    const AVRational base = m_format->streams[m_videoIndex]->time_base;
+    auto atOrBefore = [&](int64_t time) {
+        return av_compare_ts(time, base, target, AV_TIME_BASE_Q) <= 0;
+    };
+    int64_t bytes = 0;
+    std::optional<size_t> lastKey;
+    bool past = false;
+    while (!past) {
+        if (m_readAhead.size() >= kMostPackets || bytes >= kMostBytes)
+            return LookAhead::Stopped;
+        AVPacketUPtr packet = makeAVPacket();
+        if (!packet)
+            return LookAhead::Stopped;
+        const ReadResult read = readFile(packet.get());
+        // A failure is met again by the read that comes to it.
+        if (read.status == ReadStatus::Failed)
+            return LookAhead::Stopped;
+        if (read.status == ReadStatus::End)
+            break;
+        if (packet->stream_index == m_videoIndex) {
+            const int64_t decodes = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
+            const int64_t shows = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+            past = decodes != AV_NOPTS_VALUE && !atOrBefore(decodes);
+            if (!past && (packet->flags & AV_PKT_FLAG_KEY) &&
+                (shows == AV_NOPTS_VALUE || atOrBefore(shows)))
+                lastKey = m_readAhead.size();
+        }
+        bytes += packet->size;
+        m_readAhead.push_back(std::move(packet));
+    }
+    if (!lastKey)
+        return LookAhead::NotFound;
+    // Nothing from that key frame on refers to a picture before it; the sound stays, as the
+    // reader cuts it by its time.
+    std::deque<AVPacketUPtr> kept;
+    for (size_t i = 0; i < m_readAhead.size(); ++i)
+        if (i >= *lastKey || m_readAhead[i]->stream_index != m_videoIndex)
+            kept.push_back(std::move(m_readAhead[i]));
+    m_readAhead = std::move(kept);
+    return LookAhead::Found;
 }
 
 Status InputFile::openDecoders() {
+    if (auto status = openPictureDecoder(); !status)
+        return status;
+    return openSoundDecoder();
+}
+
+Status InputFile::openPictureDecoder() {
     if (m_videoIndex >= 0) {
         auto decoder = openDecoder(m_format->streams[m_videoIndex], m_info.path);
         if (!decoder)
@@ -145,7 +226,7 @@ Status InputFile::openDecoders() {
         m_videoDecoder = std::move(decoder.value());
         m_format->streams[m_videoIndex]->discard = AVDISCARD_DEFAULT;
     }
-    return openSoundDecoder();
+    return {};
 }
 
 Status InputFile::openSoundDecoder() {
@@ -164,6 +245,15 @@ ReadResult InputFile::failedRead(int error) const {
 }
 
 ReadResult InputFile::read(AVPacket *packet) {
+    if (!m_readAhead.empty()) {
+        av_packet_move_ref(packet, m_readAhead.front().get());
+        m_readAhead.pop_front();
+        return {ReadStatus::Packet, 0, {}};
+    }
+    return readFile(packet);
+}
+
+ReadResult InputFile::readFile(AVPacket *packet) {
     // Damaged data that the demuxer cannot resynchronise on would otherwise keep it busy for good.
     constexpr int kMaxDamagedInARow = 10000;
     int damaged = 0;

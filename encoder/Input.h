@@ -2,6 +2,7 @@
 // being read.
 #pragma once
 
+#include <deque>
 #include <optional>
 #include <string>
 
@@ -72,15 +73,18 @@ public:
     // from here.
     double startSeconds() const { return startMicros() / static_cast<double>(AV_TIME_BASE); }
     int64_t startMicros() const;
-    // For a span that starts `start` microseconds into the input: reads on from the key frame at
-    // or before it, and counts the input's time from it. Where the file cannot seek, it is read
-    // from its beginning, which takes longer and gives the same.
+    // For a span that starts `start` microseconds into the input: reads on from the key frame of
+    // the pictures at or before it (the last one), and counts the input's time from it. Where
+    // the file cannot seek, it is read from its beginning, which takes longer and gives the same.
+    // The streams to be read are chosen before.
     void cutAt(int64_t start);
 
     // Opens the decoders of the streams that will be read.
     Status openDecoders();
     // Opens the sound's decoder only; the pictures are left unread.
     Status openSoundDecoder();
+    // Opens the pictures' decoder only; the sound is left unread.
+    Status openPictureDecoder();
 
     // The next packet of a stream that is read. Damaged data inside a readable file is skipped;
     // only a failed read or a failure of the demuxer that is not the end fails.
@@ -92,11 +96,19 @@ private:
                                     AVIOContextUPtr io,
                                     bool analyse = true);
     ReadResult failedRead(int error) const;
+    ReadResult readFile(AVPacket *packet);
+    enum class LookAhead { Found, NotFound, Stopped };
+    // Reads on from a seek to the first picture that decodes after `target` (microseconds on the
+    // file's timeline) and keeps the packets for read(), less the pictures before the last key
+    // frame at or before `target`. Stopped: the reading failed or grew too long to keep.
+    LookAhead readAheadTo(int64_t target);
 
     InputInfo m_info;
     AVIOContextUPtr m_io;  // before the demuxer that reads through it, so that it goes after it
     AVInputFormatContextUPtr m_format;
     int64_t m_cut = 0;
+    // Packets read after a cut's seek, handed out before the file is read on.
+    std::deque<AVPacketUPtr> m_readAhead;
     int m_videoIndex = -1;
     int m_audioIndex = -1;
     AVCodecContextUPtr m_videoDecoder;

@@ -17,6 +17,9 @@ const char *const kVideoCodecs[] = {"mpeg4", "msmpeg4v2",  "msmpeg4",    "wmv1",
                                     "wmv2",  "mpeg1video", "mpeg2video", "flv",
                                     "h264",  "mjpeg",      "vp9"};
 const char *const kAudioCodecs[] = {"mp2", "ac3", "aac", "wmav2", "wmav1", "mp3", "opus"};
+// The options that take a value, but for -ss, -endpos and -srate, which are read apart.
+const char *const kWithValue[] = {"-o",        "-ovc",  "-oac", "-lavcopts",
+                                  "-lameopts", "-ofps", "-vf",  "-channels"};
 
 std::vector<std::string> split(const std::string &text, char sep) {
     std::vector<std::string> parts;
@@ -87,6 +90,12 @@ Expected<std::optional<int>> parseDimension(const std::string &text, const char 
 }
 
 }  // namespace
+
+bool isEncodeOption(const std::string &arg) {
+    return arg == "-ss" || arg == "-endpos" || arg == "-srate" || arg == "-evenloudness" ||
+           arg == "-fadejoints" ||
+           std::find(std::begin(kWithValue), std::end(kWithValue), arg) != std::end(kWithValue);
+}
 
 bool isKnownVideoCodec(const std::string &name) {
     return std::find(std::begin(kVideoCodecs), std::end(kVideoCodecs), name) !=
@@ -357,8 +366,6 @@ Expected<EncodeOptions> parseCommandLine(const std::vector<std::string> &rawArgs
             options.fadeJoints = true;
             continue;
         }
-        static const char *const kWithValue[] = {"-o",        "-ovc",  "-oac", "-lavcopts",
-                                                 "-lameopts", "-ofps", "-vf",  "-channels"};
         if (std::find(std::begin(kWithValue), std::end(kWithValue), arg) == std::end(kWithValue))
             return Failure{"unknown option '" + arg + "'"};
         if (i + 1 >= args.size())

@@ -78,6 +78,8 @@ Expected<double> parseDecimal(const std::string &text, const std::string &what);
 inline constexpr int kFrameRatePartLimit = 100000;
 Expected<AVRational> parseFrameRate(const std::string &text);
 
+// Whether `arg` is one of the options that parseCommandLine reads.
+bool isEncodeOption(const std::string &arg);
 bool isKnownVideoCodec(const std::string &name);
 bool isKnownAudioCodec(const std::string &name);
 

@@ -161,34 +161,66 @@ void PictureFitter::turnInto(const AVFrame *stored,
         const bool chroma = p == 1 || p == 2;
         const int sx = chroma ? desc->log2_chroma_w : 0;
         const int sy = chroma ? desc->log2_chroma_h : 0;
-        const int shownWidth = AV_CEIL_RSHIFT(place.width, sx);
-        const int shownHeight = AV_CEIL_RSHIFT(place.height, sy);
-        const uint8_t *src = stored->data[p];
-        const ptrdiff_t srcStride = stored->linesize[p];
         uint8_t *dst = target->data[p] +
                        static_cast<ptrdiff_t>(place.y >> sy) * target->linesize[p] +
                        (place.x >> sx);
-        for (int Y = 0; Y < shownHeight; ++Y) {
-            const int v = orientation.flipY ? shownHeight - 1 - Y : Y;
-            uint8_t *row = dst + static_cast<ptrdiff_t>(Y) * target->linesize[p];
-            if (orientation.transpose) {
-                // Shown row Y is stored column v.
-                const uint8_t *column = src + v;
-                for (int X = 0; X < shownWidth; ++X) {
-                    const int u = orientation.flipX ? shownWidth - 1 - X : X;
-                    row[X] = column[u * srcStride];
-                }
+        turnPixels(stored->data[p], stored->linesize[p], dst, target->linesize[p],
+                   AV_CEIL_RSHIFT(place.width, sx), AV_CEIL_RSHIFT(place.height, sy), 1,
+                   orientation);
+    }
+}
+
+namespace {
+
+// One copy for each pixel size, so that the planes of the pictures that the transcoder turns
+// move a byte at a time without a loop over the bytes of a pixel.
+template <int Bytes>
+void turnPixelsOf(const uint8_t *src,
+                  ptrdiff_t srcStride,
+                  uint8_t *dst,
+                  ptrdiff_t dstStride,
+                  int shownWidth,
+                  int shownHeight,
+                  Orientation orientation) {
+    for (int Y = 0; Y < shownHeight; ++Y) {
+        const int v = orientation.flipY ? shownHeight - 1 - Y : Y;
+        uint8_t *row = dst + static_cast<ptrdiff_t>(Y) * dstStride;
+        if (orientation.transpose) {
+            // Shown row Y is stored column v.
+            const uint8_t *column = src + static_cast<ptrdiff_t>(v) * Bytes;
+            for (int X = 0; X < shownWidth; ++X) {
+                const int u = orientation.flipX ? shownWidth - 1 - X : X;
+                std::copy_n(column + u * srcStride, Bytes, row + static_cast<ptrdiff_t>(X) * Bytes);
+            }
+        } else {
+            const uint8_t *line = src + v * srcStride;
+            if (!orientation.flipX) {
+                std::copy(line, line + static_cast<ptrdiff_t>(shownWidth) * Bytes, row);
             } else {
-                const uint8_t *line = src + v * srcStride;
-                if (!orientation.flipX) {
-                    std::copy(line, line + shownWidth, row);
-                } else {
-                    for (int X = 0; X < shownWidth; ++X)
-                        row[X] = line[shownWidth - 1 - X];
-                }
+                for (int X = 0; X < shownWidth; ++X)
+                    std::copy_n(line + static_cast<ptrdiff_t>(shownWidth - 1 - X) * Bytes, Bytes,
+                                row + static_cast<ptrdiff_t>(X) * Bytes);
             }
         }
     }
+}
+
+}  // namespace
+
+void turnPixels(const uint8_t *stored,
+                ptrdiff_t storedStride,
+                uint8_t *target,
+                ptrdiff_t targetStride,
+                int shownWidth,
+                int shownHeight,
+                int pixelBytes,
+                Orientation orientation) {
+    if (pixelBytes == 3)
+        turnPixelsOf<3>(stored, storedStride, target, targetStride, shownWidth, shownHeight,
+                        orientation);
+    else
+        turnPixelsOf<1>(stored, storedStride, target, targetStride, shownWidth, shownHeight,
+                        orientation);
 }
 
 }  // namespace asapi

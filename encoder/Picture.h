@@ -15,6 +15,18 @@ namespace asapi {
 // How a stream's pictures are shown, from its display matrix.
 Orientation orientationOf(const AVStream *stream);
 
+// Copies a picture of `pixelBytes` bytes a pixel (one plane of a planar format: 1; packed RGB: 3)
+// upright: `shownWidth` by `shownHeight` pixels into `target` from `stored`, which lies as the
+// orientation says.
+void turnPixels(const uint8_t *stored,
+                ptrdiff_t storedStride,
+                uint8_t *target,
+                ptrdiff_t targetStride,
+                int shownWidth,
+                int shownHeight,
+                int pixelBytes,
+                Orientation orientation);
+
 // Makes output pictures (format, size and sample aspect of the video encoder) from decoded ones.
 class PictureFitter {
 public:

@@ -57,6 +57,15 @@ Expected<int64_t> parseTrimTime(const std::string &text, const std::string &opti
     return static_cast<int64_t>(std::llround(seconds * 1e6));
 }
 
+std::string secondsText(int64_t micros) {
+    const bool negative = micros < 0;
+    const uint64_t millis =
+        (static_cast<uint64_t>(negative ? -(micros + 1) + 1 : micros) + 500) / 1000;
+    std::string fraction = std::to_string(millis % 1000);
+    fraction.insert(0, 3 - fraction.size(), '0');
+    return (negative && millis ? "-" : "") + std::to_string(millis / 1000) + "." + fraction;
+}
+
 StreamEnds trimmedEnds(const StreamEnds &ends, const Trim &trim) {
     auto cut = [&](double end) {
         if (end < 0)

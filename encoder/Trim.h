@@ -28,6 +28,10 @@ struct Trim {
 // "12.5" or "hh:mm:ss.mmm" ("mm:ss" too), in microseconds; `option` names the option in a failure.
 Expected<int64_t> parseTrimTime(const std::string &text, const std::string &option);
 
+// A time in microseconds as the program prints one: seconds with three decimals after a dot,
+// rounded to the nearest millisecond ("3.700").
+std::string secondsText(int64_t micros);
+
 // Where an input's streams end once its span is cut: from the span's start, and no later than
 // its length; a stream that the cut leaves empty ends at 0.
 StreamEnds trimmedEnds(const StreamEnds &ends, const Trim &trim);

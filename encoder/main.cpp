@@ -1,13 +1,17 @@
-// asapi.dll: the encoder that the joiner runs, once per input and once for the join.
+// asapi.dll: the encoder that the joiner runs, once per input and once for the join, and that
+// the window asks for the pictures of clips and where a copied cut starts.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "encoder/Av.h"
+#include "encoder/ClipPicture.h"
+#include "encoder/Command.h"
 #include "encoder/Copier.h"
-#include "encoder/Options.h"
+#include "encoder/CopyCut.h"
 #include "encoder/Stop.h"
 #include "encoder/Transcoder.h"
 
@@ -33,17 +37,34 @@ int main(int argc, char **argv) {
     // A reader that went away must not kill the run before it can clean up.
     std::signal(SIGPIPE, SIG_IGN);
 
-    auto options = asapi::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    if (!options)
-        return fail(options.error());
+    auto command = asapi::parseProgramCommand(std::vector<std::string>(argv + 1, argv + argc));
+    if (!command)
+        return fail(command.error());
 
+    // The questions about one clip: standard output carries the answer alone.
+    if (const auto *picture = std::get_if<asapi::PictureRequest>(&command.value())) {
+        if (auto status = asapi::makeClipPicture(*picture); !status)
+            return fail(status.error());
+        return 0;
+    }
+    if (const auto *keyFrame = std::get_if<asapi::KeyFrameRequest>(&command.value())) {
+        auto start = asapi::copyStartOf(keyFrame->input, keyFrame->at);
+        if (!start)
+            return fail(start.error());
+        const std::string line = "keyframe: " + asapi::secondsText(start.value()) + "\n";
+        if (std::fputs(line.c_str(), stdout) < 0 || std::fflush(stdout) != 0)
+            return fail("cannot write the answer to standard output");
+        return 0;
+    }
+
+    const auto &options = std::get<asapi::EncodeOptions>(command.value());
     asapi::ProgressPrinter progress(stdout);
     asapi::Status status;
-    if (options->copy) {
-        asapi::Copier copier(options.value(), progress);
+    if (options.copy) {
+        asapi::Copier copier(options, progress);
         status = copier.run();
     } else {
-        asapi::Transcoder transcoder(options.value(), progress);
+        asapi::Transcoder transcoder(options, progress);
         status = transcoder.run();
     }
     std::fputs("\n", stdout);

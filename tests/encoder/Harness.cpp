@@ -197,6 +197,25 @@ std::vector<unsigned char> greyPicture(const fs::path &file,
     return ffmpeg::greyPicture(QString::fromStdString(file.string()), seconds, width, height);
 }
 
+std::vector<int> pictureNumbers(const fs::path &file) {
+    // Ten blocks of 16 pixels across, the lowest bit leftmost, white for a set bit.
+    constexpr int kWidth = 160;
+    constexpr int kHeight = 16;
+    RunResult run = runProgram(
+        "ffmpeg", {"-nostdin", "-v", "error", "-i", file.string(), "-vf",
+                   "scale=160:16:flags=neighbor", "-pix_fmt", "gray", "-f", "rawvideo", "-"});
+    std::vector<int> numbers;
+    const size_t size = kWidth * kHeight;
+    for (size_t at = 0; at + size <= run.out.size(); at += size) {
+        int number = 0;
+        for (int bit = 0; bit < 10; ++bit)
+            if (static_cast<unsigned char>(run.out[at + kHeight / 2 * kWidth + 16 * bit + 8]) > 128)
+                number |= 1 << bit;
+        numbers.push_back(number);
+    }
+    return numbers;
+}
+
 std::string decodeErrors(const fs::path &file) {
     const std::string report =
         ffmpeg::decodeErrors(QString::fromStdString(file.string())).toStdString();

@@ -85,6 +85,9 @@ std::vector<unsigned char> greyPicture(const std::filesystem::path &file,
                                        int width,
                                        int height);
 
+// The number that each picture of a counter clip (make_media.sh) carries, in order.
+std::vector<int> pictureNumbers(const std::filesystem::path &file);
+
 // Errors that a whole decode of the file prints.
 std::string decodeErrors(const std::filesystem::path &file);
 

@@ -16,29 +16,11 @@ namespace asapi::test {
 namespace {
 
 // counter.mp4: 8 s at 25 fps, each picture's number as ten blocks of 16 pixels, a key frame every
-// 25 pictures, a beep from half past each second for 0.1 s.
+// 25 pictures, a beep from half past each second for 0.1 s; counter.ts the same in a transport
+// stream.
 constexpr int kRate = 25;
 constexpr int kClipFrames = 200;
 constexpr double kOneFrame = 1.0 / kRate + 0.001;
-
-// The number that each picture of the file carries, in order.
-std::vector<int> pictureNumbers(const std::filesystem::path &file) {
-    constexpr int kWidth = 160;
-    constexpr int kHeight = 16;
-    RunResult run = runProgram(
-        "ffmpeg", {"-nostdin", "-v", "error", "-i", file.string(), "-vf",
-                   "scale=160:16:flags=neighbor", "-pix_fmt", "gray", "-f", "rawvideo", "-"});
-    std::vector<int> numbers;
-    const size_t size = kWidth * kHeight;
-    for (size_t at = 0; at + size <= run.out.size(); at += size) {
-        int number = 0;
-        for (int bit = 0; bit < 10; ++bit)
-            if (static_cast<unsigned char>(run.out[at + kHeight / 2 * kWidth + 16 * bit + 8]) > 128)
-                number |= 1 << bit;
-        numbers.push_back(number);
-    }
-    return numbers;
-}
 
 // Where each beep of the file's sound starts, in seconds.
 std::vector<double> beepStarts(const std::filesystem::path &file) {
@@ -99,6 +81,7 @@ struct TrimCase {
     const char *options;  // the output's, as the option builder writes them
     bool chapters;        // the container carries them
     bool exactSound;      // PCM: the beeps can be timed to the sample
+    const char *clip = "counter.mp4";
 };
 
 std::ostream &operator<<(std::ostream &os, const TrimCase &c) {
@@ -138,6 +121,16 @@ const TrimCase kCases[] = {
      "acodec=aac:abitrate=96 -channels 2 -srate 44100",
      true,
      false},
+    // A transport stream seeks to a packet near the time, whose next key frame is after it.
+    {"one conversion from a transport stream",
+     {{2.5, 1}},
+     true,
+     ".avi",
+     " -ovc lavc -lavcopts vcodec=mpeg4:vbitrate=800:mbd=2:autoaspect -oac mp3lame -lameopts "
+     "vbr=2:q=6 -channels 2 -srate 44100",
+     false,
+     false,
+     "counter.ts"},
 };
 
 class Trimmed : public ::testing::TestWithParam<TrimCase> {};
@@ -152,7 +145,7 @@ TEST_P(Trimmed, StartsAndEndsWithinOneFrameOfEachCut) {
             const std::string intermediate = (out / (std::to_string(i) + ".avi")).string();
             std::vector<std::string> args = c.spans[i].args();
             for (const std::string &arg :
-                 conversionArgs(media("counter.mp4").string(), intermediate, "160:48", "25"))
+                 conversionArgs(media(c.clip).string(), intermediate, "160:48", "25"))
                 args.push_back(arg);
             RunResult run = runEncoder(args);
             ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -163,7 +156,7 @@ TEST_P(Trimmed, StartsAndEndsWithinOneFrameOfEachCut) {
         for (const Span &span : c.spans) {
             for (const std::string &arg : span.args())
                 inputs.push_back(arg);
-            inputs.push_back(media("counter.mp4").string());
+            inputs.push_back(media(c.clip).string());
         }
     }
     // A conversion is its own output.
@@ -215,6 +208,7 @@ struct CopyCase {
     const char *name;
     std::vector<Span> spans;
     const char *extension;
+    const char *clip = "counter.mp4";
 };
 
 std::ostream &operator<<(std::ostream &os, const CopyCase &c) {
@@ -224,6 +218,11 @@ std::ostream &operator<<(std::ostream &os, const CopyCase &c) {
 const CopyCase kCopyCases[] = {
     {"two spans into mp4", {{2.2, 3}, {4.05, 1.2}}, ".mp4"},
     {"on a key frame, to the end, then from the start into mkv", {{6, -1}, {0, 0.5}}, ".mkv"},
+    // Its pictures start 23 ms after the clip's start, which the cuts keep clear of.
+    {"from a transport stream, whose seek lands after the key frame",
+     {{2.5, 1.01}, {4.3, 0.41}},
+     ".mkv",
+     "counter.ts"},
 };
 
 class CopiedTrimmed : public ::testing::TestWithParam<CopyCase> {};
@@ -238,7 +237,7 @@ TEST_P(CopiedTrimmed, StartsAtTheKeyFrameAtOrBeforeEachCut) {
     for (const Span &span : c.spans) {
         for (const std::string &arg : span.args())
             args.push_back(arg);
-        args.push_back(media("counter.mp4").string());
+        args.push_back(media(c.clip).string());
     }
     for (const char *arg : {"-o", "", "-ovc", "copy", "-oac", "copy"})
         args.push_back(arg);

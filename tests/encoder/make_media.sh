@@ -214,9 +214,19 @@ head -c $(($(stat -c %s h264_aac.mp4) / 2)) h264_aac.mp4 > truncated.mp4
 echo "this is not a video" > not_a_video.avi
 # 8 s at 25 fps with each picture's number burnt in as ten blocks of 16 pixels across, the
 # lowest bit leftmost, white for a set bit; a key frame every second, and a 0.1 s beep at half
-# past each second, for reading back where a cut falls.
-ff -f lavfi -i "nullsrc=size=160x48:rate=25:duration=8,geq=lum='if(mod(floor(N/pow(2\,floor(X/16)))\,2)\,235\,16)':cb=128:cr=128" \
-   -f lavfi -i "aevalsrc='if(between(mod(t\,1)\,0.5\,0.6)\,0.5*sin(2*PI*440*t)\,0)':s=44100:d=8" \
-   -c:v libx264 -preset ultrafast -pix_fmt yuv420p -x264-params keyint=25:min-keyint=25:scenecut=0 \
-   -c:a aac -shortest counter.mp4
+# past each second, for reading back where a cut falls. counter NAME, then x264's preset and
+# parameters.
+counter() {
+    local name=$1 preset=$2 params=$3
+    ff -f lavfi -i "nullsrc=size=160x48:rate=25:duration=8,geq=lum='if(mod(floor(N/pow(2\,floor(X/16)))\,2)\,235\,16)':cb=128:cr=128" \
+       -f lavfi -i "aevalsrc='if(between(mod(t\,1)\,0.5\,0.6)\,0.5*sin(2*PI*440*t)\,0)':s=44100:d=8" \
+       -c:v libx264 -preset "$preset" -pix_fmt yuv420p -x264-params "$params" \
+       -c:a aac -shortest "$name"
+}
+counter counter.mp4 ultrafast keyint=25:min-keyint=25:scenecut=0
+# The same with pictures that decode before they show and that nothing refers to (three B-pictures
+# in a row, the middle one a reference), and in an MPEG transport stream, whose clock starts well
+# after 0.
+counter counter_bframes.mp4 veryfast keyint=25:min-keyint=25:scenecut=0:bframes=3:b-adapt=0:b-pyramid=normal
+ff -i counter.mp4 -c copy counter.ts
 touch done.stamp
