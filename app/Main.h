@@ -154,6 +154,8 @@ public:
     // The trim dialog, made at its first opening (MainTrim.cpp).
     std::unique_ptr<TrimDialog> TrimForm;
     TrimDialog &trimDialog();
+    // No picture of a row waits or is being made.
+    bool picturesIdle() const;
 
     // The job of the last Start; it runs inside tbtnStartClick.
     engine::Job &job();

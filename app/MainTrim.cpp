@@ -46,6 +46,10 @@ TrimDialog &TMainForm::trimDialog() {
     return *TrimForm;
 }
 
+bool TMainForm::picturesIdle() const {
+    return m_tasks->picturesIdle();
+}
+
 void TMainForm::takeTrimPictures() {
     if (!m_trimPictures)
         return;

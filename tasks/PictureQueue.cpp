@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -19,6 +20,8 @@ struct PictureQueue::Shared {
     quint64 lastId = 0;
     int running = 0;
     bool paused = false;
+    bool ending = false;
+    // Set to end the runs under way: the queue ends, or pauses.
     std::atomic<bool> stop{false};
     std::vector<std::thread> workers;
 };
@@ -34,6 +37,7 @@ PictureQueue::PictureQueue(Maker maker, int workers, std::function<void()> ready
 PictureQueue::~PictureQueue() {
     {
         std::lock_guard<std::mutex> lock(m_shared->mutex);
+        m_shared->ending = true;
         m_shared->stop = true;
         m_shared->waiting.clear();
     }
@@ -69,11 +73,16 @@ std::vector<MadePicture> PictureQueue::take() {
 }
 
 void PictureQueue::setPaused(bool paused) {
-    {
-        std::lock_guard<std::mutex> lock(m_shared->mutex);
-        m_shared->paused = paused;
+    Shared &shared = *m_shared;
+    std::unique_lock<std::mutex> lock(shared.mutex);
+    shared.paused = paused;
+    if (paused && shared.running > 0) {
+        shared.stop = true;
+        shared.changed.wait(lock, [&] { return shared.running == 0; });
+        shared.stop = shared.ending;
     }
-    m_shared->changed.notify_all();
+    lock.unlock();
+    shared.changed.notify_all();
 }
 
 bool PictureQueue::idle() const {
@@ -87,9 +96,9 @@ void PictureQueue::work() {
     std::unique_lock<std::mutex> lock(shared.mutex);
     for (;;) {
         shared.changed.wait(lock, [&] {
-            return shared.stop || (!shared.paused && !shared.waiting.empty());
+            return shared.ending || (!shared.paused && !shared.waiting.empty());
         });
-        if (shared.stop)
+        if (shared.ending)
             return;
         MadePicture job = std::move(shared.waiting.front());
         shared.waiting.pop_front();
@@ -98,8 +107,18 @@ void PictureQueue::work() {
         job.made = shared.maker(job.request, shared.stop);
         lock.lock();
         --shared.running;
-        if (shared.stop)
+        // A pause waits for the runs under way to end.
+        shared.changed.notify_all();
+        if (shared.ending)
             return;
+        if (shared.stop && !job.made) {
+            // Stopped by a pause: asked for again when it ends, unless a newer request of its
+            // key came meanwhile.
+            if (std::none_of(shared.waiting.begin(), shared.waiting.end(),
+                             [&](const MadePicture &w) { return w.request.key == job.request.key; }))
+                shared.waiting.push_front(std::move(job));
+            continue;
+        }
         shared.answers.push_back(std::move(job));
         // The window is told outside the lock: it may take the answers at once.
         lock.unlock();
@@ -135,7 +154,7 @@ Result<QByteArray> EncoderPicture(const QString &encoder,
             return Failure{QStringLiteral("%1 took too long to show.").arg(request.file)};
         }
         std::size_t count = 0;
-        const Result<platform::Process::Read> read = process.read(buffer, sizeof buffer, 100, &count);
+        const Result<platform::Process::Read> read = process.read(buffer, sizeof buffer, 50, &count);
         if (!read) {
             process.kill();
             (void)process.wait();

@@ -38,7 +38,8 @@ struct MadePicture {
 // takes the answers with take(). The makers run at a lower priority than the window.
 class PictureQueue final {
 public:
-    // Makes one answer; stop set means the queue is going away and the run should end now.
+    // Makes one answer; stop set means that the run should end now: the queue is going away,
+    // or pausing.
     using Maker =
         std::function<Result<QByteArray>(const PictureRequest &, const std::atomic<bool> &stop)>;
 
@@ -52,7 +53,8 @@ public:
     quint64 request(PictureRequest request);
     // The answers made since the last take, in the order they were finished.
     std::vector<MadePicture> take();
-    // While paused no run starts (a job needs the processor); those under way end as they would.
+    // While paused no run starts (a job needs the processor): pausing stops the runs under way,
+    // waiting for them to end, and asks for their pictures again when it ends.
     void setPaused(bool paused);
     // Nothing waits and nothing runs.
     bool idle() const;

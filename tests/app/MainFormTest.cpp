@@ -691,17 +691,19 @@ TEST_F(MainFormTest, ContextMenuEnablesByListState) {
     EXPECT_FALSE(form->Open1->isEnabled());
     EXPECT_FALSE(form->Remove1->isEnabled());
     EXPECT_TRUE(form->Clear1->isEnabled());
+    EXPECT_FALSE(form->Trim1->isEnabled());
 
     select(*form, {3});
     emit form->ppmTask->aboutToShow();
     EXPECT_TRUE(form->Open1->isEnabled());
     EXPECT_TRUE(form->Remove1->isEnabled());
+    EXPECT_TRUE(form->Trim1->isEnabled());
 
     QStringList captionsInOrder;
     for (QAction *action : form->ppmTask->actions())
         captionsInOrder.append(action->isSeparator() ? QStringLiteral("-") : action->text());
     EXPECT_EQ(captionsInOrder, (QStringList{"Open", "-", "Add Files...", "Add Directorys...", "-",
-                                            "Remove", "Clear"}));
+                                            "Remove", "Clear", "-", "Trim..."}));
 
     form->Remove1->trigger();
     EXPECT_EQ(captions(*form), (QStringList{"1", "2", "4", "5"}));

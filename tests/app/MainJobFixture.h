@@ -67,6 +67,13 @@ inline QStringList childProcesses() {
     return children;
 }
 
+// What a job has left running, once the rows' pictures, which the window makes beside it as it
+// pleases, are all made: none of those runs counts.
+inline QStringList jobChildren(const TMainForm &form) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.picturesIdle(); }, 20000));
+    return childProcesses();
+}
+
 struct Settings {
     bool ask = false;
     bool overwrite = true;
@@ -75,6 +82,7 @@ struct Settings {
     bool exit = false;
     bool turnOff = false;
     bool onePass = false;
+    bool fadeJoints = false;
 };
 
 class MainJobTest : public ::testing::Test {
@@ -111,10 +119,11 @@ protected:
         auto flag = [](bool on) { return on ? "1" : "0"; };
         m_app.writePreferences(QStringLiteral("[Main]\nVersion=2.0\nTemp Dir=%1\n"
                                               "Auto Open Dir=%2\nAuto Exit=%3\nAuto Turn Off=%4\n"
-                                              "Ask=%5\nOverwrite=%6\nRename=%7\nOne Pass=%8\n")
+                                              "Ask=%5\nOverwrite=%6\nRename=%7\nOne Pass=%8\n"
+                                              "Fade Joints=%9\n")
                                    .arg(path("temp"), flag(s.openDir), flag(s.exit),
                                         flag(s.turnOff), flag(s.ask), flag(s.overwrite),
-                                        flag(s.rename), flag(s.onePass))
+                                        flag(s.rename), flag(s.onePass), flag(s.fadeJoints))
                                    .toUtf8());
     }
 

@@ -50,14 +50,14 @@ exec xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
     wait_placed "$main" 640 400 798 542 || exit 1
     mx=$X my=$Y centre_x=$((X + WIDTH / 2)) centre_y=$((Y + HEIGHT / 2))
     # Toolbar buttons are 56 wide after a 5-pixel border; the gaps are 8, 8, 12 and 8 wide.
-    setting_x=$((mx + 5 + 56 * 8 + 8 + 8 + 12 + 28))
+    setting_x=$((mx + 5 + 56 * 9 + 8 + 8 + 12 + 28))
     about_x=$((setting_x + 56 + 8))
     bar_y=$((my + 32))
 
     click $setting_x $bar_y
     dialog=$(wait_for "Settings") || exit 1
     wait_placed "$dialog" $centre_x $centre_y || exit 1
-    click $((X + 296 + 37)) $((Y + 379 + 12))   # Cancel
+    click $((X + 296 + 37)) $((Y + 419 + 12))   # Cancel
     wait_gone "Settings" || exit 1
 
     click $about_x $bar_y

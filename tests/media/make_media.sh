@@ -34,6 +34,13 @@ python3 "$here/../common/set_matrix.py" job/turned_90.mp4 0 1 -1 0
 ff -f lavfi -i testsrc2=size=160x120:rate=25:duration=20 \
    -f lavfi -i sine=frequency=440:sample_rate=44100:duration=20 \
    -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -shortest job/long.mp4
+# 4 s at 25 fps with each picture's number burnt in as ten blocks of 16 pixels across, the lowest
+# bit leftmost, white for a set bit; a key frame every second: where a trimmed job starts and
+# ends, read back from its pictures.
+ff -f lavfi -i "nullsrc=size=160x48:rate=25:duration=4,geq=lum='if(mod(floor(N/pow(2\,floor(X/16)))\,2)\,235\,16)':cb=128:cr=128" \
+   -f lavfi -i sine=frequency=440:sample_rate=44100:duration=4 \
+   -c:v libx264 -preset ultrafast -pix_fmt yuv420p -x264-params keyint=25:min-keyint=25:scenecut=0 \
+   -c:a aac -shortest job/counter.mp4
 # Tones recorded 12 dB apart (peaks at -6 and -18 dBFS), for jobs that even out loudness.
 for tone in "loud_tone 12dB" "quiet_tone 0dB"; do
     read -r name gain <<<"$tone"

@@ -170,11 +170,11 @@ TEST(OverwritePolicyTest, LastTrueKeyWins) {
     }
 }
 
-TEST_F(PreferencesFileTest, WritesTheTenKeysInOrderAndKeepsEverythingElse) {
+TEST_F(PreferencesFileTest, WritesEveryKeyInOrderAndKeepsEverythingElse) {
     const QString path =
         file("; mine\n[Main]\nVersion=2.5\nProfile=3\n\n[Default]\nAsk=1\n[Other]\nx=y\n");
     const Preferences values{"/v/out.avi",         "/t/", false, true, false,
-                             {false, false, true}, true,  true};
+                             {false, false, true}, true,  true, true};
     ASSERT_TRUE(prefs::WriteMain(path, values));
 
     QFile in(path);
@@ -182,7 +182,7 @@ TEST_F(PreferencesFileTest, WritesTheTenKeysInOrderAndKeepsEverythingElse) {
     EXPECT_EQ(in.readAll(), QByteArray("; mine\n[Main]\nVersion=2.5\nProfile=3\n"
                                        "Output File=/v/out.avi\nTemp Dir=/t/\nAuto Open Dir=0\n"
                                        "Auto Exit=1\nAuto Turn Off=0\nAsk=0\nOverwrite=0\n"
-                                       "Rename=1\nOne Pass=1\nEven Loudness=1\n\n[Default]\n"
+                                       "Rename=1\nOne Pass=1\nEven Loudness=1\nFade Joints=1\n\n[Default]\n"
                                        "Ask=1\n[Other]\nx=y\n"));
     EXPECT_EQ(prefs::ReadMain(path, kApp + "temp/"), values);
     EXPECT_EQ(prefs::ReadVersion(path), QStringLiteral("2.5"));

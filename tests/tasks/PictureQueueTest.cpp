@@ -123,6 +123,23 @@ TEST(PictureQueue, StartsNothingWhilePausedAndEndsAtOnceWithARunUnderWay) {
     EXPECT_EQ(runs.started().size(), 2);
 }
 
+// A job pauses the queue: the runs under way are stopped before the pause returns, and made
+// again once it ends.
+TEST(PictureQueue, APauseStopsTheRunsUnderWayAndMakesThemAgainAfter) {
+    GatedRuns runs;
+    PictureQueue queue(runs.maker(), 1, [] {});
+    queue.request(Request("a"));
+    runs.waitForStarts(1);
+    queue.setPaused(true);  // returns once "a" has stopped
+    EXPECT_FALSE(queue.idle()) << "a waits again";
+    EXPECT_TRUE(queue.take().empty());
+    runs.open();
+    queue.setPaused(false);
+    const std::vector<MadePicture> made = TakeAll(queue, 1);
+    ASSERT_TRUE(made.front().made);
+    EXPECT_EQ(runs.started(), QStringList({"a", "a"}));
+}
+
 TEST(KeyFrameFromAnswer, ReadsTheEncodersLineOrNothing) {
     EXPECT_EQ(KeyFrameFromAnswer("keyframe: 3.000\n"), 3.0);
     EXPECT_EQ(KeyFrameFromAnswer("keyframe: 12.345"), 12.345);
