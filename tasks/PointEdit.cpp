@@ -13,6 +13,18 @@ PointEdit::PointEdit(QWidget *parent) : QAbstractSpinBox(parent) {
     connect(this, &QAbstractSpinBox::editingFinished, this, [this] { takeTyped(); });
 }
 
+QSize PointEdit::sizeHint() const {
+    QSize hint = QAbstractSpinBox::sizeHint();
+    // The text, the frame's and the text's margins, and the arrows' column.
+    const int text = fontMetrics().horizontalAdvance(QStringLiteral("00:00:00.000 "));
+    hint.setWidth(std::max(hint.width(), text + 2 * hint.height() + 8));
+    return hint;
+}
+
+QSize PointEdit::minimumSizeHint() const {
+    return sizeHint();
+}
+
 void PointEdit::setLength(double seconds) {
     m_length = std::max(0.0, seconds);
     setValue(m_value);

@@ -21,6 +21,9 @@ public:
     std::function<void(double seconds)> moved;
 
     void stepBy(int steps) override;
+    // Room for "00:00:00.000" and the arrows, however wide the font draws it.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     QValidator::State validate(QString &input, int &pos) const override;
     void fixup(QString &input) const override;
 

@@ -9,9 +9,13 @@
 // to the first, and from the last to the end) is the longest time the window could not react.
 // Adding one at a time is measured once more in a window that is not shown, which paints
 // nothing: how this bench measured it before.
+// Now also asks for the rows' pictures, as adding a chosen folder does, and goes on handling the
+// window's events until the encoder (ENCODER, linked into the window's folder) has made every one:
+// the longest gap meanwhile and the time per picture are measured too.
 // Prints one line: rows, then per way (now, one at a time) the median ms per file and the median
-// longest gap in ms, then the worst gap of now, then the ms per file of one at a time unshown.
-// Usage: bench_add_folder FOLDER [RUNS]
+// longest gap in ms, then the worst gap of now, then the ms per file of one at a time unshown,
+// then the median ms per picture and the median and worst longest gap while the pictures came.
+// Usage: bench_add_folder FOLDER RUNS ENCODER
 #include "app/Main.h"
 #include "common/FakePlatform.h"
 #include "platform/Platform.h"
@@ -20,6 +24,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -62,6 +67,8 @@ private:
 struct Figures {
     double msPerFile = 0;
     double longestGapMs = 0;
+    double msPerPicture = 0;
+    double picturesGapMs = 0;
 };
 
 double median(std::vector<double> values) {
@@ -75,8 +82,8 @@ int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_add_folder FOLDER [RUNS]\n");
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: bench_add_folder FOLDER RUNS ENCODER\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
@@ -85,6 +92,7 @@ int main(int argc, char **argv) {
     fake::Platform fakes;
     QTemporaryDir appFolder;
     QDir(appFolder.path()).mkdir(QStringLiteral("Profiles"));
+    QFile::link(QString::fromLocal8Bit(argv[3]), appFolder.path() + QStringLiteral("/asapi.dll"));
     int rows = 0;
 
     // One way of adding the folder into a fresh window: its figures, or none when it failed.
@@ -106,9 +114,23 @@ int main(int argc, char **argv) {
             return false;
         }
         figures->msPerFile = ms / rows;
+        if (!form.picturesIdle()) {
+            QElapsedTimer pictureClock;
+            pictureClock.start();
+            GapMeter pictureGaps(clock);
+            while (!form.picturesIdle())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            figures->msPerPicture = double(pictureClock.nsecsElapsed()) / 1e6 / rows;
+            figures->picturesGapMs = pictureGaps.longestMs();
+        }
         return true;
     };
-    const auto now = [&](TMainForm &form) { return form.AddDirectory(folder); };
+    // As adding a chosen folder does: the rows' notes, and with them their pictures, follow.
+    const auto now = [&](TMainForm &form) {
+        const bool added = form.AddDirectory(folder);
+        form.UpdateRowNotes();
+        return added;
+    };
     const auto oneAtATime = [&](TMainForm &form) {
         for (const QString &file : VideoAdder::FolderVideos(folder, form.FInputMask)) {
             platform::pumpMessages();
@@ -118,7 +140,8 @@ int main(int argc, char **argv) {
         return true;
     };
 
-    std::vector<double> nowPerFile, nowGap, oldPerFile, oldGap, hiddenPerFile;
+    std::vector<double> nowPerFile, nowGap, oldPerFile, oldGap, hiddenPerFile, perPicture,
+        picturesGap;
     for (int run = 0; run < runs; ++run) {
         Figures ours, old, hidden;
         const bool ok = run % 2 == 0 ? measure(now, &ours) && measure(oneAtATime, &old)
@@ -128,11 +151,15 @@ int main(int argc, char **argv) {
         hiddenPerFile.push_back(hidden.msPerFile);
         nowPerFile.push_back(ours.msPerFile);
         nowGap.push_back(ours.longestGapMs);
+        perPicture.push_back(ours.msPerPicture);
+        picturesGap.push_back(ours.picturesGapMs);
         oldPerFile.push_back(old.msPerFile);
         oldGap.push_back(old.longestGapMs);
     }
-    std::printf("%d %.4f %.1f %.4f %.1f %.1f %.4f\n", rows, median(nowPerFile), median(nowGap),
-                median(oldPerFile), median(oldGap), *std::max_element(nowGap.begin(), nowGap.end()),
-                median(hiddenPerFile));
+    std::printf("%d %.4f %.1f %.4f %.1f %.1f %.4f %.3f %.1f %.1f\n", rows, median(nowPerFile),
+                median(nowGap), median(oldPerFile), median(oldGap),
+                *std::max_element(nowGap.begin(), nowGap.end()), median(hiddenPerFile),
+                median(perPicture), median(picturesGap),
+                *std::max_element(picturesGap.begin(), picturesGap.end()));
     return 0;
 }

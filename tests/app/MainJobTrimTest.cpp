@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QProcess>
+#include <QLabel>
+#include <QPushButton>
 #include <QSlider>
 
 #include <cmath>
@@ -173,6 +175,44 @@ const TrimJobCase kTrimJobs[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Modes, MainJobTrimTest, ::testing::ValuesIn(kTrimJobs));
+
+// The dialog's pictures: each point's, made beside the window, and a new one as a point moves;
+// the number burnt into the clip says which picture shows.
+TEST_F(MainJobTest, TheTrimDialogsPicturesFollowThePoints) {
+    auto form = startWindow("MP4 (H.264 and AAC)", {clip("counter.mp4")});
+    form->ltvTask->setCurrentItem(form->ltvTask->topLevelItem(0));
+    form->tbtnTrim->click();
+    ASSERT_TRUE(form->TrimForm && form->TrimForm->isVisible());
+    TrimDialog &dialog = *form->TrimForm;
+    // The number in a point's picture, read from its blocks as the clip draws them.
+    const auto shown = [](const TrimDialog::PointControls &point) -> std::optional<int> {
+        const QPixmap pixmap = point.picture->pixmap();
+        if (pixmap.isNull())
+            return std::nullopt;
+        const QImage image = pixmap.toImage();
+        int number = 0;
+        for (int bit = 0; bit < 10; ++bit) {
+            const int x = (16 * bit + 8) * image.width() / 160;
+            if (qGray(image.pixel(x, image.height() / 2)) > 128)
+                number |= 1 << bit;
+        }
+        return number;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(dialog.start) && shown(dialog.end); }, 20000));
+    EXPECT_EQ(shown(dialog.start), 0);
+    EXPECT_EQ(shown(dialog.end), kClipFrames - 1);
+    // One second on, then one frame on: the picture of the point where it stopped.
+    dialog.start.second->click();
+    dialog.start.frame->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(dialog.start) == kRate + 1; }, 20000))
+        << shown(dialog.start).value_or(-1);
+    dialog.end.backSecond->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(dialog.end) == kClipFrames - 1 - kRate; },
+                                20000))
+        << shown(dialog.end).value_or(-1);
+    dialog.btnCancel->click();
+    EXPECT_FALSE(dialog.isVisible());
+}
 
 // Each row gets a picture of its clip once the window shows, made beside it: the counter clip's
 // picture a tenth of the way in is its blocks on black, the rotated clip's stands tall.
