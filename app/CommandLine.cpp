@@ -2,6 +2,8 @@
 
 #include "platform/Paths.h"
 
+#include <QDir>
+
 QStringList SplitLines(const QString &text) {
     QStringList lines;
     qsizetype start = 0;
@@ -17,6 +19,14 @@ QStringList SplitLines(const QString &text) {
     if (start < text.size())
         lines.append(text.mid(start));
     return lines;
+}
+
+QStringList AbsoluteEntries(const QStringList &entries, const QString &folder) {
+    QStringList absolute;
+    const QDir base(folder);
+    for (const QString &entry : entries)
+        absolute.append(entry.isEmpty() ? entry : QDir::cleanPath(base.absoluteFilePath(entry)));
+    return absolute;
 }
 
 Result<QStringList> EntriesFromArguments(const QStringList &arguments, const ReadFile &readFile) {

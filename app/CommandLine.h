@@ -14,6 +14,11 @@
 using ReadFile = std::function<Result<QByteArray>(const QString &path)>;
 Result<QStringList> EntriesFromArguments(const QStringList &arguments, const ReadFile &readFile);
 
+// Each entry as a full path, a relative one taken from folder (the current folder, where the
+// command line was typed): a file named "-dash.mp4" then reaches the encoder as "/…/-dash.mp4",
+// never as something that reads like an option. Empty entries stay empty.
+QStringList AbsoluteEntries(const QStringList &entries, const QString &folder);
+
 // The lines of a text, ended by CR LF, LF or CR; a last line without an end counts, and lines
 // are taken as they are, without trimming.
 QStringList SplitLines(const QString &text);

@@ -151,7 +151,7 @@ void TMainForm::FormCreate(const QStringList &arguments) {
                       .arg(QDir::toNativeSeparators(arguments.constFirst()), entries.error()));
     }
     QStringList files;
-    for (const QString &entry : entries.valueOr({}))
+    for (const QString &entry : AbsoluteEntries(entries.valueOr({}), QDir::currentPath()))
         files += m_tasks->filesToAdd(CommandLineEntryKind(entry, FInputExts), entry);
     // Nothing is shown yet: the notes wait for the window.
     m_tasks->AddChosenFiles(files);

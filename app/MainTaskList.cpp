@@ -270,16 +270,21 @@ bool MainTaskList::picturesIdle() const {
 void MainTaskList::requestPictures() {
     // A row without a picture was never asked for: one that was bears an empty one meanwhile.
     QTreeWidget *list = m_links.list;
-    for (int row = 0; row < list->topLevelItemCount(); ++row) {
-        ltvItemData data;
-        GetItemData(list, row, fldAll, data);
-        if (!data.Picture.isNull())
-            continue;
-        // Until it comes, an empty picture keeps the captions in line.
+    // Until it comes, an empty picture keeps the captions in line.
+    static const QIcon kEmpty = [] {
         QPixmap empty(kRowPicture);
         empty.fill(Qt::transparent);
-        data.Picture = QIcon(empty);
+        return QIcon(empty);
+    }();
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        ltvItemData data;
+        GetItemData(list, row, fldPicture, data);
+        if (!data.Picture.isNull())
+            continue;
+        data.Picture = kEmpty;
         SetItemData(list, row, fldPicture, data);
+        for (const TItemField field : {fldCaption, fldLength, fldFacts, fldTrim})
+            GetItemData(list, row, field, data);
         if (!data.Facts || !data.Facts->hasPictures)
             continue;
         const double length = data.Trim ? data.Trim->length : data.LengthSeconds.value_or(0);

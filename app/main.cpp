@@ -13,6 +13,7 @@
 
 int main(int argc, char *argv[]) {
     QApplication application(argc, argv);
+    platform::UseUtf8Names();
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/app-icon.svg")));
     // The desktop matches the windows, the taskbar's progress and notifications to the entry.

@@ -8,6 +8,10 @@
 #include <QEventLoop>
 
 #include <cassert>
+#include <clocale>
+#include <cstring>
+
+#include <langinfo.h>
 
 namespace platform {
 
@@ -73,6 +77,11 @@ QEventLoop::ProcessEventsFlags flags(UserInput input) {
 
 void handleEvents(UserInput input) {
     QCoreApplication::processEvents(flags(input));
+}
+
+void UseUtf8Names() {
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+        std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
 }  // namespace platform

@@ -47,6 +47,12 @@ TaskbarEntry &taskbar();
 // services over D-Bus (platform/DesktopBus.h), and the file systems' own free space.
 Services realServices();
 
+// Makes the libraries that take file names as text (libmediainfo) read them as UTF-8, which is
+// what the desktop's file names are, whatever the locale says: under "C" such a library cannot
+// convert a name with an "ü" in it. Only the character set changes; nothing changes when it is
+// UTF-8 already. The program calls it once at its start.
+void UseUtf8Names();
+
 // Lets the window system handle the events that are waiting, from inside a long handler.
 void pumpMessages();
 

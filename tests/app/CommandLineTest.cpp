@@ -76,6 +76,28 @@ TEST(EntriesFromArguments, AnUnreadableListFileGivesNoEntries) {
     EXPECT_EQ(result.error(), QStringLiteral("No such file or directory"));
 }
 
+// Relative entries are taken from the folder the command line was typed in, so that none can
+// reach the encoder looking like an option; full paths and empty lines stay as they are.
+TEST(AbsoluteEntries, TakesRelativeEntriesFromTheFolder) {
+    const struct {
+        const char *entry;
+        const char *absolute;
+    } cases[] = {
+        {"-dash.mp4", "/home/me/clips/-dash.mp4"},
+        {"--help", "/home/me/clips/--help"},
+        {"sub/it's.mp4", "/home/me/clips/sub/it's.mp4"},
+        {"./a.avi", "/home/me/clips/a.avi"},
+        {"../b.avi", "/home/me/b.avi"},
+        {"/v/c.mpg", "/v/c.mpg"},
+        {"", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.entry);
+        EXPECT_EQ(AbsoluteEntries({QString::fromUtf8(c.entry)}, "/home/me/clips"),
+                  QStringList{QString::fromUtf8(c.absolute)});
+    }
+}
+
 TEST(EntriesFromArguments, NoArgumentsNoEntries) {
     QStringList read;
     const auto result = EntriesFromArguments({}, fileHolding("", &read));

@@ -1,6 +1,7 @@
 #include "tasks/Probe.h"
 
 #include "../common/TestMedia.h"
+#include "platform/Platform.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 #include <cstring>
 #include <optional>
 #include <ostream>
@@ -46,6 +48,26 @@ TEST_P(ProbeMediaTest, ReadsPlayTimeAndFrameSize) {
     EXPECT_LE(*ms / 1000, c.maxSeconds);
     EXPECT_EQ(answer.width.toStdString(), c.width);
     EXPECT_EQ(answer.height.toStdString(), c.height);
+}
+
+// A name that is not ASCII, under the "C" locale too, once the program has made names UTF-8
+// as it does at its start; the locale as the test found it comes back after.
+TEST(ProbeMedia, ReadsANameThatIsNotAsciiUnderEveryLocale) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("Übergröße ñ #1 100%.mp4"));
+    ASSERT_TRUE(QFile::copy(media::withSound(), file));
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    for (const char *locale : {"C", "C.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        ASSERT_NE(std::setlocale(LC_ALL, locale), nullptr);
+        platform::UseUtf8Names();
+        const Result<ProbeAnswer> probed = ProbeMedia(file);
+        ASSERT_TRUE(probed) << probed.error().toStdString();
+        EXPECT_TRUE(ParsePlayTime(probed->playTime)) << probed->playTime.toStdString();
+        EXPECT_EQ(probed->width, QStringLiteral("160"));
+    }
+    std::setlocale(LC_ALL, before.c_str());
 }
 
 const ProbeCase kProbeCases[] = {
