@@ -63,7 +63,9 @@ void SetItemData(QTreeWidget *list, int index, TItemField field, const ltvItemDa
     if (field == fldAll || field == fldTrim) {
         row->setData(kCaptionColumn, kTrimRole,
                      data.Trim ? QVariant::fromValue(*data.Trim) : QVariant());
-        static const QIcon kMark(QStringLiteral(":/pictures/trim.svg"));
+        // Small beside the time, whatever size the list gives the clips' pictures: an icon of
+        // one small picture is never drawn larger than it is.
+        static const QIcon kMark(QIcon(QStringLiteral(":/pictures/trim.svg")).pixmap(16, 16));
         row->setIcon(columnOfCell(fldLength), data.Trim ? kMark : QIcon());
     }
     if (field == fldAll || field == fldPicture)

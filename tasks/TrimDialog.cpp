@@ -38,9 +38,14 @@ void TrimDialog::buildLayout() {
     layout->addLayout(points);
     makePoint(start, "Start", tr("Start point"));
     makePoint(end, "End", tr("End point"));
+    // The captions over the pictures; Alt and the letter go to the point's slider.
+    const QString captions[] = {tr("&Start point"), tr("&End point")};
     for (PointControls *point : {&start, &end}) {
         auto *column = new QVBoxLayout;
-        column->addWidget(point->picture);
+        auto *caption = new QLabel(captions[point == &start ? 0 : 1], this);
+        caption->setBuddy(point->slider);
+        column->addWidget(caption);
+        column->addWidget(point->picture, 0, Qt::AlignHCenter);
         column->addWidget(point->slider);
         auto *steps = new QHBoxLayout;
         steps->addWidget(point->backSecond);
@@ -106,6 +111,8 @@ void TrimDialog::makePoint(PointControls &point, const char *name, const QString
         button->setToolTip(hint);
         button->setAccessibleName(hint);
         button->setAutoDefault(false);
+        // As wide as its text: the four steps and the time fit under the picture.
+        button->setFixedWidth(button->fontMetrics().horizontalAdvance(text) + 24);
         return button;
     };
     point.backSecond = stepButton("btnBackSecond", tr("-1 s"), tr("%1: one second back").arg(caption));
