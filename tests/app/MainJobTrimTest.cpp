@@ -210,8 +210,34 @@ TEST_F(MainJobTest, TheTrimDialogsPicturesFollowThePoints) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown(dialog.end) == kClipFrames - 1 - kRate; },
                                 20000))
         << shown(dialog.end).value_or(-1);
+
+    // An end before the start, and a span under one frame, are refused with a message; the
+    // dialog stays open with the points as they were.
+    const struct {
+        double start, end;
+        const char *says;
+    } refused[] = {
+        {3.0, 2.0, "The end point (00:00:02.000) comes before the start point (00:00:03.000)."},
+        {2.0, 2.02, "less than one frame (0.040 s)"},
+    };
+    for (const auto &r : refused) {
+        SCOPED_TRACE(r.says);
+        m_fakes.dialogs->messages.clear();
+        dialog.start.edit->moved(r.start);
+        dialog.end.edit->moved(r.end);
+        dialog.btnOK->click();
+        EXPECT_TRUE(dialog.isVisible());
+        ASSERT_EQ(messageTexts().size(), 1);
+        EXPECT_TRUE(messageTexts().front().contains(r.says)) << messageTexts().front().toStdString();
+        EXPECT_DOUBLE_EQ(dialog.startPoint(), r.start);
+        EXPECT_DOUBLE_EQ(dialog.endPoint(), r.end);
+    }
+    // Cancel keeps the row whole.
     dialog.btnCancel->click();
     EXPECT_FALSE(dialog.isVisible());
+    ltvItemData data;
+    GetItemData(form->ltvTask, 0, fldTrim, data);
+    EXPECT_FALSE(data.Trim);
 }
 
 // Each row gets a picture of its clip once the window shows, made beside it: the counter clip's
