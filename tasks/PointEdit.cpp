@@ -27,16 +27,16 @@ QSize PointEdit::minimumSizeHint() const {
 
 void PointEdit::setLength(double seconds) {
     m_length = std::max(0.0, seconds);
-    setValue(m_value);
+    showPoint(m_value);
 }
 
-void PointEdit::setValue(double seconds) {
+void PointEdit::showPoint(double seconds) {
     m_value = std::clamp(seconds, 0.0, m_length);
     lineEdit()->setText(PointText(m_value));
 }
 
 void PointEdit::stepBy(int steps) {
-    setValue(m_value + steps * m_frame);
+    showPoint(m_value + steps * m_frame);
     if (moved)
         moved(m_value);
 }
@@ -67,13 +67,13 @@ QAbstractSpinBox::StepEnabled PointEdit::stepEnabled() const {
 }
 
 void PointEdit::takeTyped() {
-    const Result<double> point = PointFromText(text());
+    const Result<double> point = PointFromText(lineEdit()->text());
     if (!point || *point > m_length + 0.0005) {
-        setValue(m_value);
+        showPoint(m_value);
         return;
     }
     const double before = m_value;
-    setValue(*point);
+    showPoint(*point);
     if (m_value != before && moved)
         moved(m_value);
 }

@@ -15,7 +15,7 @@ public:
     void setFrameDuration(double seconds) { m_frame = seconds; }
     double value() const { return m_value; }
     // Shows seconds, brought into the clip; tells nobody.
-    void setValue(double seconds);
+    void showPoint(double seconds);
 
     // The person moved the point, to seconds.
     std::function<void(double seconds)> moved;

@@ -163,7 +163,7 @@ void TrimDialog::setPoint(PointControls &point, double seconds) {
     point.slider->blockSignals(true);
     point.slider->setValue(Milliseconds(point.seconds));
     point.slider->blockSignals(false);
-    point.edit->setValue(point.seconds);
+    point.edit->showPoint(point.seconds);
     askForPicture(point);
 }
 
