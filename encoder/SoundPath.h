@@ -80,6 +80,11 @@ private:
         bool started = false;
         int64_t samplesToSkip = 0;
         double soundEnd = 0;
+        // Where the last piece went and how long it was, and what a jump in the stamps left on
+        // every stamp after it (Stamps.h).
+        double lastStart = 0;
+        double lastLength = 0;
+        double shift = 0;
         double longestFrame = 0;
         bool sawSound = false;
         double gain = 1.0;
