@@ -53,8 +53,7 @@ Expected<bool> SoundPath::take(const InputFile &input, const AVFrame *decoded) {
     m_input.lastLength = length;
     m_input.soundEnd = std::max(m_input.soundEnd, time + length);
     m_input.sawSound = true;
-    m_input.longestFrame =
-        std::max(m_input.longestFrame, length);
+    m_input.longestFrame = std::max(m_input.longestFrame, length);
 
     if (auto status = resampleFor(decoded); !status)
         return Failure{status.error()};

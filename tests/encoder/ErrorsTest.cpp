@@ -156,12 +156,12 @@ TEST(Encoder, AnOptionErrorLeavesAnExistingFileAlone) {
 // What is at the output's path before a run that fails: the run did not make it, so it stays.
 enum class Before { File, LinkToFile, Pipe };
 // How the run fails: before it opens the output, or after it has written to it.
-enum class Failure { BadInput, Stopped };
+enum class HowItFails { BadInput, Stopped };
 
 struct KeptCase {
     const char *name;
     Before before;
-    Failure failure;
+    HowItFails failure;
 };
 
 std::ostream &operator<<(std::ostream &os, const KeptCase &c) {
@@ -169,12 +169,12 @@ std::ostream &operator<<(std::ostream &os, const KeptCase &c) {
 }
 
 const KeptCase kKept[] = {
-    {"file_bad_input", Before::File, Failure::BadInput},
-    {"file_stopped", Before::File, Failure::Stopped},
-    {"link_bad_input", Before::LinkToFile, Failure::BadInput},
-    {"link_stopped", Before::LinkToFile, Failure::Stopped},
-    {"pipe_bad_input", Before::Pipe, Failure::BadInput},
-    {"pipe_stopped", Before::Pipe, Failure::Stopped},
+    {"file_bad_input", Before::File, HowItFails::BadInput},
+    {"file_stopped", Before::File, HowItFails::Stopped},
+    {"link_bad_input", Before::LinkToFile, HowItFails::BadInput},
+    {"link_stopped", Before::LinkToFile, HowItFails::Stopped},
+    {"pipe_bad_input", Before::Pipe, HowItFails::BadInput},
+    {"pipe_stopped", Before::Pipe, HowItFails::Stopped},
 };
 
 // Reads whatever the encoder writes into a named pipe, so that it never waits on the pipe, until
@@ -212,24 +212,24 @@ TEST_P(KeptOnFailure, WhatWasAtTheOutputStays) {
     const fs::path target = dir / "target.avi";
     std::optional<PipeReader> reader;
     switch (c.before) {
-    case Before::File:
-        std::ofstream(output) << "keep me";
-        break;
-    case Before::LinkToFile:
-        std::ofstream(target) << "keep me";
-        fs::create_symlink(target, output);
-        break;
-    case Before::Pipe:
-        ASSERT_EQ(mkfifo(output.c_str(), 0600), 0);
-        reader.emplace(output);
-        ASSERT_TRUE(reader->opened());
-        break;
+        case Before::File:
+            std::ofstream(output) << "keep me";
+            break;
+        case Before::LinkToFile:
+            std::ofstream(target) << "keep me";
+            fs::create_symlink(target, output);
+            break;
+        case Before::Pipe:
+            ASSERT_EQ(mkfifo(output.c_str(), 0600), 0);
+            reader.emplace(output);
+            ASSERT_TRUE(reader->opened());
+            break;
     }
 
-    if (c.failure == Failure::BadInput) {
-        RunResult run = runEncoder({media("h264_aac.mp4").string(),
-                                    (mediaDir() / "not_a_video.avi").string(), "-o",
-                                    output.string()});
+    if (c.failure == HowItFails::BadInput) {
+        RunResult run =
+            runEncoder({media("h264_aac.mp4").string(), (mediaDir() / "not_a_video.avi").string(),
+                        "-o", output.string()});
         EXPECT_EQ(run.exitCode, 1) << run.err;
     } else {
         const std::string input = media("long_25fps.mp4").string();
@@ -252,23 +252,22 @@ TEST_P(KeptOnFailure, WhatWasAtTheOutputStays) {
 
     const auto kind = fs::symlink_status(output).type();
     switch (c.before) {
-    case Before::File:
-        EXPECT_EQ(kind, fs::file_type::regular);
-        break;
-    case Before::LinkToFile:
-        EXPECT_EQ(kind, fs::file_type::symlink);
-        EXPECT_TRUE(fs::is_regular_file(target));
-        break;
-    case Before::Pipe:
-        EXPECT_EQ(kind, fs::file_type::fifo);
-        break;
+        case Before::File:
+            EXPECT_EQ(kind, fs::file_type::regular);
+            break;
+        case Before::LinkToFile:
+            EXPECT_EQ(kind, fs::file_type::symlink);
+            EXPECT_TRUE(fs::is_regular_file(target));
+            break;
+        case Before::Pipe:
+            EXPECT_EQ(kind, fs::file_type::fifo);
+            break;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Encoder,
-                         KeptOnFailure,
-                         ::testing::ValuesIn(kKept),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Encoder, KeptOnFailure, ::testing::ValuesIn(kKept), [](const auto &info) {
+    return std::string(info.param.name);
+});
 
 // The encoder's contract is "write -o": a run that succeeds replaces a file that was there.
 TEST(Encoder, ASuccessfulRunReplacesAnExistingFile) {
