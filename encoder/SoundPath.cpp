@@ -30,7 +30,9 @@ void SoundPath::startInput(const InputFile &input, int64_t framesWritten, double
     m_queue.startInput(m_input.firstSample);
 }
 
-Expected<bool> SoundPath::take(const InputFile &input, const AVFrame *decoded) {
+Expected<bool> SoundPath::take(const InputFile &input,
+                               const AVFrame *decoded,
+                               std::optional<double> picturesAt) {
     const AVStream *stream = input.format()->streams[input.audioIndex()];
     const AVCodecContext *audio = m_output.audioEncoder();
     const int rate = audio->sample_rate;
@@ -42,8 +44,8 @@ Expected<bool> SoundPath::take(const InputFile &input, const AVFrame *decoded) {
         stamp = decoded->best_effort_timestamp * av_q2d(stream->time_base) - input.startSeconds();
     const double length = decoded->nb_samples / double(decoded->sample_rate);
     if (stamp && m_input.sawSound) {
-        const JudgedStamp judged =
-            judgeStamp(m_input.lastStart, m_input.lastLength, *stamp - priming, m_input.shift);
+        const JudgedStamp judged = judgeStamp(m_input.lastStart, m_input.lastLength,
+                                              *stamp - priming, m_input.shift, picturesAt);
         stamp = judged.time + priming;
         m_input.shift = judged.shift;
     }

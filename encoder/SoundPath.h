@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "encoder/Av.h"
@@ -33,7 +34,11 @@ public:
     void measureWith(LoudnessMeter *meter) { m_meter = meter; }
     // Resamples a decoded piece of the input's sound and queues it at its time. False when the
     // resampler gave nothing out yet; then there is nothing to encode either.
-    Expected<bool> take(const InputFile &input, const AVFrame *decoded);
+    // `picturesAt`: where the input's pictures have got to so far, in seconds from its start;
+    // none before its first picture or without pictures.
+    Expected<bool> take(const InputFile &input,
+                        const AVFrame *decoded,
+                        std::optional<double> picturesAt);
     // Encodes the whole frames that need not wait.
     Status encode();
     // For an input without sound: silence keeps pace with the output's `framesWritten` pictures.

@@ -4,6 +4,8 @@
 // paths place what they decode by it.
 #pragma once
 
+#include <optional>
+
 namespace asapi {
 
 // How far, in seconds and either way, a stamp may land from where the stream's steady progress
@@ -24,7 +26,14 @@ struct JudgedStamp {
 // `previous`, which lasted `expectedStep`. `shift` is what an earlier jump left on the stamps. A
 // stamp that lands, shifted, within kStampJumpSeconds of `previous + expectedStep` stands; one
 // farther away is re-based onto that point, and the difference stays on the stamps after it, so
-// that the stream goes on from there at its own pace.
-JudgedStamp judgeStamp(double previous, double expectedStep, double stamp, double shift);
+// that the stream goes on from there at its own pace. `alongside` is where another stream of the
+// input, read beside this one, has got to: a stamp that lands near it stands however far it is
+// from its own stream's last, for the stream lost a stretch (sound that drops out for a while
+// under steady pictures), and its gap is filled as any other.
+JudgedStamp judgeStamp(double previous,
+                       double expectedStep,
+                       double stamp,
+                       double shift,
+                       std::optional<double> alongside = std::nullopt);
 
 }  // namespace asapi

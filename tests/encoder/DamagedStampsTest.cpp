@@ -74,5 +74,27 @@ INSTANTIATE_TEST_SUITE_P(Encoder, StampsJump, ::testing::ValuesIn(kJumps), [](co
     return std::string(info.param.name);
 });
 
+// Not damage: sound that drops out for 8 s under steady pictures leaves 8 s of silence, and the
+// sound after it plays with its pictures, as before the stamps were judged.
+TEST(Encoder, SoundLostForAWhileUnderSteadyPicturesLeavesSilence) {
+    TempDir dir;
+    const auto output = dir / "0.avi";
+    RunResult run =
+        runEncoder(conversionArgs(media("sound_lost.mpg").string(), output.string(), "160:120"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const MediaFacts out = probe(output);
+    ASSERT_TRUE(out.video) << out.error;
+    ASSERT_TRUE(out.audio) << out.error;
+    EXPECT_NEAR(out.video->duration, 10.0, 3 * kFrame);
+    EXPECT_NEAR(out.audio->duration, out.video->duration, 3 * kFrame);
+    const std::string silence = filterReport(output, "-af", "silencedetect=n=-50dB:d=0.5");
+    const auto starts = reportedTimes(silence, "silence_start");
+    const auto ends = reportedTimes(silence, "silence_end");
+    ASSERT_EQ(starts.size(), 1u) << silence;
+    ASSERT_EQ(ends.size(), 1u) << silence;
+    EXPECT_NEAR(starts[0], 1.0, 0.1);
+    EXPECT_NEAR(ends[0], 9.0, 0.1);
+}
+
 }  // namespace
 }  // namespace asapi::test

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 
 namespace asapi {
@@ -16,6 +17,7 @@ struct StampCase {
     double stamp;
     double shift;
     JudgedStamp judged;
+    std::optional<double> alongside = std::nullopt;  // where another stream of the input got to
 };
 
 std::ostream &operator<<(std::ostream &os, const StampCase &c) {
@@ -63,13 +65,27 @@ const StampCase kStamps[] = {
      3602.026,
      0,
      {2.026, 2.026 - 3602.026}},
+    {"sound lost for 8 s under pictures that got there: a gap, it stands",
+     1.0,
+     0.026,
+     9.0,
+     0,
+     {9.0, 0},
+     8.9},
+    {"sound an hour ahead of the pictures too: re-based",
+     1.0,
+     0.026,
+     3601.0,
+     0,
+     {1.026, 1.026 - 3601.0},
+     1.1},
 };
 
 class JudgeStamp : public ::testing::TestWithParam<StampCase> {};
 
 TEST_P(JudgeStamp, StandsOrIsRebasedOntoTheSteadyProgress) {
     const StampCase &c = GetParam();
-    const JudgedStamp judged = judgeStamp(c.previous, c.step, c.stamp, c.shift);
+    const JudgedStamp judged = judgeStamp(c.previous, c.step, c.stamp, c.shift, c.alongside);
     EXPECT_NEAR(judged.time, c.judged.time, 1e-9);
     EXPECT_NEAR(judged.shift, c.judged.shift, 1e-9);
 }

@@ -247,4 +247,9 @@ cat jump_a.ts jump_b.ts > stamps_jump.ts
 jump_half jump_c.mpg 1.5 mpeg 3600
 cat jump_a.mpg jump_c.mpg > sound_stamps_jump.mpg
 rm jump_a.mpg jump_b.mpg jump_c.mpg jump_a.ts jump_b.ts
+# Not damage: 10 s of steady pictures under sound that drops out for 8 s after its first second
+# (its stamps leap 8 s), then plays on for a second.
+ff -f lavfi -i testsrc=size=160x120:rate=25:duration=10 \
+   -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=2,asetpts='if(gte(T,1),PTS+8/TB,PTS)'" \
+   -c:v mpeg2video -c:a mp2 -f mpeg sound_lost.mpg
 touch done.stamp
