@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -194,10 +195,16 @@ public:
 private:
     void drain() {
         char buffer[65536];
-        while (!m_stop && m_fd >= 0)
+        pollfd ready{m_fd, POLLIN, 0};
+        while (!m_stop && m_fd >= 0) {
+            // Waits for bytes, a little at a time so that the stop is seen.
+            if (poll(&ready, 1, 20) <= 0)
+                continue;
             if (read(m_fd, buffer, sizeof buffer) <= 0)
-                std::this_thread::yield();
+                break;  // the writer closed it
+        }
     }
+
     int m_fd;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
