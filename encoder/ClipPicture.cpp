@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "encoder/DecodingLoop.h"
+#include "encoder/MadeFile.h"
 #include "encoder/Picture.h"
 #include "encoder/Stop.h"
 
@@ -59,6 +60,7 @@ Status writeWhole(const std::vector<uint8_t> &bytes, const std::string &output) 
                            std::strerror(errno)};
         return {};
     }
+    const bool fresh = nothingAt(output);
     std::FILE *file = std::fopen(output.c_str(), "wb");
     if (!file)
         return Failure{"cannot create '" + output + "': " + std::strerror(errno)};
@@ -67,10 +69,8 @@ Status writeWhole(const std::vector<uint8_t> &bytes, const std::string &output) 
     const int error = errno;
     if (std::fclose(file) != 0 || !written) {
         const int reason = written ? errno : error;
-        // A device such as /dev/full stays where it is.
-        std::error_code ignored;
-        if (std::filesystem::is_regular_file(output, ignored))
-            std::filesystem::remove(output, ignored);
+        // A device such as /dev/full stays where it is, and so does a file that was there.
+        removeMadeFile(output, fresh);
         return Failure{"cannot write '" + output + "': " + std::strerror(reason)};
     }
     return {};

@@ -8,6 +8,7 @@
 
 #include "encoder/Chapters.h"
 #include "encoder/Formats.h"
+#include "encoder/MadeFile.h"
 #include "encoder/ParameterSets.h"
 #include "encoder/Stop.h"
 
@@ -151,10 +152,11 @@ Status Copier::setUpOutput() {
 
     m_first.reset();
 
+    const bool fresh = nothingAt(path);
     err = avio_open(&muxer->pb, path.c_str(), AVIO_FLAG_WRITE);
     if (err < 0)
         return Failure{"cannot create '" + path + "': " + err2str(err)};
-    m_created = true;
+    m_created = fresh;
     err = avformat_write_header(muxer, nullptr);
     if (err < 0)
         return Failure{"cannot write '" + path + "': " + err2str(err)};
@@ -375,11 +377,8 @@ Status Copier::reportProgress(bool force) {
 
 void Copier::discard() {
     m_muxer.reset();
-    if (m_created) {
-        std::error_code ignored;
-        std::filesystem::remove(m_options.output, ignored);
-        m_created = false;
-    }
+    removeMadeFile(m_options.output, m_created);
+    m_created = false;
 }
 
 }  // namespace asapi

@@ -68,6 +68,7 @@ private:
     int64_t m_pictures = 0;
 
     AVOutputFormatContextUPtr m_muxer;
+    // Whether the run made the output file itself, and may remove it on a failure.
     bool m_created = false;
 };
 

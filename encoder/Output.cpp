@@ -1,6 +1,7 @@
 #include "encoder/Output.h"
 
 #include "encoder/LoudnessTitle.h"
+#include "encoder/MadeFile.h"
 #include "encoder/ProgramStream.h"
 #include "encoder/SoundPlacement.h"
 
@@ -132,10 +133,11 @@ Status OutputFile::recordLoudness(const Loudness &loudness) {
 
 Status OutputFile::create(const std::string &path) {
     m_path = path;
+    const bool fresh = nothingAt(path);
     int err = avio_open(&m_muxer->pb, path.c_str(), AVIO_FLAG_WRITE);
     if (err < 0)
         return Failure{"cannot create '" + path + "': " + err2str(err)};
-    m_created = true;
+    m_created = fresh;
     err = avformat_write_header(m_muxer.get(), nullptr);
     if (err < 0)
         return Failure{"cannot write '" + path + "': " + err2str(err)};
@@ -252,11 +254,8 @@ Status OutputFile::finish() {
 void OutputFile::discard() {
     static_cast<void>(stopPictures(true));
     m_muxer.reset();
-    if (m_created) {
-        std::error_code ignored;
-        std::filesystem::remove(m_path, ignored);
-        m_created = false;
-    }
+    removeMadeFile(m_path, m_created);
+    m_created = false;
 }
 
 int OutputFile::audioFrameSize() const {

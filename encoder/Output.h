@@ -80,6 +80,7 @@ private:
     AVCodecContextUPtr m_audio;
     AVPacketUPtr m_videoPacket = makeAVPacket();
     AVPacketUPtr m_audioPacket = makeAVPacket();
+    // Whether the run made the output file itself, and may remove it on a failure.
     bool m_created = false;
     ChapterSupport m_chapters = ChapterSupport::None;
     int m_audioPriming = 0;

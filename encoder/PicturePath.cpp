@@ -5,6 +5,7 @@
 
 #include "encoder/Placement.h"
 #include "encoder/SoundPlacement.h"
+#include "encoder/Stamps.h"
 
 namespace asapi {
 
@@ -38,13 +39,22 @@ Expected<int64_t> PicturePath::take(const InputFile &input, const AVFrame *decod
     double sourceFrame = isUsableRate(input.info().frameRate) ? 1 / av_q2d(input.info().frameRate)
                                                               : 1 / av_q2d(m_frameRate);
     bool stamped = decoded->best_effort_timestamp != AV_NOPTS_VALUE;
-    double time = m_input.lastTime < 0 ? 0 : m_input.lastTime + sourceFrame;
+    const bool first = m_input.lastTime < 0;
+    double time = first ? 0 : m_input.lastTime + sourceFrame;
     if (stamped) {
         double stamp =
             decoded->best_effort_timestamp * av_q2d(stream->time_base) - input.startSeconds();
-        stamped = isPlausibleTime(stamp, input.info().durationSeconds);
-        if (stamped)
-            time = stamp;
+        if (first) {
+            // Nothing before it to judge by but the container's length.
+            stamped = isPlausibleTime(stamp, input.info().durationSeconds);
+            if (stamped)
+                time = stamp;
+        } else {
+            const JudgedStamp judged =
+                judgeStamp(m_input.lastTime, sourceFrame, stamp, m_input.shift);
+            time = judged.time;
+            m_input.shift = judged.shift;
+        }
     }
     double length =
         decoded->pkt_duration > 0 ? decoded->pkt_duration * av_q2d(stream->time_base) : sourceFrame;
@@ -72,7 +82,8 @@ int64_t PicturePath::dueFrame(const InputFile &input,
     // one every time, as ffmpeg's fps filter has it.
     const AVStream *stream = input.format()->streams[input.videoIndex()];
     const int64_t start = av_rescale_q(input.startMicros(), AV_TIME_BASE_Q, stream->time_base);
-    return av_rescale_q_rnd(decoded->best_effort_timestamp - start, stream->time_base,
+    const int64_t shift = std::llround(m_input.shift / av_q2d(stream->time_base));
+    return av_rescale_q_rnd(decoded->best_effort_timestamp + shift - start, stream->time_base,
                             av_inv_q(m_frameRate), AV_ROUND_NEAR_INF);
 }
 

@@ -53,6 +53,8 @@ private:
         AVFrameUPtr next;  // taken, not yet shown
         double end = 0;
         double lastTime = -1;
+        // What a jump in the stamps left on every stamp after it (Stamps.h).
+        double shift = 0;
         bool sawPictures = false;
     };
     Input m_input;

@@ -5,6 +5,7 @@
 
 #include "encoder/SampleFormats.h"
 #include "encoder/SoundPlacement.h"
+#include "encoder/Stamps.h"
 
 namespace asapi {
 
@@ -29,7 +30,9 @@ void SoundPath::startInput(const InputFile &input, int64_t framesWritten, double
     m_queue.startInput(m_input.firstSample);
 }
 
-Expected<bool> SoundPath::take(const InputFile &input, const AVFrame *decoded) {
+Expected<bool> SoundPath::take(const InputFile &input,
+                               const AVFrame *decoded,
+                               std::optional<double> picturesAt) {
     const AVStream *stream = input.format()->streams[input.audioIndex()];
     const AVCodecContext *audio = m_output.audioEncoder();
     const int rate = audio->sample_rate;
@@ -39,13 +42,20 @@ Expected<bool> SoundPath::take(const InputFile &input, const AVFrame *decoded) {
     std::optional<double> stamp;
     if (decoded->best_effort_timestamp != AV_NOPTS_VALUE)
         stamp = decoded->best_effort_timestamp * av_q2d(stream->time_base) - input.startSeconds();
+    const double length = decoded->nb_samples / double(decoded->sample_rate);
+    if (stamp && m_input.sawSound) {
+        const JudgedStamp judged = judgeStamp(m_input.lastStart, m_input.lastLength,
+                                              *stamp - priming, m_input.shift, picturesAt);
+        stamp = judged.time + priming;
+        m_input.shift = judged.shift;
+    }
     const double time = soundPieceStart(stamp, priming, input.info().durationSeconds,
                                         m_input.soundEnd, !m_input.sawSound);
-    m_input.soundEnd =
-        std::max(m_input.soundEnd, time + decoded->nb_samples / double(decoded->sample_rate));
+    m_input.lastStart = time;
+    m_input.lastLength = length;
+    m_input.soundEnd = std::max(m_input.soundEnd, time + length);
     m_input.sawSound = true;
-    m_input.longestFrame =
-        std::max(m_input.longestFrame, decoded->nb_samples / double(decoded->sample_rate));
+    m_input.longestFrame = std::max(m_input.longestFrame, length);
 
     if (auto status = resampleFor(decoded); !status)
         return Failure{status.error()};

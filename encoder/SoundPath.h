@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "encoder/Av.h"
@@ -33,7 +34,11 @@ public:
     void measureWith(LoudnessMeter *meter) { m_meter = meter; }
     // Resamples a decoded piece of the input's sound and queues it at its time. False when the
     // resampler gave nothing out yet; then there is nothing to encode either.
-    Expected<bool> take(const InputFile &input, const AVFrame *decoded);
+    // `picturesAt`: where the input's pictures have got to so far, in seconds from its start;
+    // none before its first picture or without pictures.
+    Expected<bool> take(const InputFile &input,
+                        const AVFrame *decoded,
+                        std::optional<double> picturesAt);
     // Encodes the whole frames that need not wait.
     Status encode();
     // For an input without sound: silence keeps pace with the output's `framesWritten` pictures.
@@ -80,6 +85,11 @@ private:
         bool started = false;
         int64_t samplesToSkip = 0;
         double soundEnd = 0;
+        // Where the last piece went and how long it was, and what a jump in the stamps left on
+        // every stamp after it (Stamps.h).
+        double lastStart = 0;
+        double lastLength = 0;
+        double shift = 0;
         double longestFrame = 0;
         bool sawSound = false;
         double gain = 1.0;

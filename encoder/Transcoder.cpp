@@ -296,7 +296,11 @@ Status Transcoder::takePicture(InputFile &input, AVFrame *decoded) {
 Status Transcoder::takeSound(InputFile &input, AVFrame *decoded) {
     if (outsideSpan(input, input.audioIndex(), decoded))
         return {};
-    auto queued = m_sound.take(input, decoded);
+    // The pictures beside it tell a stretch of lost sound from a jump in its stamps.
+    std::optional<double> picturesAt;
+    if (m_pictures.sawPictures())
+        picturesAt = m_pictures.picturesEnd();
+    auto queued = m_sound.take(input, decoded, picturesAt);
     if (!queued)
         return Failure{queued.error()};
     if (!queued.value())

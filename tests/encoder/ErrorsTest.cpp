@@ -1,11 +1,18 @@
 // Every failure ends the run with status 1, one line on standard error, and no output file.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <regex>
+#include <thread>
 
 #include "Harness.h"
 
@@ -145,6 +152,140 @@ TEST(Encoder, AnOptionErrorLeavesAnExistingFileAlone) {
                                 "lavc", "-lavcopts", "vcodec=mpeg5"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(fs::file_size(output), 7u);
+}
+
+// What is at the output's path before a run that fails: the run did not make it, so it stays.
+enum class Before { File, LinkToFile, Pipe };
+// How the run fails: before it opens the output, or after it has written to it.
+enum class HowItFails { BadInput, Stopped };
+
+struct KeptCase {
+    const char *name;
+    Before before;
+    HowItFails failure;
+};
+
+std::ostream &operator<<(std::ostream &os, const KeptCase &c) {
+    return os << c.name;
+}
+
+const KeptCase kKept[] = {
+    {"file_bad_input", Before::File, HowItFails::BadInput},
+    {"file_stopped", Before::File, HowItFails::Stopped},
+    {"link_bad_input", Before::LinkToFile, HowItFails::BadInput},
+    {"link_stopped", Before::LinkToFile, HowItFails::Stopped},
+    {"pipe_bad_input", Before::Pipe, HowItFails::BadInput},
+    {"pipe_stopped", Before::Pipe, HowItFails::Stopped},
+};
+
+// Reads whatever the encoder writes into a named pipe, so that it never waits on the pipe, until
+// told to stop.
+class PipeReader {
+public:
+    explicit PipeReader(const fs::path &pipe)
+        : m_fd(open(pipe.c_str(), O_RDONLY | O_NONBLOCK)), m_thread([this] { drain(); }) {}
+    ~PipeReader() {
+        m_stop = true;
+        m_thread.join();
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    bool opened() const { return m_fd >= 0; }
+
+private:
+    void drain() {
+        char buffer[65536];
+        pollfd ready{m_fd, POLLIN, 0};
+        while (!m_stop && m_fd >= 0) {
+            // Waits for bytes, a little at a time so that the stop is seen.
+            if (poll(&ready, 1, 20) <= 0)
+                continue;
+            if (read(m_fd, buffer, sizeof buffer) <= 0)
+                break;  // the writer closed it
+        }
+    }
+
+    int m_fd;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+class KeptOnFailure : public ::testing::TestWithParam<KeptCase> {};
+
+TEST_P(KeptOnFailure, WhatWasAtTheOutputStays) {
+    const KeptCase &c = GetParam();
+    TempDir dir;
+    const fs::path output = dir / "out.avi";
+    const fs::path target = dir / "target.avi";
+    std::optional<PipeReader> reader;
+    switch (c.before) {
+        case Before::File:
+            std::ofstream(output) << "keep me";
+            break;
+        case Before::LinkToFile:
+            std::ofstream(target) << "keep me";
+            fs::create_symlink(target, output);
+            break;
+        case Before::Pipe:
+            ASSERT_EQ(mkfifo(output.c_str(), 0600), 0);
+            reader.emplace(output);
+            ASSERT_TRUE(reader->opened());
+            break;
+    }
+
+    if (c.failure == HowItFails::BadInput) {
+        RunResult run =
+            runEncoder({media("h264_aac.mp4").string(), (mediaDir() / "not_a_video.avi").string(),
+                        "-o", output.string()});
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+    } else {
+        const std::string input = media("long_25fps.mp4").string();
+        const fs::path progress = dir / "stdout";
+        int pid = startProgram(encoderPath(),
+                               {input, input, "-o", output.string(), "-ovc", "lavc", "-lavcopts",
+                                "vcodec=mpeg4:vbitrate=2000", "-vf", "scale=1280:720"},
+                               progress.string(), (dir / "stderr").string());
+        ASSERT_GT(pid, 0);
+        const bool writing = waitFor([&] {
+            for (const std::string &line : progressLines(readText(progress)))
+                if (joinerPosition(line).value_or(0) > 0)
+                    return true;
+            return false;
+        });
+        EXPECT_TRUE(writing) << "the run never moved past its start";
+        kill(pid, SIGTERM);
+        EXPECT_EQ(waitProgram(pid), 1);
+    }
+
+    const auto kind = fs::symlink_status(output).type();
+    switch (c.before) {
+        case Before::File:
+            EXPECT_EQ(kind, fs::file_type::regular);
+            break;
+        case Before::LinkToFile:
+            EXPECT_EQ(kind, fs::file_type::symlink);
+            EXPECT_TRUE(fs::is_regular_file(target));
+            break;
+        case Before::Pipe:
+            EXPECT_EQ(kind, fs::file_type::fifo);
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Encoder, KeptOnFailure, ::testing::ValuesIn(kKept), [](const auto &info) {
+    return std::string(info.param.name);
+});
+
+// The encoder's contract is "write -o": a run that succeeds replaces a file that was there.
+TEST(Encoder, ASuccessfulRunReplacesAnExistingFile) {
+    TempDir dir;
+    const fs::path output = dir / "out.avi";
+    std::ofstream(output) << "old contents";
+    RunResult run = runEncoder({media("h264_aac.mp4").string(), "-o", output.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const MediaFacts out = probe(output);
+    ASSERT_TRUE(out.video) << out.error;
+    EXPECT_EQ(out.video->frames, 75);
 }
 
 // A termination signal in the middle of the work stops the run and removes what it wrote.

@@ -229,4 +229,27 @@ counter counter.mp4 ultrafast keyint=25:min-keyint=25:scenecut=0
 # after 0.
 counter counter_bframes.mp4 veryfast keyint=25:min-keyint=25:scenecut=0:bframes=3:b-adapt=0:b-pyramid=normal
 ff -i counter.mp4 -c copy counter.ts
+# Damaged stamps: 3 s whose stamps jump an hour ahead in the middle, the bytes of two 1.5 s
+# clips one after the other (each keeps its own stamps), in a program and a transport stream;
+# and a program stream in which only the sound's stamps jump, its pictures going on steadily.
+jump_half() {
+    local name=$1 offset=$2 format=$3 soundOffset=$4
+    ff -f lavfi -i testsrc=size=160x120:rate=25:duration=1.5 \
+       -itsoffset "$soundOffset" -f lavfi -i sine=frequency=440:sample_rate=44100:duration=1.5 \
+       -c:v mpeg2video -c:a mp2 -output_ts_offset "$offset" -f "$format" "$name"
+}
+jump_half jump_a.mpg 0 mpeg 0
+jump_half jump_b.mpg 3600 mpeg 0
+cat jump_a.mpg jump_b.mpg > stamps_jump.mpg
+jump_half jump_a.ts 0 mpegts 0
+jump_half jump_b.ts 3600 mpegts 0
+cat jump_a.ts jump_b.ts > stamps_jump.ts
+jump_half jump_c.mpg 1.5 mpeg 3600
+cat jump_a.mpg jump_c.mpg > sound_stamps_jump.mpg
+rm jump_a.mpg jump_b.mpg jump_c.mpg jump_a.ts jump_b.ts
+# Not damage: 10 s of steady pictures under sound that drops out for 8 s after its first second
+# (its stamps leap 8 s), then plays on for a second.
+ff -f lavfi -i testsrc=size=160x120:rate=25:duration=10 \
+   -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=2,asetpts='if(gte(T,1),PTS+8/TB,PTS)'" \
+   -c:v mpeg2video -c:a mp2 -f mpeg sound_lost.mpg
 touch done.stamp
