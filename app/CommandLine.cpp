@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "base/Program.h"
 #include "platform/Paths.h"
 
 #include <QDir>
@@ -19,6 +20,38 @@ QStringList SplitLines(const QString &text) {
     if (start < text.size())
         lines.append(text.mid(start));
     return lines;
+}
+
+CommandLineRequest RequestOf(const QStringList &arguments) {
+    if (arguments.size() != 1)
+        return CommandLineRequest::Window;
+    if (arguments.constFirst() == QStringLiteral("--help") ||
+        arguments.constFirst() == QStringLiteral("-h"))
+        return CommandLineRequest::Help;
+    if (arguments.constFirst() == QStringLiteral("--version"))
+        return CommandLineRequest::Version;
+    return CommandLineRequest::Window;
+}
+
+QString HelpText(const QString &program) {
+    return QStringLiteral(
+               "Usage: %1 [VIDEO | FOLDER]...\n"
+               "       %1 LIST.tmp\n"
+               "       %1 --help | --version\n"
+               "\n"
+               "Opens %2 with the videos in its list, in the order given: each VIDEO file, and\n"
+               "the videos of each FOLDER sorted by name. A first argument ending in .tmp is a\n"
+               "list file: one video per line, and the other arguments are left out.\n"
+               "Relative names are taken from the current folder; a video named --help is\n"
+               "passed as ./--help.\n"
+               "\n"
+               "  --help     show this and end\n"
+               "  --version  show the version and end\n")
+        .arg(program, kProgramName);
+}
+
+QString VersionText() {
+    return QStringLiteral("%1 %2\n").arg(kProgramName, QStringLiteral(SPLICORA_VERSION));
 }
 
 QStringList AbsoluteEntries(const QStringList &entries, const QString &folder) {

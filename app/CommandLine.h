@@ -14,6 +14,15 @@
 using ReadFile = std::function<Result<QByteArray>(const QString &path)>;
 Result<QStringList> EntriesFromArguments(const QStringList &arguments, const ReadFile &readFile);
 
+// What the command line asks before any window: "--help" or "--version" alone (with nothing
+// else, so that a video named "--help" can still be passed, as "./--help" or beside others), or
+// the window with its entries.
+enum class CommandLineRequest { Window, Help, Version };
+CommandLineRequest RequestOf(const QStringList &arguments);
+// The answers to "--help" and "--version", each ending in a line end.
+QString HelpText(const QString &program);
+QString VersionText();
+
 // Each entry as a full path, a relative one taken from folder (the current folder, where the
 // command line was typed): a file named "-dash.mp4" then reaches the encoder as "/…/-dash.mp4",
 // never as something that reads like an option. Empty entries stay empty.

@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "app/Main.h"
 #include "base/Program.h"
 #include "platform/Places.h"
@@ -9,9 +10,24 @@
 #include <QStyleFactory>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char *argv[]) {
+    // Answered without a window, and without a display to show one on.
+    QStringList given;
+    for (int i = 1; i < argc; ++i)
+        given.append(QString::fromLocal8Bit(argv[i]));
+    switch (RequestOf(given)) {
+        case CommandLineRequest::Help:
+            std::fputs(HelpText(QStringLiteral("splicora")).toLocal8Bit().constData(), stdout);
+            return 0;
+        case CommandLineRequest::Version:
+            std::fputs(VersionText().toLocal8Bit().constData(), stdout);
+            return 0;
+        case CommandLineRequest::Window:
+            break;
+    }
     QApplication application(argc, argv);
     platform::UseUtf8Names();
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

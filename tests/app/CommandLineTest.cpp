@@ -98,6 +98,31 @@ TEST(AbsoluteEntries, TakesRelativeEntriesFromTheFolder) {
     }
 }
 
+// "--help" and "--version" alone are questions; with anything else, or spelt as a path, they are
+// files for the list, as they always were.
+TEST(RequestOf, OnlyALoneSwitchIsAQuestion) {
+    const struct {
+        QStringList arguments;
+        CommandLineRequest request;
+    } cases[] = {
+        {{}, CommandLineRequest::Window},
+        {{"--help"}, CommandLineRequest::Help},
+        {{"-h"}, CommandLineRequest::Help},
+        {{"--version"}, CommandLineRequest::Version},
+        {{"./--help"}, CommandLineRequest::Window},
+        {{"/v/a.avi", "--help"}, CommandLineRequest::Window},
+        {{"--help", "--version"}, CommandLineRequest::Window},
+        {{"--Help"}, CommandLineRequest::Window},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        EXPECT_EQ(RequestOf(c.arguments), c.request);
+    }
+    EXPECT_TRUE(HelpText("splicora").startsWith("Usage: splicora [VIDEO | FOLDER]...\n"));
+    EXPECT_TRUE(HelpText("splicora").contains("./--help"));
+    EXPECT_EQ(VersionText(), "Splicora 2.0\n");
+}
+
 TEST(EntriesFromArguments, NoArgumentsNoEntries) {
     QStringList read;
     const auto result = EntriesFromArguments({}, fileHolding("", &read));
