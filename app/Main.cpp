@@ -407,7 +407,12 @@ void TMainForm::tbtnAboutClick() {
 std::optional<QString> TMainForm::runSaveDialog1(QWidget *owner, const QString &initialPath) {
     platform::Dialogs::SaveRequest request;
     request.filters = m_saveFilter;
-    request.defaultSuffix = QStringLiteral("avi");
+    // The selected profile's type, so that a name typed without one gets the type the job
+    // writes ("holiday" with MP4 is holiday.mp4, not holiday.avi.mp4); AVI where it has none
+    // of the list's.
+    const qsizetype type = FOutputExts.indexOf(outputSettings().outputExt().toLower());
+    request.selectedFilter = type >= 0 ? int(type) : 0;
+    request.defaultSuffix = FOutputExts.value(request.selectedFilter).mid(1);
     request.initialPath = initialPath;
     return platform::dialogs().saveFile(owner, request);
 }

@@ -768,7 +768,6 @@ TEST_F(MainFormTest, BrowserPutsTheChosenFileIntoTheField) {
     form->bbtnBrowser->click();
     EXPECT_EQ(form->edtOutputFile->text(), QStringLiteral("/new/joined.mp4"));
     ASSERT_EQ(m_fakes.dialogs->saveRequests.size(), 2u);
-    EXPECT_EQ(m_fakes.dialogs->saveRequests[0].defaultSuffix, QStringLiteral("avi"));
     EXPECT_EQ(m_fakes.dialogs->saveRequests[0].filters, form->saveFilter());
     EXPECT_EQ(form->saveFilter().constLast(), QStringLiteral("All Files (*.*)"));
 }

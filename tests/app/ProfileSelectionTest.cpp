@@ -157,3 +157,36 @@ INSTANTIATE_TEST_SUITE_P(Closes,
                          [](const auto &info) { return std::string(closeName(info.param)); });
 
 }  // namespace
+
+namespace {
+
+using namespace mainjob;
+
+// The save dialog for the output file starts on the selected profile's type, so that a name typed
+// without a type gets the one the job writes: "holiday" with MP4 is holiday.mp4, never
+// holiday.avi, which the job would write as holiday.avi.mp4.
+TEST_F(MainJobTest, TheSaveDialogStartsOnTheSelectedProfilesType) {
+    const struct {
+        const char *profile;
+        const char *suffix;
+    } cases[] = {
+        {"MP4 (H.264 and AAC)", "mp4"},
+        {"MKV (H.264 and AAC)", "mkv"},
+        {"WMV (Windows Media)", "wmv"},
+        {"AVI (MPEG-4 and MP3)", "avi"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.profile);
+        auto form = startWindow(QString::fromLatin1(c.profile), {});
+        m_fakes.dialogs->saveRequests.clear();
+        form->bbtnBrowser->click();
+        ASSERT_EQ(m_fakes.dialogs->saveRequests.size(), 1u);
+        const platform::Dialogs::SaveRequest &request = m_fakes.dialogs->saveRequests[0];
+        EXPECT_EQ(request.defaultSuffix, QLatin1String(c.suffix));
+        EXPECT_TRUE(request.filters.value(request.selectedFilter)
+                        .contains(QStringLiteral("(*.") + QLatin1String(c.suffix) + u')'))
+            << request.filters.value(request.selectedFilter).toStdString();
+    }
+}
+
+}  // namespace
