@@ -574,8 +574,8 @@ class MainJobFolderRefusalTest : public MainJobTest,
                                  public ::testing::WithParamInterface<FolderRefusalCase> {};
 
 // An output folder that cannot take the joined file is refused when Start is pressed, before the
-// encoder runs even once: the encoder here is a stand-in that notes each start and runs the real
-// one.
+// encoder runs even once: the encoder here is a stand-in that notes each start of a job's run
+// (not the rows' picture runs, which the window makes beside it) and runs the real one.
 TEST_P(MainJobFolderRefusalTest, IsRefusedBeforeAnyConversion) {
     const FolderRefusalCase &c = GetParam();
     const QString started = path("encoder started");
@@ -583,7 +583,8 @@ TEST_P(MainJobFolderRefusalTest, IsRefusedBeforeAnyConversion) {
     {
         QFile script(encoderPath());
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\necho >> '%1'\nexec '%2' \"$@\"\n")
+        script.write(QStringLiteral("#!/bin/sh\ncase \" $* \" in *\" -picture \"*|*\" -keyframe \"*) ;;\n"
+                                    "*) echo >> '%1' ;;\nesac\nexec '%2' \"$@\"\n")
                          .arg(started, kEncoder)
                          .toUtf8());
         ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
