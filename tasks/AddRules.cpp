@@ -4,6 +4,8 @@
 #include "tasks/FileTypes.h"
 #include "tasks/TimeText.h"
 
+#include <QCoreApplication>
+
 bool IsAlreadyListed(const QSet<QString> &listed, const QString &fileName) {
     return listed.contains(fileName);
 }
@@ -44,4 +46,15 @@ Result<ProbedRow> RowFromProbe(const Result<ProbeAnswer> &probe) {
     const QString size = seen ? QStringLiteral("%1x%2").arg(seen->first).arg(seen->second)
                               : probe->width + u'x' + probe->height;
     return ProbedRow{SecondsToTimeText(*milliseconds / 1000.0), size, facts};
+}
+
+QString LeftOutMessage(const QList<LeftOutFile> &leftOut) {
+    if (leftOut.isEmpty())
+        return {};
+    QString text = leftOut.constFirst().reason + u'\n' +
+                   QCoreApplication::translate("VideoAdder",
+                                               "These files cannot be read and were left out:");
+    for (const LeftOutFile &file : leftOut)
+        text += u'\n' + file.file;
+    return text;
 }

@@ -36,7 +36,17 @@ struct ProbedRow {
     QString sizeText;    // width "x" height as seen, upright; just "x" without video
     InputFacts facts;
 };
-// A play time that cannot be read is the failure that stops the add, and so is a probe that
+// A play time that cannot be read is the failure that leaves the file out, and so is a probe that
 // failed. The failure is the text the user has always been shown, of the play time the probe gave
 // (none, for a failed probe); the probe's own reason is the caller's to log.
 Result<ProbedRow> RowFromProbe(const Result<ProbeAnswer> &probe);
+
+// A file that adding left out, and the sentence its failure gave.
+struct LeftOutFile {
+    QString file;
+    QString reason;
+};
+// The one message that names the files an add left out, in the order met: the first failure's
+// own sentence first, as the user has always been shown it, then every file left out, one per
+// line. Empty for none.
+QString LeftOutMessage(const QList<LeftOutFile> &leftOut);

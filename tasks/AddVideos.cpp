@@ -49,7 +49,8 @@ QSet<QString> VideoAdder::listedPaths() const {
 
 VideoAdder::Outcome VideoAdder::addRow(const QString &fileName,
                                        bool listed,
-                                       const std::function<Result<ProbeAnswer>()> &probe) {
+                                       const std::function<Result<ProbeAnswer>()> &probe,
+                                       QList<LeftOutFile> &leftOut) {
     if (listed) {
         const auto answer = platform::dialogs().message(
             m_owner, QCoreApplication::translate("VideoAdder", "Already Listed"),
@@ -69,7 +70,7 @@ VideoAdder::Outcome VideoAdder::addRow(const QString &fileName,
         qCWarning(lcProbe, "%s", qUtf8Printable(answer.error()));
     const Result<ProbedRow> probed = RowFromProbe(answer);
     if (!probed) {
-        m_showError(probed.error());
+        leftOut.append({fileName, probed.error()});
         // No row without its cells: the row of a file that cannot be read goes again.
         delete item;
         return Outcome::Failed;
@@ -80,10 +81,18 @@ VideoAdder::Outcome VideoAdder::addRow(const QString &fileName,
     return Outcome::Added;
 }
 
+void VideoAdder::reportLeftOut(const QList<LeftOutFile> &leftOut) {
+    if (!leftOut.isEmpty())
+        m_showError(LeftOutMessage(leftOut));
+}
+
 bool VideoAdder::AddFile(const QString &fileName) {
     m_welcomePanel->hide();
-    return addRow(fileName, IsAlreadyListed(listedPaths(), fileName),
-                  [&] { return ProbeMedia(fileName); }) != Outcome::Failed;
+    QList<LeftOutFile> leftOut;
+    const Outcome outcome = addRow(fileName, IsAlreadyListed(listedPaths(), fileName),
+                                   [&] { return ProbeMedia(fileName); }, leftOut);
+    reportLeftOut(leftOut);
+    return outcome != Outcome::Failed;
 }
 
 QStringList VideoAdder::FolderVideos(const QString &folder, const QString &inputMask) {
@@ -118,6 +127,7 @@ bool VideoAdder::AddFiles(const QStringList &fileNames) {
 
     // Only this add changes the list meanwhile, so the listed paths are collected once.
     QSet<QString> listed = listedPaths();
+    QList<LeftOutFile> leftOut;
     // The window handles its events once per slice, not once per row: painting the list after
     // each row would take the window's thread more time than adding the rows. Between two slices
     // it adds the rows whose answers are in, and otherwise waits for the next answer.
@@ -125,18 +135,19 @@ bool VideoAdder::AddFiles(const QStringList &fileNames) {
     platform::handleEvents(input());
     QElapsedTimer slice;
     slice.start();
+    bool finished = true;
     for (int next = 0; next < fileNames.size();) {
-        if (m_cancel || progress.cancelled())
-            return false;
+        if (m_cancel || progress.cancelled()) {
+            finished = false;
+            break;
+        }
         const qint64 left = std::max<qint64>(0, kSliceMs - slice.elapsed());
         if (const std::optional<Result<ProbeAnswer>> answer =
                 probes.answer(next, std::chrono::milliseconds(left))) {
             const QString &fileName = fileNames.at(next);
             m_welcomePanel->hide();
-            const Outcome outcome =
-                addRow(fileName, IsAlreadyListed(listed, fileName), [&] { return *answer; });
-            if (outcome == Outcome::Failed)
-                return false;
+            const Outcome outcome = addRow(fileName, IsAlreadyListed(listed, fileName),
+                                           [&] { return *answer; }, leftOut);
             if (outcome == Outcome::Added)
                 listed.insert(fileName);
             ++next;
@@ -147,5 +158,10 @@ bool VideoAdder::AddFiles(const QStringList &fileNames) {
             slice.restart();
         }
     }
-    return true;
+    // The files left out so far are named once the progress is gone, also after Cancel; not when
+    // the window is closing.
+    progress.finish();
+    if (!m_cancel)
+        reportLeftOut(leftOut);
+    return finished;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Result.h"
+#include "tasks/AddRules.h"
 
 #include <QSet>
 #include <QString>
@@ -11,7 +12,6 @@
 
 class QTreeWidget;
 class QWidget;
-struct ProbeAnswer;
 
 // Adds videos to the task list: asks before listing a file twice, probes each file and fills its
 // row. Questions are owned by the window; errors go to the window's error box.
@@ -22,15 +22,16 @@ public:
     // welcomePanel, laid over the empty list, goes away as soon as a file is about to be added.
     VideoAdder(QTreeWidget *list, QWidget *welcomePanel, QWidget *owner, ErrorBox showError);
 
-    // Each returns false when the add operation in progress must stop: a file whose play time
-    // cannot be read has been reported and its row removed again, or the person cancelled.
+    // A file whose play time cannot be read gets no row: AddFile names it in a message and
+    // returns false.
     bool AddFile(const QString &fileName);
     // The videos of folder that match inputMask ("*.avi;*.mpg;"), sorted by name.
     bool AddDirectory(const QString &folder, const QString &inputMask);
-    // Files in the order given; stops at the first that must stop the add. The files are probed
-    // on other threads while the window goes on handling its events; the rows come in the
-    // order given, each with what AddFile would give it. Adding that takes a while shows its
-    // progress with Cancel, which keeps the rows added so far.
+    // Files in the order given. The files are probed on other threads while the window goes on
+    // handling its events; the rows come in the order given, each with what AddFile would give
+    // it. A file that cannot be read is left out and the add goes on; one message at the end
+    // names every file left out. Adding that takes a while shows its progress with Cancel,
+    // which keeps the rows added so far; false when the add was cancelled.
     bool AddFiles(const QStringList &fileNames);
 
     // The files that AddDirectory adds, in its order.
@@ -45,9 +46,13 @@ public:
 private:
     enum class Outcome { Added, Declined, Failed };
     // One file's row, as the rules decide: listed says whether a row carries the path already.
+    // A file that cannot be read goes into leftOut.
     Outcome addRow(const QString &fileName,
                    bool listed,
-                   const std::function<Result<ProbeAnswer>()> &probe);
+                   const std::function<Result<ProbeAnswer>()> &probe,
+                   QList<LeftOutFile> &leftOut);
+    // The message naming the files left out, if any.
+    void reportLeftOut(const QList<LeftOutFile> &leftOut);
     // The paths the rows carry.
     QSet<QString> listedPaths() const;
 

@@ -3,6 +3,7 @@
 #include "platform/Paths.h"
 #include "widgets/Widgets.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -53,9 +54,22 @@ void AddingProgress::setDone(int done, const QString &file) {
     }
 }
 
+void AddingProgress::finish() {
+    m_over = true;
+    hide();
+}
+
 void AddingProgress::showUp() {
-    if (m_cancelled)
+    if (m_cancelled || m_over)
         return;
+    m_due = true;
+    // A message in front of the window (a question about a listed file, say) keeps its clicks
+    // and keys: shown over it, this window-modal progress would block it until cancelled. The
+    // progress comes once the message is answered.
+    if (const QWidget *modal = QApplication::activeModalWidget(); modal && modal != this) {
+        QTimer::singleShot(kRefreshMs, this, &AddingProgress::showUp);
+        return;
+    }
     m_shown = true;
     m_sinceShown.start();
     showDone();

@@ -24,6 +24,11 @@ public:
     // Cancel, Escape or the title bar's close button.
     bool cancelled() const { return m_cancelled; }
     bool shown() const { return m_shown; }
+    // Its delay has run out: it shows, or will as soon as no message stands in front of the
+    // window.
+    bool due() const { return m_due; }
+    // Adding is over: it goes, and does not show any more.
+    void finish();
 
     QLabel *labAdding = nullptr;
     QProgressBar *pgbAdding = nullptr;
@@ -38,5 +43,7 @@ private:
     QString m_file;
     bool m_cancelled = false;
     bool m_shown = false;
+    bool m_due = false;
+    bool m_over = false;
     QElapsedTimer m_sinceShown;
 };

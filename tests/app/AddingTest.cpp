@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -158,18 +159,88 @@ TEST_F(AddingTest, AFolderAsksAboutListedFilesInItsOrder) {
     EXPECT_TRUE(m_fakes.dialogs->answers.empty());
 }
 
-TEST_F(AddingTest, ADroppedFolderAndFilesGoInOneAddThatStopsAtAnUnreadableFile) {
+TEST_F(AddingTest, ADroppedFolderAndFilesGoInOneAddThatGoesOnPastAnUnreadableFile) {
     const QStringList folder = folderOfClips("dir", 3);
     const QString loose = m_media.filePath("loose.mp4");
     ASSERT_TRUE(QFile::copy(media::withoutSound(), loose));
     const QString broken = m_media.filePath("broken.avi");
     ASSERT_TRUE(QFile::copy(media::corrupt(), broken));
     auto form = std::make_unique<TMainForm>(m_appFolder.path(), QStringList());
-    form->DropFiles({loose, m_media.filePath("dir"), broken, loose});
-    EXPECT_EQ(captions(*form), QStringList({loose, folder[0], folder[1], folder[2]}));
+    const QString last = m_media.filePath("last.mp4");
+    ASSERT_TRUE(QFile::copy(media::withoutSound(), last));
+    form->DropFiles({loose, m_media.filePath("dir"), broken, last, broken});
+    EXPECT_EQ(captions(*form), QStringList({loose, folder[0], folder[1], folder[2], last}));
+    // One message once the add is over, naming the file each time it was left out.
     EXPECT_EQ(m_fakes.dialogs->messageTexts(),
-              QStringList{"'' is not a valid floating point value"});
+              QStringList{"'' is not a valid floating point value\n"
+                          "These files cannot be read and were left out:\n" +
+                          broken + u'\n' + broken});
     EXPECT_TRUE(form->tbtnStart->isEnabled());
 }
+
+// A question that comes up before the progress (a listed file first in a long add) takes the first
+// click or key that answers it: the progress, due while the question is up, waits until it is
+// answered instead of blocking it. The click and the key go through the window system, where a
+// window blocked by another modal one gets neither.
+struct AnswerCase {
+    const char *name;
+    std::function<void(QMessageBox &)> answer;
+};
+
+std::ostream &operator<<(std::ostream &os, const AnswerCase &c) {
+    return os << c.name;
+}
+
+class AddingAnswerTest : public AddingTest, public testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(AddingAnswerTest, AQuestionDuringALongAddTakesTheFirstAnswer) {
+    const QStringList files = folderOfClips("long", 200);
+    auto form = std::make_unique<TMainForm>(m_appFolder.path(), QStringList{files[0]});
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    // Long enough for the question to come first, as it does in a real add.
+    form->setAddingProgressDelay(std::chrono::milliseconds(150));
+
+    bool answeredAtOnce = false;
+    bool progressWasDue = false;
+    m_fakes.dialogs->onMessage = [&](const fake::Message &message) {
+        QMessageBox box(QMessageBox::Question, message.caption, message.text,
+                        QMessageBox::Yes | QMessageBox::No, form.get());
+        box.setDefaultButton(QMessageBox::Yes);
+        Watcher answerer([&] {
+            auto *progress = form->findChild<AddingProgress *>();
+            if (!box.isVisible() || !box.windowHandle()->isExposed() || !progress ||
+                !progress->due())
+                return false;
+            progressWasDue = true;
+            GetParam().answer(box);
+            answeredAtOnce = !box.isVisible();
+            // A blocked question is let go, so that the test ends.
+            if (!answeredAtOnce)
+                box.done(QMessageBox::No);
+            return true;
+        });
+        box.exec();
+    };
+    m_fakes.dialogs->answers = {Button::No};
+    EXPECT_TRUE(form->AddDirectory(m_media.filePath("long")));
+    EXPECT_TRUE(progressWasDue);
+    EXPECT_TRUE(answeredAtOnce);
+    EXPECT_EQ(form->ltvTask->topLevelItemCount(), 200);
+}
+
+const AnswerCase kAnswers[] = {
+    {"Click",
+     [](QMessageBox &box) {
+         QAbstractButton *yes = box.button(QMessageBox::Yes);
+         QTest::mouseClick(box.windowHandle(), Qt::LeftButton, {},
+                           yes->mapTo(&box, yes->rect().center()));
+     }},
+    {"Key", [](QMessageBox &box) { QTest::keyClick(box.windowHandle(), Qt::Key_Return); }},
+};
+INSTANTIATE_TEST_SUITE_P(Table,
+                         AddingAnswerTest,
+                         testing::ValuesIn(kAnswers),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -155,4 +155,20 @@ INSTANTIATE_TEST_SUITE_P(Table,
                          ::testing::ValuesIn(kProbeCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// The one message after an add: the sentence the user has always been shown first, then every
+// file left out in the order met, a name with its own newline kept whole.
+TEST(AddRulesTest, LeftOutMessageNamesEveryFileUnderTheFirstSentence) {
+    EXPECT_TRUE(LeftOutMessage({}).isEmpty());
+    EXPECT_EQ(LeftOutMessage({{"/v/b.avi", "'' is not a valid floating point value"}}),
+              "'' is not a valid floating point value\n"
+              "These files cannot be read and were left out:\n"
+              "/v/b.avi");
+    EXPECT_EQ(LeftOutMessage({{"/v/b.avi", "'' is not a valid floating point value"},
+                              {"/v/c\nd.mp4", "'12,5' is not a valid floating point value"}}),
+              "'' is not a valid floating point value\n"
+              "These files cannot be read and were left out:\n"
+              "/v/b.avi\n"
+              "/v/c\nd.mp4");
+}
+
 }  // namespace
