@@ -13,7 +13,7 @@ packages=(
     libgtest-dev libgmock-dev dbus-daemon
     ffmpeg mediainfo
     xvfb xauth xdotool imagemagick fonts-dejavu-core
-    desktop-file-utils appstream dpkg-dev file
+    desktop-file-utils appstream dpkg-dev file man-db groff-base
 )
 
 fail() {

@@ -41,6 +41,7 @@ lay)
             echo "share/applications/$id.desktop"
             echo "share/icons/hicolor/scalable/apps/$id.svg"
             echo "share/metainfo/$id.metainfo.xml"
+            echo share/man/man1/splicora.1
         } | LC_ALL=C sort
     )
     actual=$(cd "$prefix" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort)
