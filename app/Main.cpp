@@ -27,12 +27,15 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScreen>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
@@ -101,6 +104,7 @@ std::unique_ptr<TSettingForm> TMainForm::makeSettingForm() {
         return runSaveDialog1(parent, current);
     };
     links.videosKeptAsTheyAre = [this] { return outputSettings().copying(); };
+    links.loadWindowDefaults = [this] { loadWindowDefaults(); };
     return std::make_unique<TSettingForm>(this, std::move(links));
 }
 
@@ -164,6 +168,44 @@ void TMainForm::FormCreate(const QStringList &arguments) {
     ltvTask->setColumnWidth(1, 90);
     ltvTask->setColumnWidth(2, 80);
     ltvTask->setColumnWidth(3, 150);
+
+    m_window = prefs::ReadWindow(preferencesFile());
+    placeWindow(m_window);
+}
+
+void TMainForm::placeWindow(const prefs::WindowState &state) {
+    QList<QRect> screens;
+    if (const QScreen *primary = QGuiApplication::primaryScreen())
+        screens.append(primary->availableGeometry());
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        if (screen != QGuiApplication::primaryScreen())
+            screens.append(screen->availableGeometry());
+    }
+    setGeometry(prefs::PlaceOnScreens(state.place, QSize(798, 542), screens));
+    // The list takes its new width now, spread over its columns as a resize would; the widths
+    // kept then go over those, and showing the window changes nothing.
+    if (QLayout *layout = this->layout())
+        layout->activate();
+    centralWidget()->layout()->activate();
+    panMain->layout()->activate();
+    m_tasks->ltvTaskResize(ltvTask->width());
+    for (int column = 0; column < state.columns.size() && column < ltvTask->columnCount(); ++column)
+        ltvTask->setColumnWidth(column, state.columns.at(column));
+    if (state.maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    else
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+}
+
+void TMainForm::loadWindowDefaults() {
+    const prefs::WindowState defaults = prefs::ReadWindow(preferencesFile(), prefs::kDefaultSection);
+    setWindowState(windowState() & ~Qt::WindowMaximized);
+    // Without widths of its own the list starts as it does at a first start.
+    prefs::WindowState state = defaults;
+    if (state.columns.isEmpty())
+        state.columns = {350, 90, 80, 150};
+    placeWindow(state);
+    m_window = defaults;
 }
 
 void TMainForm::showEvent(QShowEvent *event) {
@@ -186,6 +228,11 @@ void TMainForm::FormShow() {
             ? QString()
             : m_places.videosFolder + kFirstOutputName + outputSettings().outputExt();
     edtOutputFile->setText(remembered.value_or(firstOutput));
+    // Once more now that the window is laid out as shown: the style's own frame and margins come
+    // only with the showing, and the list spread their change over the widths set before.
+    for (int column = 0; column < m_window.columns.size() && column < ltvTask->columnCount();
+         ++column)
+        ltvTask->setColumnWidth(column, m_window.columns.at(column));
     m_tasks->showNotes();
 }
 
@@ -213,8 +260,16 @@ void TMainForm::closeEvent(QCloseEvent *event) {
 void TMainForm::FormClose() {
     // A preferences file that cannot be written is reported, and the window still closes: the
     // user could not do anything about it from here.
-    const Result<void> written =
+    Result<void> written =
         prefs::WriteOnClose(preferencesFile(), cmbProfile->currentIndex(), edtOutputFile->text());
+    if (written) {
+        m_window.place = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
+        m_window.maximized = isMaximized();
+        m_window.columns.clear();
+        for (int column = 0; column < ltvTask->columnCount(); ++column)
+            m_window.columns.append(ltvTask->columnWidth(column));
+        written = prefs::WriteWindow(preferencesFile(), m_window);
+    }
     if (!written)
         showError(written.error());
 }
@@ -252,12 +307,18 @@ void TMainForm::tbtnAddFileClick() {
     request.filters = m_openFilter;
     request.selectedFilter = 0;
     request.multiple = true;
-    m_tasks->AddChosenFiles(OpenDialogAddOrder(platform::dialogs().openFiles(this, request)));
+    request.initialFolder = m_window.openFolder;
+    const QStringList chosen = platform::dialogs().openFiles(this, request);
+    if (!chosen.isEmpty())
+        m_window.openFolder = platform::ExtractFileDir(chosen.constFirst());
+    m_tasks->AddChosenFiles(OpenDialogAddOrder(chosen));
 }
 
 void TMainForm::tbtnAddDirClick() {
-    const std::optional<QString> folder =
-        platform::dialogs().selectFolder(this, tr("Add a directory to the Task List"));
+    const std::optional<QString> folder = platform::dialogs().selectFolder(
+        this, tr("Add a directory to the Task List"), m_window.addFolder);
+    if (folder)
+        m_window.addFolder = *folder;
     m_tasks->AddChosenFolder(folder);
 }
 
@@ -266,11 +327,32 @@ void TMainForm::DropFiles(const QStringList &paths) {
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent *event) {
-    if (event->mimeData()->hasUrls())
+    if (event->source() == ltvTask) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+    } else if (event->mimeData()->hasUrls()) {
         event->acceptProposedAction();
+    }
 }
 
 void TMainForm::dropEvent(QDropEvent *event) {
+    if (event->source() == ltvTask) {
+        // Rows dragged within the list: they go before the row under the drop's upper half, or
+        // after the one under its lower half; below the last row, to the end.
+        const QPoint at = ltvTask->viewport()->mapFrom(this, event->position().toPoint());
+        int before = ltvTask->topLevelItemCount();
+        if (const QModelIndex index = ltvTask->indexAt(at); index.isValid())
+            before = index.row() + (at.y() > ltvTask->visualRect(index).center().y() ? 1 : 0);
+        QList<int> dragged;
+        for (int row = 0; row < ltvTask->topLevelItemCount(); ++row) {
+            if (ltvTask->topLevelItem(row)->isSelected())
+                dragged.append(row);
+        }
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+        DropRows(dragged, before);
+        return;
+    }
     QStringList paths;
     for (const QUrl &url : event->mimeData()->urls()) {
         if (url.isLocalFile())
@@ -278,6 +360,38 @@ void TMainForm::dropEvent(QDropEvent *event) {
     }
     event->acceptProposedAction();
     DropFiles(paths);
+}
+
+void TMainForm::DropRows(const QList<int> &dragged, int before) {
+    if (ltvTask->isEnabled())
+        m_tasks->DropRows(dragged, before);
+}
+
+void TMainForm::Undo1Click() {
+    m_tasks->Undo();
+}
+
+void TMainForm::SortByName1Click() {
+    if (ltvTask->isEnabled())
+        m_tasks->SortByName();
+}
+
+void TMainForm::SortByShot1Click() {
+    if (ltvTask->isEnabled())
+        m_tasks->SortByShot();
+}
+
+void TMainForm::keyStopPress() {
+    if (!tbtnStop->isEnabled())
+        return;
+    const platform::Dialogs::Button answer = platform::dialogs().message(
+        this, tr("Stop"),
+        tr("Stop the job? What it has done so far will be lost."),
+        platform::Dialogs::Icon::Question, platform::Dialogs::Buttons::YesNo,
+        platform::Dialogs::Button::No);
+    // The job may have ended while the question was up.
+    if (answer == platform::Dialogs::Button::Yes && tbtnStop->isEnabled())
+        tbtnStop->click();
 }
 
 void TMainForm::tbtnUpClick() {
@@ -314,6 +428,10 @@ void TMainForm::ppmTaskPopup() {
     Remove1->setEnabled(anySelected);
     Clear1->setEnabled(ltvTask->topLevelItemCount() > 0);
     Trim1->setEnabled(anySelected && tbtnTrim->isEnabled());
+    const bool editable = ltvTask->isEnabled() && ltvTask->topLevelItemCount() > 1;
+    SortByName1->setEnabled(editable);
+    SortByShot1->setEnabled(editable);
+    Undo1->setEnabled(m_tasks->canUndo() && ltvTask->isEnabled());
     AddFiles1->setEnabled(true);
     AddDirectorys1->setEnabled(true);
 }
@@ -391,6 +509,8 @@ engine::JobInputs TMainForm::jobInputs() {
 }
 
 void TMainForm::tbtnStartClick() {
+    // The job writes the rows' statuses: an undo after it would give back stale ones.
+    m_tasks->forgetUndo();
     job().Start(jobInputs());
 }
 
@@ -413,8 +533,13 @@ std::optional<QString> TMainForm::runSaveDialog1(QWidget *owner, const QString &
     const qsizetype type = FOutputExts.indexOf(outputSettings().outputExt().toLower());
     request.selectedFilter = type >= 0 ? int(type) : 0;
     request.defaultSuffix = FOutputExts.value(request.selectedFilter).mid(1);
-    request.initialPath = initialPath;
-    return platform::dialogs().saveFile(owner, request);
+    // A named output starts the dialog at its file; else it starts where an output was last
+    // chosen.
+    request.initialPath = initialPath.isEmpty() ? m_window.saveFolder : initialPath;
+    const std::optional<QString> chosen = platform::dialogs().saveFile(owner, request);
+    if (chosen)
+        m_window.saveFolder = platform::ExtractFileDir(*chosen);
+    return chosen;
 }
 
 void TMainForm::bbtnBrowserClick() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Places.h"
+#include "prefs/Preferences.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -124,6 +125,20 @@ public:
     QAction *Remove1 = nullptr;
     QAction *Clear1 = nullptr;
     QAction *Trim1 = nullptr;  // Ctrl+T, in the window as in the menu
+    QAction *Undo1 = nullptr;  // Ctrl+Z, in the window as in the menu
+    QAction *SortByName1 = nullptr;
+    QAction *SortByShot1 = nullptr;
+
+    // The keys of the toolbar's commands (each clicks its button when the button is on) and
+    // Escape, which stops a job once the person says so.
+    QAction *keyAddFile = nullptr;
+    QAction *keyAddDir = nullptr;
+    QAction *keyUp = nullptr;
+    QAction *keyDown = nullptr;
+    QAction *keyStart = nullptr;
+    QAction *keyStop = nullptr;
+    QAction *keySetting = nullptr;
+    QAction *keyHelp = nullptr;
 
     QTimer *timerTime = nullptr;
 
@@ -177,6 +192,9 @@ public:
     void setAddingProgressDelay(std::chrono::milliseconds delay);
     // What a drop on the window does with the dropped paths, in the order given.
     void DropFiles(const QStringList &paths);
+    // What a drag of rows within the list does: the rows dragged go before the row before (the
+    // row count: at the end).
+    void DropRows(const QList<int> &dragged, int before);
 
     // Enables Move Up, Move Down, Remove, Clear and Start, or disables them.
     void EnableListButtons(bool enabled);
@@ -209,6 +227,11 @@ public slots:
     void ltvTaskDblClick();
     void ltvTaskResize(int newWidth);
     void ppmTaskPopup();
+    void Undo1Click();
+    void SortByName1Click();
+    void SortByShot1Click();
+    // Escape during a job: asks, then stops.
+    void keyStopPress();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -220,6 +243,13 @@ protected:
 private:
     platform::Places m_places;
     QString m_version;
+    // The window as it was left and where its file dialogs were last (Preferences.ini).
+    prefs::WindowState m_window;
+    // Puts the window where state says, on the screens there are now, and its columns as they
+    // were; without a place, at the middle of the screen at its start-up size.
+    void placeWindow(const prefs::WindowState &state);
+    // Load Default of the Settings dialog: the window and its dialogs as at a first start.
+    void loadWindowDefaults();
     QStringList m_openFilter;
     QStringList m_saveFilter;
 
@@ -230,6 +260,7 @@ private:
     void buildWelcomePanel();
     void buildBottomBand();
     void buildPopupMenu();
+    void buildKeys();
 
     void FormCreate(const QStringList &arguments);
     void FormShow();

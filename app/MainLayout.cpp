@@ -45,6 +45,7 @@ void TMainForm::buildWindow() {
     layout->addWidget(panMain, 1);
     layout->addWidget(panBottom);
     buildPopupMenu();
+    buildKeys();
 
     // Lay the window out at its start-up size now, so that the task list has its real width
     // before its columns get their start-up widths; showing the window then changes nothing.
@@ -70,6 +71,8 @@ void TMainForm::buildToolbar() {
     auto button = [this](const char *name, const QString &hint, const char *picture, bool enabled) {
         auto *b = makeNamed<QToolButton>(Toolbar1, name);
         b->setToolTip(hint);
+        // The tooltip gains the button's key later; the name a screen reader says stays short.
+        b->setAccessibleName(hint);
         b->setIcon(QIcon(QStringLiteral(":/pictures/%1.svg").arg(QLatin1String(picture))));
         b->setIconSize(QSize(48, 48));
         b->setFixedSize(56, 54);
@@ -142,6 +145,14 @@ void TMainForm::buildTaskArea() {
     ltvTask->header()->setStyleSheet(
         QStringLiteral("QHeaderView::section { background-color: rgb(243, 243, 243); }"));
     ltvTask->setContextMenuPolicy(Qt::CustomContextMenu);
+    ltvTask->setAccessibleName(tr("Task List"));
+    ltvTask->setAccessibleDescription(
+        tr("The videos to join, in their order: file, play time, size and status"));
+    // Rows are dragged into a new order; the window takes the drop (dropEvent), as it takes
+    // files dropped from elsewhere.
+    ltvTask->setDragEnabled(true);
+    ltvTask->setDragDropMode(QAbstractItemView::DragOnly);
+    ltvTask->setDefaultDropAction(Qt::MoveAction);
 
     row->addWidget(panLeft);
     row->addWidget(ltvTask, 1);
@@ -234,6 +245,11 @@ void TMainForm::buildBottomBand() {
     bbtnBrowser =
         makeAt<QPushButton>(panBottomCenter, "bbtnBrowser", tr("&Browser"), {440, 41, 75, 25});
     bbtnOpen = makeAt<QPushButton>(panBottomCenter, "bbtnOpen", tr("&Open"), {528, 40, 75, 25});
+    nameBy(Label1, cmbProfile);
+    nameBy(Label2, edtOutputFile);
+    bbtnSetting->setAccessibleDescription(tr("The output settings of the selected profile"));
+    bbtnBrowser->setAccessibleDescription(tr("Choose the output file"));
+    bbtnOpen->setAccessibleDescription(tr("Open the output file, or its folder"));
     connect(bbtnSetting, &QPushButton::clicked, this, &TMainForm::bbtnSettingClick);
     // Like the user's choice only: start-up selects the remembered profile and loads it itself.
     connect(cmbProfile, &QComboBox::activated, this, &TMainForm::cmbProfileChange);
@@ -302,6 +318,18 @@ void TMainForm::buildPopupMenu() {
     Trim1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     // The shortcut works in the whole window, not only while the menu shows.
     addAction(Trim1);
+    ppmTask->addSeparator()->setObjectName(QStringLiteral("N4"));
+    SortByName1 = item("SortByName1", tr("Sort by Name"));
+    SortByShot1 = item("SortByShot1", tr("Sort by Date Shot"));
+    ppmTask->addSeparator()->setObjectName(QStringLiteral("N5"));
+    Undo1 = item("Undo1", tr("Undo"));
+    Undo1->setShortcut(QKeySequence::Undo);
+    addAction(Undo1);
+    // In the menu for what they do there; the window's own keys do the same (buildKeys).
+    AddFiles1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    AddDirectorys1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    Remove1->setShortcut(QKeySequence(Qt::Key_Delete));
+    Clear1->setShortcut(QKeySequence(Qt::Key_Backspace));
 
     connect(Open1, &QAction::triggered, this, &TMainForm::ltvTaskDblClick);
     connect(AddFiles1, &QAction::triggered, this, &TMainForm::tbtnAddFileClick);
@@ -309,9 +337,63 @@ void TMainForm::buildPopupMenu() {
     connect(Remove1, &QAction::triggered, this, &TMainForm::tbtnRemoveClick);
     connect(Clear1, &QAction::triggered, this, &TMainForm::tbtnClearClick);
     connect(Trim1, &QAction::triggered, this, &TMainForm::tbtnTrimClick);
+    connect(SortByName1, &QAction::triggered, this, &TMainForm::SortByName1Click);
+    connect(SortByShot1, &QAction::triggered, this, &TMainForm::SortByShot1Click);
+    connect(Undo1, &QAction::triggered, this, &TMainForm::Undo1Click);
     connect(ppmTask, &QMenu::aboutToShow, this, &TMainForm::ppmTaskPopup);
-    // Its shortcut outlives the menu: tbtnTrimClick decides whether there is a row to trim.
-    connect(ppmTask, &QMenu::aboutToHide, this, [this] { Trim1->setEnabled(true); });
+    // Their shortcuts outlive the menu: the handlers decide whether there is something to do.
+    connect(ppmTask, &QMenu::aboutToHide, this, [this] {
+        Trim1->setEnabled(true);
+        Undo1->setEnabled(true);
+    });
     connect(ltvTask, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { ppmTask->popup(ltvTask->viewport()->mapToGlobal(pos)); });
+}
+
+void TMainForm::buildKeys() {
+    // Each key clicks its button, so that it does what the button does, and nothing while the
+    // button is off; the button's tooltip names the key.
+    auto key = [this](QToolButton *button, const char *name, const QList<QKeySequence> &keys) {
+        auto *action = new QAction(this);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcuts(keys);
+        addAction(action);
+        connect(action, &QAction::triggered, button, [button] {
+            if (button->isEnabled())
+                button->click();
+        });
+        button->setToolTip(tr("%1 (%2)").arg(button->toolTip(),
+                                             keys.first().toString(QKeySequence::NativeText)));
+        return action;
+    };
+    keyAddFile = key(tbtnAddFile, "keyAddFile", {QKeySequence(Qt::CTRL | Qt::Key_O)});
+    keyAddDir = key(tbtnAddDir, "keyAddDir", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)});
+    keyUp = key(tbtnUp, "keyUp", {QKeySequence(Qt::ALT | Qt::Key_Up)});
+    keyDown = key(tbtnDown, "keyDown", {QKeySequence(Qt::ALT | Qt::Key_Down)});
+    keyStart = key(tbtnStart, "keyStart",
+                   {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    keySetting = key(tbtnSetting, "keySetting", {QKeySequence(Qt::CTRL | Qt::Key_Comma)});
+    keyHelp = key(tbtnHelp, "keyHelp", {QKeySequence(Qt::Key_F1)});
+    // The list's own keys, handled by the list (MainTaskList).
+    tbtnRemove->setToolTip(tr("%1 (%2)").arg(tbtnRemove->toolTip(),
+                                             QKeySequence(Qt::Key_Delete).toString(
+                                                 QKeySequence::NativeText)));
+    tbtnClear->setToolTip(tr("%1 (%2)").arg(tbtnClear->toolTip(),
+                                            QKeySequence(Qt::Key_Backspace).toString(
+                                                QKeySequence::NativeText)));
+    // Escape stops a job only once the person says so: a long job is easy to lose.
+    keyStop = new QAction(this);
+    keyStop->setObjectName(QStringLiteral("keyStop"));
+    keyStop->setShortcut(QKeySequence(Qt::Key_Escape));
+    addAction(keyStop);
+    connect(keyStop, &QAction::triggered, this, &TMainForm::keyStopPress);
+    tbtnStop->setToolTip(tr("%1 (%2)").arg(tbtnStop->toolTip(),
+                                           keyStop->shortcut().toString(QKeySequence::NativeText)));
+
+    // From the list to the profile to the output file to Start.
+    tbtnStart->setFocusPolicy(Qt::TabFocus);
+    QWidget *order[] = {ltvTask, cmbProfile, bbtnSetting, edtOutputFile,
+                        bbtnBrowser, bbtnOpen, tbtnStart};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }

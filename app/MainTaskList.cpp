@@ -1,5 +1,6 @@
 #include "app/MainTaskList.h"
 
+#include "platform/Files.h"
 #include "platform/Platform.h"
 #include "tasks/AddVideos.h"
 #include "tasks/ItemData.h"
@@ -79,12 +80,14 @@ bool MainTaskList::AddFiles(const QStringList &fileNames) {
 }
 
 void MainTaskList::AddChosenFiles(const QStringList &fileNames) {
+    forgetUndo();
     AddFiles(fileNames);
     enableButtonsIfRows();
     UpdateRowNotes();
 }
 
 void MainTaskList::AddChosenFolder(const std::optional<QString> &folder) {
+    forgetUndo();
     if (folder)
         AddDirectory(*folder);
     m_links.list->setFocus();
@@ -134,12 +137,14 @@ void MainTaskList::enableButtonsIfRows() {
 // --- Editing -----------------------------------------------------------------------------------
 
 void MainTaskList::MoveSelectedUp() {
+    keepForUndo();
     TaskListRows rows(m_links.list);
     ::MoveSelectedUp(rows);
     UpdateRowNotes();
 }
 
 void MainTaskList::MoveSelectedDown() {
+    keepForUndo();
     TaskListRows rows(m_links.list);
     ::MoveSelectedDown(rows);
     UpdateRowNotes();
@@ -147,6 +152,9 @@ void MainTaskList::MoveSelectedDown() {
 
 void MainTaskList::RemoveSelected() {
     QTreeWidget *list = m_links.list;
+    if (list->selectedItems().isEmpty())
+        return;
+    keepForUndo();
     for (int i = list->topLevelItemCount() - 1; i >= 0; --i) {
         if (list->topLevelItem(i)->isSelected())
             delete list->takeTopLevelItem(i);
@@ -159,9 +167,102 @@ void MainTaskList::RemoveSelected() {
 
 void MainTaskList::Clear() {
     QTreeWidget *list = m_links.list;
+    if (list->topLevelItemCount() == 0)
+        return;
+    keepForUndo();
     for (int i = list->topLevelItemCount() - 1; i >= 0; --i)
         delete list->takeTopLevelItem(i);
     m_links.enableListButtons(false);
+}
+
+void MainTaskList::DropRows(const QList<int> &dragged, int before) {
+    const QList<int> order = DragOrder(m_links.list->topLevelItemCount(), dragged, before);
+    reorder(order);
+}
+
+void MainTaskList::SortByName() {
+    QStringList paths;
+    for (int row = 0; row < m_links.list->topLevelItemCount(); ++row) {
+        ltvItemData data;
+        GetItemData(m_links.list, row, fldCaption, data);
+        paths.append(data.InputFile);
+    }
+    reorder(NameOrder(paths));
+}
+
+void MainTaskList::SortByShot() {
+    QList<std::optional<QDateTime>> shot;
+    for (int row = 0; row < m_links.list->topLevelItemCount(); ++row) {
+        ltvItemData data;
+        GetItemData(m_links.list, row, fldAll, data);
+        shot.append(ShotTime(data.Facts ? data.Facts->shot : std::nullopt,
+                             platform::files::modifiedTime(data.InputFile)));
+    }
+    reorder(ShotOrder(shot));
+}
+
+void MainTaskList::reorder(const QList<int> &order) {
+    QTreeWidget *list = m_links.list;
+    const int rows = list->topLevelItemCount();
+    if (order.size() != rows)
+        return;
+    bool moves = false;
+    for (int i = 0; i < rows; ++i)
+        moves = moves || order.at(i) != i;
+    if (!moves)
+        return;
+    keepForUndo();
+    QTreeWidgetItem *current = list->currentItem();
+    QList<QTreeWidgetItem *> items;
+    QList<bool> selected;
+    for (int row = 0; row < rows; ++row) {
+        items.append(list->topLevelItem(row));
+        selected.append(items.back()->isSelected());
+    }
+    for (int row = rows - 1; row >= 0; --row)
+        list->takeTopLevelItem(row);
+    for (int row : order)
+        list->addTopLevelItem(items.at(row));
+    for (int row = 0; row < rows; ++row)
+        items.at(row)->setSelected(selected.at(row));
+    if (current)
+        list->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+    UpdateRowNotes();
+}
+
+void MainTaskList::keepForUndo() {
+    // Enough to take back a run of edits; an old one goes before the memory does.
+    constexpr size_t kUndoSteps = 50;
+    QTreeWidget *list = m_links.list;
+    std::vector<KeptRow> rows;
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        const QTreeWidgetItem *item = list->topLevelItem(row);
+        rows.push_back({std::unique_ptr<QTreeWidgetItem>(item->clone()), item->isSelected()});
+    }
+    if (m_undo.size() == kUndoSteps)
+        m_undo.erase(m_undo.begin());
+    m_undo.push_back(std::move(rows));
+}
+
+void MainTaskList::forgetUndo() {
+    m_undo.clear();
+}
+
+void MainTaskList::Undo() {
+    if (m_undo.empty() || !m_links.list->isEnabled())
+        return;
+    std::vector<KeptRow> rows = std::move(m_undo.back());
+    m_undo.pop_back();
+    QTreeWidget *list = m_links.list;
+    list->clear();
+    for (KeptRow &row : rows) {
+        QTreeWidgetItem *item = row.item.release();
+        list->addTopLevelItem(item);
+        item->setSelected(row.selected);
+    }
+    m_links.welcomePanel->hide();
+    m_links.enableListButtons(list->topLevelItemCount() > 0);
+    UpdateRowNotes();
 }
 
 void MainTaskList::ltvTaskDblClick() {
@@ -176,6 +277,9 @@ void MainTaskList::ltvTaskDblClick() {
 }
 
 bool MainTaskList::ltvTaskKeyDown(int key) {
+    // Not while a job runs: the list is off then, and its rows are the job's.
+    if (!m_links.list->isEnabled())
+        return false;
     if (key == Qt::Key_Backspace) {
         Clear();
         return true;

@@ -7,7 +7,6 @@
 #include "tasks/TrimDialog.h"
 
 #include <QObject>
-#include <QSet>
 #include <QSize>
 #include <QStringList>
 
@@ -19,6 +18,7 @@
 #include <vector>
 
 class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 class VideoAdder;
 
@@ -70,6 +70,17 @@ public:
     void MoveSelectedDown();
     void RemoveSelected();
     void Clear();
+    // The rows dragged (their row numbers) dropped before the row before (the row count: at the
+    // end).
+    void DropRows(const QList<int> &dragged, int before);
+    // The rows in a new order once, by their files' names or by when their clips were shot.
+    void SortByName();
+    void SortByShot();
+    // The moves, the removals, clearing, a drop and a sort can each be taken back, the latest
+    // first; adding rows or starting a job forgets them.
+    bool canUndo() const { return !m_undo.empty(); }
+    void Undo();
+    void forgetUndo();
     // Opens the first selected row's file with the desktop.
     void ltvTaskDblClick();
     // A key pressed in the list: true when the list used it.
@@ -113,6 +124,10 @@ protected:
 
 private:
     void enableButtonsIfRows();
+    // Keeps the rows as they are, for Undo.
+    void keepForUndo();
+    // The rows in the order given (row numbers, each once); the selection goes with its rows.
+    void reorder(const QList<int> &order);
     // Asks for the pictures of the rows that have none, once per file.
     void requestPictures();
     // Puts the pictures made so far into their rows, and a copy's key frame into its row's cut.
@@ -127,6 +142,13 @@ private:
     bool m_notesShown = false;
     bool m_notesStale = false;
     std::atomic<bool> m_takePosted{false};
+    // The rows before each edit that can be taken back, the latest last: each row whole (its
+    // cells, facts, cut and picture) and whether it was selected.
+    struct KeptRow {
+        std::unique_ptr<QTreeWidgetItem> item;
+        bool selected = false;
+    };
+    std::vector<std::vector<KeptRow>> m_undo;
     // Last: it goes first, so that no worker tells a half-destroyed list.
     std::unique_ptr<PictureQueue> m_pictures;
 };

@@ -22,6 +22,7 @@ public:
         QStringList filters;  // in Qt's notation, "AVI Files (*.avi)"
         int selectedFilter = 0;
         bool multiple = true;
+        QString initialFolder;  // empty: the dialog's own choice
     };
     struct SaveRequest {
         QString caption;
@@ -48,7 +49,10 @@ public:
     virtual std::optional<QString> saveFile(QWidget *owner, const SaveRequest &request) = 0;
 
     // The folder the user chose (only file-system folders), or nothing when cancelled.
-    virtual std::optional<QString> selectFolder(QWidget *owner, const QString &title) = 0;
+    // initialFolder: where it starts; empty for the dialog's own choice.
+    virtual std::optional<QString> selectFolder(QWidget *owner,
+                                                const QString &title,
+                                                const QString &initialFolder) = 0;
 };
 
 }  // namespace platform

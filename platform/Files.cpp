@@ -18,6 +18,11 @@ bool fileExists(const QString &path) {
     return !path.isEmpty() && info.exists() && !info.isDir();
 }
 
+QDateTime modifiedTime(const QString &path) {
+    const QFileInfo info(path);
+    return !path.isEmpty() && info.exists() ? info.lastModified() : QDateTime();
+}
+
 bool folderExists(const QString &path) {
     return !path.isEmpty() && QFileInfo(path).isDir();
 }

@@ -3,6 +3,7 @@
 #include "base/Result.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -28,6 +29,8 @@ Result<void> removeFolder(const QString &path);
 // The names in a folder, hidden ones too, without "." and "..".
 QStringList folderEntries(const QString &path);
 Result<QByteArray> readAll(const QString &path);
+// When the file was last written; invalid when there is no such file.
+QDateTime modifiedTime(const QString &path);
 // Whether the file can be opened for reading; the failure is the system's reason alone.
 Result<void> checkReadable(const QString &path);
 

@@ -72,7 +72,7 @@ public:
     }
 
     QStringList openFiles(QWidget *owner, const OpenRequest &request) override {
-        QFileDialog dialog(owner, request.caption);
+        QFileDialog dialog(owner, request.caption, request.initialFolder);
         dialog.setFileMode(request.multiple ? QFileDialog::ExistingFiles
                                             : QFileDialog::ExistingFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -102,9 +102,11 @@ public:
         return dialog.selectedFiles().constFirst();
     }
 
-    std::optional<QString> selectFolder(QWidget *owner, const QString &title) override {
-        const QString folder =
-            QFileDialog::getExistingDirectory(owner, title, QString(), QFileDialog::ShowDirsOnly);
+    std::optional<QString> selectFolder(QWidget *owner,
+                                        const QString &title,
+                                        const QString &initialFolder) override {
+        const QString folder = QFileDialog::getExistingDirectory(owner, title, initialFolder,
+                                                                 QFileDialog::ShowDirsOnly);
         if (folder.isEmpty())
             return std::nullopt;
         return folder;

@@ -2,6 +2,7 @@
 
 #include "platform/Ini.h"
 
+#include <algorithm>
 #include <variant>
 
 namespace prefs {
@@ -154,6 +155,96 @@ Result<void> WriteOnClose(const QString &iniFile, int profileIndex, const QStrin
     if (written)
         written = platform::ini::writeString(iniFile, kMainSection, key::OutputFile, outputFile);
     return written;
+}
+
+namespace {
+
+// A whole number, or none for anything else (an empty value among them).
+std::optional<int> number(const QString &text) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? std::optional(value) : std::nullopt;
+}
+
+}  // namespace
+
+WindowState ReadWindow(const QString &iniFile, const QString &section) {
+    using namespace platform::ini;
+    WindowState state;
+    const auto read = [&](const QString &name) { return readString(iniFile, section, name, {}); };
+    const std::optional<int> left = number(read(key::WindowLeft));
+    const std::optional<int> top = number(read(key::WindowTop));
+    const std::optional<int> width = number(read(key::WindowWidth));
+    const std::optional<int> height = number(read(key::WindowHeight));
+    if (left && top && width && height && *width > 0 && *height > 0)
+        state.place = QRect(*left, *top, *width, *height);
+    state.maximized = readBool(iniFile, section, key::WindowMaximized, false);
+    const QStringList widths = read(key::ColumnWidths).split(u',');
+    QList<int> columns;
+    for (const QString &width : widths) {
+        const std::optional<int> value = number(width);
+        if (!value || *value < 0)
+            break;
+        columns.append(*value);
+    }
+    if (columns.size() == 4)
+        state.columns = columns;
+    state.openFolder = read(key::OpenFolder);
+    state.addFolder = read(key::AddFolder);
+    state.saveFolder = read(key::SaveFolder);
+    return state;
+}
+
+Result<void> WriteWindow(const QString &iniFile, const WindowState &state) {
+    using namespace platform::ini;
+    const auto text = [&](const std::optional<int> &value) {
+        return value ? QString::number(*value) : QString();
+    };
+    const std::optional<QRect> &place = state.place;
+    QStringList widths;
+    for (int width : state.columns)
+        widths.append(QString::number(width));
+    const std::pair<const QString &, QString> values[] = {
+        {key::WindowLeft, text(place ? std::optional(place->left()) : std::nullopt)},
+        {key::WindowTop, text(place ? std::optional(place->top()) : std::nullopt)},
+        {key::WindowWidth, text(place ? std::optional(place->width()) : std::nullopt)},
+        {key::WindowHeight, text(place ? std::optional(place->height()) : std::nullopt)},
+        {key::WindowMaximized, state.maximized ? QStringLiteral("1") : QStringLiteral("0")},
+        {key::ColumnWidths, widths.join(u',')},
+        {key::OpenFolder, state.openFolder},
+        {key::AddFolder, state.addFolder},
+        {key::SaveFolder, state.saveFolder},
+    };
+    for (const auto &[name, value] : values) {
+        if (Result<void> written = writeString(iniFile, kMainSection, name, value); !written)
+            return written;
+    }
+    return {};
+}
+
+QRect PlaceOnScreens(const std::optional<QRect> &place,
+                     const QSize &size,
+                     const QList<QRect> &screens) {
+    if (screens.isEmpty())
+        return place.value_or(QRect(QPoint(0, 0), size));
+    const auto fitted = [](QRect rect, const QRect &screen) {
+        rect.setSize(rect.size().boundedTo(screen.size()));
+        rect.moveLeft(std::clamp(rect.left(), screen.left(), screen.right() - rect.width() + 1));
+        rect.moveTop(std::clamp(rect.top(), screen.top(), screen.bottom() - rect.height() + 1));
+        return rect;
+    };
+    if (place) {
+        // Its title bar's middle: where the person takes hold of the window to move it.
+        const QPoint hold(place->center().x(), place->top() + 8);
+        for (const QRect &screen : screens) {
+            if (screen.contains(hold))
+                return fitted(*place, screen);
+        }
+    }
+    const QRect &first = screens.constFirst();
+    QRect rect(QPoint(0, 0), (place ? place->size() : size).boundedTo(first.size()));
+    rect.moveCenter(first.center());
+    return fitted(rect, first);
 }
 
 }  // namespace prefs

@@ -2,6 +2,8 @@
 
 #include "base/Result.h"
 
+#include <QList>
+#include <QRect>
 #include <QString>
 
 #include <optional>
@@ -33,6 +35,19 @@
 //   "Even Loudness"  flag  off                        off
 //   "Fade Joints"    flag  off                        off
 // The three policy flags then select their buttons as ApplyPolicyKeys says.
+//
+// The main window as it was left, in [Main], written when the window closes, after the two keys
+// above; [Default] holds what Load Default puts back:
+//   key                 type  missing
+//   "Window Left"       int   none: the window at the middle of the screen (all four are needed)
+//   "Window Top"        int
+//   "Window Width"      int
+//   "Window Height"     int
+//   "Window Maximized"  flag  off
+//   "Column Widths"     text  empty: the list's own; else the four widths, "392,136,120,152"
+//   "Open Folder"       text  empty: the dialog's own; the folder of the files chosen last
+//   "Add Folder"        text  empty: the dialog's own; the folder chosen last
+//   "Save Folder"       text  empty: the dialog's own; the folder of the output chosen last
 namespace prefs {
 
 inline const QString kMainSection = QStringLiteral("Main");
@@ -52,6 +67,15 @@ inline const QString Rename = QStringLiteral("Rename");
 inline const QString OnePass = QStringLiteral("One Pass");
 inline const QString EvenLoudness = QStringLiteral("Even Loudness");
 inline const QString FadeJoints = QStringLiteral("Fade Joints");
+inline const QString WindowLeft = QStringLiteral("Window Left");
+inline const QString WindowTop = QStringLiteral("Window Top");
+inline const QString WindowWidth = QStringLiteral("Window Width");
+inline const QString WindowHeight = QStringLiteral("Window Height");
+inline const QString WindowMaximized = QStringLiteral("Window Maximized");
+inline const QString ColumnWidths = QStringLiteral("Column Widths");
+inline const QString OpenFolder = QStringLiteral("Open Folder");
+inline const QString AddFolder = QStringLiteral("Add Folder");
+inline const QString SaveFolder = QStringLiteral("Save Folder");
 }  // namespace key
 
 // The three overwrite policy buttons, at most one of them selected. None selected behaves like
@@ -106,5 +130,31 @@ std::optional<int> ReadProfileIndex(const QString &iniFile);
 std::optional<QString> ReadOutputFile(const QString &iniFile);
 // When the main window closes: [Main] "Profile" (-1 for no selection), then "Output File".
 Result<void> WriteOnClose(const QString &iniFile, int profileIndex, const QString &outputFile);
+
+// The main window as it was left, and where its file dialogs were last.
+struct WindowState {
+    std::optional<QRect> place;  // the window's frame as placed; none: centred, its own size
+    bool maximized = false;
+    QList<int> columns;  // the list's four column widths; empty: the list's own
+    QString openFolder;
+    QString addFolder;
+    QString saveFolder;
+    bool operator==(const WindowState &) const = default;
+};
+
+// The window's keys of section ([Main] at start, [Default] for Load Default). A place needs all
+// four numbers, each a number, and a size of at least one pixel; the widths all four, none
+// negative.
+WindowState ReadWindow(const QString &iniFile, const QString &section = kMainSection);
+// The window's keys into [Main]; an unknown place or widths are written as empty values.
+Result<void> WriteWindow(const QString &iniFile, const WindowState &state);
+
+// Where a window left at place goes on the screens there are now (each screen's available
+// area): where it was, when its title bar's middle is on one of them, made to fit that screen;
+// else, and without a place, at the middle of the first screen at its size (fitted). The first
+// screen is the primary one.
+QRect PlaceOnScreens(const std::optional<QRect> &place,
+                     const QSize &size,
+                     const QList<QRect> &screens);
 
 }  // namespace prefs

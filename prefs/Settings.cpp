@@ -251,6 +251,8 @@ void TSettingForm::btnDefaultClick() {
     if (answer != platform::Dialogs::Button::Yes)
         return;
     setControls(prefs::ReadDefault(preferencesFile(), preferences()));
+    if (m_links.loadWindowDefaults)
+        m_links.loadWindowDefaults();
 }
 
 void TSettingForm::SpeedButton1Click() {
@@ -260,7 +262,8 @@ void TSettingForm::SpeedButton1Click() {
 
 void TSettingForm::SpeedButton2Click() {
     const std::optional<QString> folder =
-        platform::dialogs().selectFolder(this, tr("Select the output directory."));
+        platform::dialogs().selectFolder(this, tr("Select the output directory."),
+                                         edtTempDir->text());
     if (folder && !folder->isEmpty())
         edtTempDir->setText(platform::IncludeBackslash(*folder));
 }

@@ -44,6 +44,9 @@ public:
         // Whether the selected profile joins the videos as they are: even loudness does not
         // apply then, and its check box says so. None: it always applies.
         std::function<bool()> videosKeptAsTheyAre;
+        // Load Default puts the main window back as at a first start: its place, size and
+        // columns, and where its file dialogs start. None: nothing outside the dialog.
+        std::function<void()> loadWindowDefaults;
     };
 
     // Reads [Main] of links.preferencesFile into the controls.

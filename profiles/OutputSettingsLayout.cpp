@@ -112,8 +112,11 @@ void TopSettingForm::buildLayout() {
         {labBitrate, cmbBitrate},     {labChannels, cmbChannels}, {labSrate, cmbSrate},
         {labFrameRate, cmbFrameRate},
     };
-    for (const auto &[label, control] : captioned)
+    for (const auto &[label, control] : captioned) {
         alignRightOf(label, control);
+        nameBy(label, control);
+    }
+    rdbSelectSize->setAccessibleName(tr("A size from the list"));
 
     // Neither button answers Enter.
     btnOK = makeButton(this, "btnOK", tr("OK"), {232, 432, 75, 25});

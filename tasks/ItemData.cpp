@@ -2,6 +2,7 @@
 
 #include "tasks/TimeText.h"
 
+#include <QCoreApplication>
 #include <QIcon>
 #include <QTreeWidget>
 
@@ -70,4 +71,14 @@ void SetItemData(QTreeWidget *list, int index, TItemField field, const ltvItemDa
     }
     if (field == fldAll || field == fldPicture)
         row->setIcon(kCaptionColumn, data.Picture);
+    // A screen reader reads the row's first cell as the whole row: its file, play time, size and
+    // status.
+    const QString size = row->text(columnOfCell(fldSize));
+    row->setData(kCaptionColumn, Qt::AccessibleTextRole,
+                 QCoreApplication::translate("ltvItemData", "%1, play time %2, size %3, %4")
+                     .arg(row->text(kCaptionColumn), row->text(columnOfCell(fldLength)),
+                          size == QLatin1String("x")
+                              ? QCoreApplication::translate("ltvItemData", "no picture")
+                              : size,
+                          row->text(columnOfCell(fldStatus))));
 }

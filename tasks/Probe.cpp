@@ -3,6 +3,7 @@
 #include "platform/Files.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 #include <MediaInfoDLL/MediaInfoDLL_Static.h>
 
@@ -150,6 +151,9 @@ Result<ProbeAnswer> ProbeMedia(const QString &fileName) {
     answer.container = get(handle.get(), kGeneral, L"Format");
     answer.containerProfile = get(handle.get(), kGeneral, L"Format_Profile");
     answer.fileSize = get(handle.get(), kGeneral, L"FileSize");
+    answer.shotDate = get(handle.get(), kGeneral, L"Recorded_Date");
+    if (answer.shotDate.trimmed().isEmpty())
+        answer.shotDate = get(handle.get(), kGeneral, L"Encoded_Date");
     answer.streams = streamsOf(handle.get());
     return answer;
 }
@@ -160,4 +164,19 @@ std::optional<double> ParsePlayTime(const QString &answer) {
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;
+}
+
+std::optional<QDateTime> ParseShotDate(const QString &answer) {
+    static const QRegularExpression kDate(QStringLiteral(
+        "^\\s*(UTC\\s+)?(\\d{4})-(\\d{2})-(\\d{2})[ T](\\d{2}):(\\d{2}):(\\d{2})(\\s+UTC)?\\s*$"));
+    const QRegularExpressionMatch match = kDate.match(answer);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const auto part = [&match](int n) { return match.captured(n).toInt(); };
+    const QDate date(part(2), part(3), part(4));
+    const QTime time(part(5), part(6), part(7));
+    if (!date.isValid() || !time.isValid() || date.year() < 1971)
+        return std::nullopt;
+    const bool utc = match.hasCaptured(1) || match.hasCaptured(8);
+    return QDateTime(date, time, utc ? Qt::UTC : Qt::LocalTime);
 }

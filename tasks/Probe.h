@@ -2,6 +2,7 @@
 
 #include "base/Result.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -70,6 +71,9 @@ struct ProbeAnswer {
     QString containerProfile{};
     QString fileSize{};
     std::vector<ProbeStream> streams{};
+    // When the clip was shot, as its metadata says: the recorded date, else the encoded one
+    // ("2021-05-03 10:11:12 UTC"); empty when it says nothing.
+    QString shotDate{};
 };
 
 // The library's answer, or why there is none, naming the file: it is no regular file (missing, a
@@ -81,3 +85,8 @@ Result<ProbeAnswer> ProbeMedia(const QString &fileName);
 // The play time answer as a number of milliseconds: a decimal number with "." as the point,
 // blanks around it allowed; nothing for an empty or unreadable answer.
 std::optional<double> ParsePlayTime(const QString &answer);
+
+// The shot date answer as a time: "2021-05-03 10:11:12 UTC" (or with a "T", or "UTC" first) in
+// UTC, without "UTC" in local time; nothing for an empty or unreadable answer, or for a date
+// before 1971, which is what a zero in the file's own clock reads as.
+std::optional<QDateTime> ParseShotDate(const QString &answer);

@@ -149,6 +149,7 @@ InputFacts FactsFromProbe(const ProbeAnswer &answer) {
     const qint64 bytes = answer.fileSize.trimmed().toLongLong(&sized);
     if (sized && bytes >= 0)
         facts.fileSize = bytes;
+    facts.shot = ParseShotDate(answer.shotDate);
     for (ProbeStream stream : answer.streams) {
         for (QString *text : {&stream.order,        &stream.format,         &stream.formatProfile,
                               &stream.formatLevel,  &stream.formatFeatures, &stream.width,

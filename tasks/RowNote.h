@@ -3,6 +3,7 @@
 #include "profiles/OutputOptions.h"
 #include "tasks/Probe.h"
 
+#include <QDateTime>
 #include <QMetaType>
 #include <QString>
 
@@ -35,6 +36,8 @@ struct InputFacts {
     QString containerProfile{};
     std::optional<qint64> fileSize{};
     std::vector<ProbeStream> streams{};
+    // When the clip was shot, from its metadata; none when it does not say.
+    std::optional<QDateTime> shot{};
 
     // Width over height as shown, upright; 0 when unknown.
     double shape() const;

@@ -2,7 +2,9 @@
 
 #include "widgets/OwnedDialog.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 QPushButton *makeButton(QWidget *parent,
@@ -20,6 +22,17 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, int le
     label->move(left, top);
     label->adjustSize();
     return label;
+}
+
+void nameBy(QLabel *label, QWidget *control) {
+    label->setBuddy(control);
+    QString name = label->text();
+    name.remove(u'&');
+    while (name.endsWith(u':') || name.endsWith(u' '))
+        name.chop(1);
+    control->setAccessibleName(name);
+    if (auto *list = qobject_cast<QComboBox *>(control); list && list->lineEdit())
+        list->lineEdit()->setAccessibleName(name);
 }
 
 void alignRightOf(QLabel *label, int controlLeft) {

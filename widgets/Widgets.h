@@ -47,6 +47,11 @@ QPushButton *makeButton(QWidget *parent,
 // A label at its place, sized to its text, with its objectName.
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, int left, int top);
 
+// The label names control: for the keyboard (its buddy) and for a screen reader (the control's
+// accessible name, the label's text without "&" and without the ":" and blanks at its end). An
+// editable list's typing field gets the same name.
+void nameBy(QLabel *label, QWidget *control);
+
 // Fonts here can be wider than the ones the layout was drawn with: a caption that would run
 // into the control after it is moved left to end just before it.
 void alignRightOf(QLabel *label, int controlLeft);

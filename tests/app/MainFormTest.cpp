@@ -145,17 +145,17 @@ TEST_F(MainFormTest, StartsEmptyWithWelcomePanelAndListButtonsOff) {
 TEST_F(MainFormTest, ControlsCarryTheirNamesAndHints) {
     auto form = makeForm();
     const std::pair<const char *, const char *> hints[] = {
-        {"tbtnAddFile", "Add Video Files"},
-        {"tbtnAddDir", "Add Directory"},
-        {"tbtnUp", "Move Up"},
-        {"tbtnDown", "Move Down"},
-        {"tbtnRemove", "Remove"},
-        {"tbtnClear", "Clear"},
-        {"tbtnStart", "Start"},
-        {"tbtnStop", "Stop"},
-        {"tbtnSetting", "General Settings"},
+        {"tbtnAddFile", "Add Video Files (Ctrl+O)"},
+        {"tbtnAddDir", "Add Directory (Ctrl+Shift+O)"},
+        {"tbtnUp", "Move Up (Alt+Up)"},
+        {"tbtnDown", "Move Down (Alt+Down)"},
+        {"tbtnRemove", "Remove (Del)"},
+        {"tbtnClear", "Clear (Backspace)"},
+        {"tbtnStart", "Start (Ctrl+Return)"},
+        {"tbtnStop", "Stop (Esc)"},
+        {"tbtnSetting", "General Settings (Ctrl+,)"},
         {"tbtnAbout", "About"},
-        {"tbtnHelp", "Help"},
+        {"tbtnHelp", "Help (F1)"},
     };
     for (const auto &[name, hint] : hints) {
         SCOPED_TRACE(name);
@@ -472,16 +472,17 @@ TEST_F(MainFormTest, FolderWithoutVideosAddsNothingSilently) {
     EXPECT_FALSE(listButtonsEnabled(*form));
 }
 
-TEST_F(MainFormTest, UnreadablePlayTimeStopsTheAddAndRemovesItsRow) {
+TEST_F(MainFormTest, AnUnreadableFileInAFolderIsNamedAndLeftOutWhileTheOthersGoIn) {
     const QString a = mediaCopy(media::withSound(), "dir/a.avi");
-    mediaCopy(media::corrupt(), "dir/b.avi");
-    mediaCopy(media::withSound(), "dir/c.avi");
+    const QString b = mediaCopy(media::corrupt(), "dir/b.avi");
+    const QString c = mediaCopy(media::withSound(), "dir/c.avi");
     auto form = makeForm({m_media.filePath("dir")});
 
-    EXPECT_EQ(captions(*form), QStringList{a});
+    EXPECT_EQ(captions(*form), QStringList({a, c}));
     ASSERT_EQ(m_fakes.dialogs->messages.size(), 1u);
     EXPECT_EQ(m_fakes.dialogs->messages[0].text,
-              QStringLiteral("'' is not a valid floating point value"));
+              "'' is not a valid floating point value\n"
+              "These files cannot be read and were left out:\n" + b);
     EXPECT_EQ(m_fakes.dialogs->messages[0].icon, Icon::Critical);
     for (int column = 1; column < 4; ++column)
         EXPECT_FALSE(form->ltvTask->topLevelItem(0)->text(column).isEmpty());
@@ -511,7 +512,8 @@ TEST_F(MainFormTest, BadFilesAreReportedAndNeverCrash) {
         SCOPED_TRACE(file.toStdString());
         m_fakes.dialogs->messages.clear();
         EXPECT_FALSE(form->AddFile(file));
-        EXPECT_EQ(m_fakes.dialogs->messages.size(), 1u);
+        ASSERT_EQ(m_fakes.dialogs->messages.size(), 1u);
+        EXPECT_TRUE(m_fakes.dialogs->messages[0].text.endsWith(u'\n' + file));
         EXPECT_EQ(form->ltvTask->topLevelItemCount(), 0);
     }
 }
@@ -703,7 +705,8 @@ TEST_F(MainFormTest, ContextMenuEnablesByListState) {
     for (QAction *action : form->ppmTask->actions())
         captionsInOrder.append(action->isSeparator() ? QStringLiteral("-") : action->text());
     EXPECT_EQ(captionsInOrder, (QStringList{"Open", "-", "Add Files...", "Add Directorys...", "-",
-                                            "Remove", "Clear", "-", "Trim..."}));
+                                            "Remove", "Clear", "-", "Trim...", "-",
+                                            "Sort by Name", "Sort by Date Shot", "-", "Undo"}));
 
     form->Remove1->trigger();
     EXPECT_EQ(captions(*form), (QStringList{"1", "2", "4", "5"}));
@@ -817,6 +820,49 @@ TEST_F(MainFormTest, HelpAndLogoOpenWithTheShell) {
     EXPECT_EQ(
         m_fakes.shell->opened,
         (QStringList{m_app + "Splicora.html", QStringLiteral("https://splicora.example.com/")}));
+}
+
+// Closed and started again, the window stands where it was left, at its size, its list's columns
+// as they were, and each file dialog starts in the folder it showed last.
+TEST_F(MainFormTest, TheWindowComesBackAsItWasLeftAndItsDialogsWhereTheyWere) {
+    const QString clip = mediaCopy(media::withoutSound(), "in/a.mp4");
+    const QString output = m_media.filePath("out/joined.mp4");
+    const QList<int> columns{300, 70, 60, 120};
+    {
+        auto form = makeForm();
+        form->show();
+        // On the test's screen of 800x600, no smaller than the window can be.
+        form->setGeometry(10, 20, 790, 540);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->geometry() == QRect(10, 20, 790, 540); }));
+        QCoreApplication::processEvents();
+        for (int column = 0; column < 4; ++column)
+            form->ltvTask->setColumnWidth(column, columns[column]);
+        m_fakes.dialogs->openAnswers = {{clip}};
+        form->tbtnAddFile->click();
+        m_fakes.dialogs->folderAnswers = {m_media.filePath("in")};
+        form->tbtnAddDir->click();
+        m_fakes.dialogs->saveAnswers = {output};
+        form->bbtnBrowser->click();
+        form->close();
+    }
+    EXPECT_EQ(platform::ini::readString(m_appFolder.preferences(), "Main", "Column Widths", {}),
+              "300,70,60,120");
+
+    auto form = makeForm();
+    form->show();
+    EXPECT_EQ(form->geometry(), QRect(10, 20, 790, 540));
+    for (int column = 0; column < 4; ++column)
+        EXPECT_EQ(form->ltvTask->columnWidth(column), columns[column]) << column;
+    form->tbtnAddFile->click();
+    ASSERT_FALSE(m_fakes.dialogs->openRequests.empty());
+    EXPECT_EQ(m_fakes.dialogs->openRequests.back().initialFolder, m_media.filePath("in"));
+    form->tbtnAddDir->click();
+    EXPECT_EQ(m_fakes.dialogs->folderStarts.back(), m_media.filePath("in"));
+    // With no output named, the save dialog starts where the output was chosen last.
+    form->edtOutputFile->clear();
+    form->bbtnBrowser->click();
+    ASSERT_FALSE(m_fakes.dialogs->saveRequests.empty());
+    EXPECT_EQ(m_fakes.dialogs->saveRequests.back().initialPath, m_media.filePath("out"));
 }
 
 }  // namespace

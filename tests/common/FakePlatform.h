@@ -53,6 +53,7 @@ public:
     std::vector<OpenRequest> openRequests;
     std::vector<SaveRequest> saveRequests;
     std::vector<QString> folderTitles;
+    std::vector<QString> folderStarts;
 
     Button message(QWidget *,
                    const QString &caption,
@@ -82,8 +83,11 @@ public:
         return chosen(pop(saveAnswers, QString()));
     }
 
-    std::optional<QString> selectFolder(QWidget *, const QString &title) override {
+    std::optional<QString> selectFolder(QWidget *,
+                                        const QString &title,
+                                        const QString &initialFolder) override {
         folderTitles.push_back(title);
+        folderStarts.push_back(initialFolder);
         return chosen(pop(folderAnswers, QString()));
     }
 

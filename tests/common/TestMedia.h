@@ -24,6 +24,14 @@ inline QString corrupt() {
 inline QString empty() {
     return path("empty.avi");
 }  // 0 bytes
+// 64x48, 0.4 s each, saying they were shot on 2022-07-01 09:30:00 UTC and 2021-05-03 10:11:12
+// UTC.
+inline QString shotLater() {
+    return path("shot_a.mp4");
+}
+inline QString shotEarlier() {
+    return path("shot_b.mp4");
+}
 inline QString textAsVideo() {
     return path("text.mpg");
 }

@@ -15,6 +15,11 @@ ff -f lavfi -i testsrc2=size=176x144:rate=25:duration=1.2 -c:v libx264 -preset u
    -pix_fmt yuv420p silent.mp4
 # Sound without video, in a container with a video extension.
 ff -f lavfi -i sine=frequency=220:duration=2 -c:a aac audio-only.mp4
+# Two clips that say when they were shot, the later first by name.
+ff -f lavfi -i testsrc=size=64x48:rate=25:duration=0.4 -c:v libx264 -preset ultrafast \
+   -pix_fmt yuv420p -metadata creation_time=2022-07-01T09:30:00Z shot_a.mp4
+ff -f lavfi -i testsrc=size=64x48:rate=25:duration=0.4 -c:v libx264 -preset ultrafast \
+   -pix_fmt yuv420p -metadata creation_time=2021-05-03T10:11:12Z shot_b.mp4
 # Not a video at all, and nothing at all, with video extensions.
 printf 'this is no video\n%.0s' {1..256} > corrupt.avi
 printf 'not a video\n' > text.mpg

@@ -248,4 +248,91 @@ TEST_F(PreferencesFileTest, RefusedWriteNamesTheFile) {
     }
 }
 
+// --- The window as it was left -----------------------------------------------------------------
+
+struct WindowCase {
+    const char *name;
+    QByteArray contents;
+    prefs::WindowState expected;
+};
+std::ostream &operator<<(std::ostream &os, const WindowCase &c) {
+    return os << c.name;
+}
+
+class ReadWindowTest : public PreferencesFileTest, public ::testing::WithParamInterface<WindowCase> {
+};
+
+TEST_P(ReadWindowTest, ReadsAWholePlaceAndFourWidthsOrNothing) {
+    const WindowCase &c = GetParam();
+    EXPECT_EQ(prefs::ReadWindow(file(c.contents)), c.expected);
+}
+
+const WindowCase kWindowCases[] = {
+    {"FirstStart", "[Main]\nVersion=2.0\n", {}},
+    {"Everything",
+     "[Main]\nWindow Left=-20\nWindow Top=40\nWindow Width=900\nWindow Height=600\n"
+     "Window Maximized=1\nColumn Widths=392,136,120,152\nOpen Folder=/v/in\nAdd Folder=/v/dir\n"
+     "Save Folder=/v/out\n",
+     {QRect(-20, 40, 900, 600), true, {392, 136, 120, 152}, "/v/in", "/v/dir", "/v/out"}},
+    {"ThreeOfFourNumbers", "[Main]\nWindow Left=10\nWindow Top=10\nWindow Width=900\n", {}},
+    {"NotANumber",
+     "[Main]\nWindow Left=ten\nWindow Top=10\nWindow Width=900\nWindow Height=600\n", {}},
+    {"NoSize", "[Main]\nWindow Left=0\nWindow Top=0\nWindow Width=0\nWindow Height=600\n", {}},
+    {"ThreeWidths", "[Main]\nColumn Widths=392,136,120\n", {}},
+    {"ANegativeWidth", "[Main]\nColumn Widths=392,-1,120,152\n", {}},
+    {"EmptyValues",
+     "[Main]\nWindow Left=\nWindow Top=\nWindow Width=\nWindow Height=\nColumn Widths=\n", {}},
+};
+INSTANTIATE_TEST_SUITE_P(Table,
+                         ReadWindowTest,
+                         ::testing::ValuesIn(kWindowCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(PreferencesFileTest, TheWindowIsWrittenAndReadBackAndLoadDefaultReadsItsOwnSection) {
+    const QString path = file("[Main]\nProfile=3\n[Default]\nWindow Width=798\n");
+    const prefs::WindowState left{QRect(5, 6, 700, 500), false, {1, 2, 3, 4}, "/a", "/b", "/c"};
+    ASSERT_TRUE(prefs::WriteWindow(path, left));
+    EXPECT_EQ(prefs::ReadWindow(path), left);
+    EXPECT_EQ(prefs::ReadProfileIndex(path), 3);
+    // Unknown values are written empty, and read back as unknown.
+    ASSERT_TRUE(prefs::WriteWindow(path, prefs::WindowState{}));
+    EXPECT_EQ(prefs::ReadWindow(path), prefs::WindowState{});
+    EXPECT_EQ(platform::ini::readString(path, "Main", "Window Left", "none"), "");
+    EXPECT_EQ(prefs::ReadWindow(path, prefs::kDefaultSection), prefs::WindowState{});
+    // A write the system refuses names the file.
+    const QString underAFile = path + "/Preferences.ini";
+    const Result<void> refused = prefs::WriteWindow(underAFile, left);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), "Unable to write to " + underAFile);
+}
+
+TEST(PlaceOnScreensTest, KeepsAPlaceThatIsOnAScreenAndCentresAnyOther) {
+    const QRect primary(0, 0, 1920, 1040);
+    const QRect right(1920, 0, 1280, 1024);
+    const QSize start(798, 542);
+    struct Case {
+        const char *name;
+        std::optional<QRect> place;
+        QList<QRect> screens;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"NoPlace", std::nullopt, {primary}, QRect(561, 249, 798, 542)},
+        {"OnThePrimary", QRect(100, 80, 900, 600), {primary, right}, QRect(100, 80, 900, 600)},
+        {"OnTheSecond", QRect(2000, 100, 900, 600), {primary, right}, QRect(2000, 100, 900, 600)},
+        // The second screen is gone: the window comes back to the middle of the first.
+        {"ScreenGone", QRect(2000, 100, 900, 600), {primary}, QRect(510, 220, 900, 600)},
+        // Its title bar on a screen, the rest hanging over the edge: moved in.
+        {"HangsOver", QRect(1000, 700, 900, 600), {primary}, QRect(1000, 440, 900, 600)},
+        // Larger than the screen it is on now: made to fit.
+        {"LargerThanTheScreen", QRect(0, 0, 2500, 1400), {primary}, QRect(0, 0, 1920, 1040)},
+        {"TitleBarAboveTheScreen", QRect(100, -200, 900, 600), {primary}, QRect(510, 220, 900, 600)},
+        {"NoScreens", QRect(100, 80, 900, 600), {}, QRect(100, 80, 900, 600)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(prefs::PlaceOnScreens(c.place, start, c.screens), c.expected);
+    }
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
 #include "tasks/Probe.h"
+#include "tasks/RowNote.h"
 
 #include "../common/TestMedia.h"
 #include "platform/Platform.h"
@@ -230,6 +231,30 @@ TEST(ParsePlayTime, AcceptsDecimalMilliseconds) {
     EXPECT_FALSE(ParsePlayTime(QStringLiteral("abc")));
     EXPECT_FALSE(ParsePlayTime(QStringLiteral("12 ms")));
     EXPECT_FALSE(ParsePlayTime(QStringLiteral("inf")));
+}
+
+TEST(ParseShotDate, ReadsTheDatesTheLibraryWritesAndNothingElse) {
+    const QDateTime utc(QDate(2021, 5, 3), QTime(10, 11, 12), Qt::UTC);
+    EXPECT_EQ(ParseShotDate(QStringLiteral("2021-05-03 10:11:12 UTC")), utc);
+    EXPECT_EQ(ParseShotDate(QStringLiteral("UTC 2021-05-03 10:11:12")), utc);
+    EXPECT_EQ(ParseShotDate(QStringLiteral(" 2021-05-03T10:11:12 UTC ")), utc);
+    EXPECT_EQ(ParseShotDate(QStringLiteral("2021-05-03 10:11:12")),
+              QDateTime(QDate(2021, 5, 3), QTime(10, 11, 12), Qt::LocalTime));
+    // A zero in a QuickTime file's clock reads as 1904.
+    EXPECT_FALSE(ParseShotDate(QStringLiteral("UTC 1904-01-01 00:00:00")));
+    EXPECT_FALSE(ParseShotDate(QStringLiteral("2021-13-03 10:11:12 UTC")));
+    EXPECT_FALSE(ParseShotDate(QStringLiteral("2021-05-03")));
+    EXPECT_FALSE(ParseShotDate(QString()));
+}
+
+TEST(ProbeMediaShotDate, ComesFromTheClipsMetadata) {
+    const Result<ProbeAnswer> shot = ProbeMedia(media::shotEarlier());
+    ASSERT_TRUE(shot) << shot.error().toStdString();
+    EXPECT_EQ(FactsFromProbe(*shot).shot,
+              QDateTime(QDate(2021, 5, 3), QTime(10, 11, 12), Qt::UTC));
+    const Result<ProbeAnswer> unsaid = ProbeMedia(media::withoutSound());
+    ASSERT_TRUE(unsaid) << unsaid.error().toStdString();
+    EXPECT_FALSE(FactsFromProbe(*unsaid).shot);
 }
 
 }  // namespace
