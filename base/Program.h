@@ -41,3 +41,4 @@ inline const QString kProfilesFolder = QStringLiteral("Profiles/");
 inline const QString kProfileExt = QStringLiteral(".bpf");
 inline const QString kEncoderFile = QStringLiteral("asapi.dll");
 inline const QString kHelpFile = QStringLiteral("Splicora.html");
+inline const QString kTranslationsFolder = QStringLiteral("translations/");

@@ -76,6 +76,7 @@ Places DecidePlaces(const PlaceFacts &facts) {
     places.shippedProfilesFolder = shipped + kProfilesFolder;
     places.helpFile = shipped + kHelpFile;
     places.shippedPreferences = shipped + kPreferencesFile;
+    places.translationsFolder = shipped + kTranslationsFolder;
     places.encoderFile =
         (installed ? parentFolder(program) + kEncoderFolder : program) + kEncoderFile;
     if (QDir::isAbsolutePath(facts.videosFolder))
