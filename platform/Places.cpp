@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 #include "platform/Storage.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -156,14 +157,14 @@ Result<void> PrepareUserFolders(const Places &places) {
     const Result<QByteArray> shipped = files::readAll(places.shippedPreferences);
     if (!shipped) {
         return Failure{
-            QObject::tr("Unable to read %1: %2")
+            QCoreApplication::translate("Places", "Unable to read %1: %2")
                 .arg(QDir::toNativeSeparators(places.shippedPreferences), shipped.error())};
     }
     QSaveFile file(places.preferencesFile);
     if (!file.open(QIODevice::WriteOnly) || file.write(*shipped) != shipped->size() ||
         !file.commit()) {
         return Failure{
-            QObject::tr("Unable to write to %1: %2")
+            QCoreApplication::translate("Places", "Unable to write to %1: %2")
                 .arg(QDir::toNativeSeparators(places.preferencesFile), file.errorString())};
     }
     return {};
