@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" sourcelanguage="en">
 <context>
+    <name>AddRules</name>
+    <message>
+        <source>&apos;%1&apos; is not a valid floating point value</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>AddingProgress</name>
     <message>
         <source>Adding Videos</source>
@@ -17,6 +24,364 @@
     </message>
     <message>
         <source>Adding %1 of %2: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CopyCheck</name>
+    <message>
+        <source>video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>audio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>subtitles</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unspecified</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 bits</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>variable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 %2 against %3 of %4</source>
+        <extracomment>&quot;codec HEVC against AVC of first.mp4&quot;: what differs, this clip&apos;s value, the first clip&apos;s value, the first clip&apos;s name</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 against %2 of %3</source>
+        <extracomment>&quot;1280x720 against 1920x1080 of first.mp4&quot;: values that say what they are</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>codec</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>level</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sample aspect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>rotation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>pixel format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>colour primaries</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>transfer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>matrix</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>colour range</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>field order</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>frame rate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>channels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>channel layout</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>streams %1 against %2 of %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 stream %2: </source>
+        <extracomment>&quot;audio stream 2: &quot;, before what differs in that stream</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot be read: no pictures or sound were found in it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copied as it is</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DesktopBus</name>
+    <message>
+        <source>The screen saver</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The notification server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no answer within %1 seconds</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 did not do %2: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 cannot be asked: no bus</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 cannot be asked: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FileTypes</name>
+    <message>
+        <source>%1 Files (*%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All Files (*.*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All Support Files(%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Files</name>
+    <message>
+        <source>Unable to create the folder %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to delete %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 already exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to rename %1 to %2: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to delete the folder %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Ini</name>
+    <message>
+        <source>Unable to write to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Job</name>
+    <message>
+        <source>Complete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The joining is completed successfully.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>JobDesktop</name>
+    <message>
+        <source>Joining videos</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>JobEnding</name>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Coversion is canceled.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Joining is canceled.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The conversion of &apos;%1&apos; failed:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The joining failed:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The joining failed while reading &apos;%1&apos;:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error. Please re-install %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Joining complete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Joining failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Joining stopped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The output file was not written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The system answers &quot;%1&quot; when asked whether it may be turned off.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Turn Off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The computer could not be turned off.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>JobSteps</name>
+    <message>
+        <source>Prepare (Converting):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Final Step: Joining all files...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Joining as they are:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Joining in one pass:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Lock</name>
+    <message>
+        <source>Unable to lock %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OutputChecks</name>
+    <message>
+        <source>The video bitrate is invalid.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid Video Bitrate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The output width is invalid.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid Width</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The output height is invalid.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid Height</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The sample rate is invalid.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid Sample Rate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Audio bitrate is invalid.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid Audio Bitrate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The maximum value of audio bitrate for MP2 codec is 128</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Paths</name>
+    <message>
+        <source>Unable to list the folder %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Places</name>
+    <message>
+        <source>Unable to read %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to write to %1: %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -40,43 +405,228 @@
     </message>
 </context>
 <context>
-    <name>QObject</name>
+    <name>Process</name>
     <message>
-        <source>Unable to create the folder %1: %2</source>
+        <source>%1 cannot be started: no pipe for its output: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Unable to delete %1: %2</source>
+        <source>%1 cannot be started: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1 already exists</source>
+        <source>The output of %1 cannot be read: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Unable to rename %1 to %2: %3</source>
+        <source>No process was started to wait for</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Unable to delete the folder %1: %2</source>
+        <source>%1 cannot be waited for: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Unable to lock %1: %2</source>
+        <source>%1 was ended by signal %2 (%3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Profile</name>
+    <message>
+        <source>There is no profile file %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Program</name>
+    <message>
+        <source>Joined video</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Unable to list the folder %1</source>
+        <source>Copyright (C) </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Unable to read %1: %2</source>
+        <source>All rights reserved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RowNote</name>
+    <message>
+        <source>Cannot be read: no pictures or sound were found in it</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Unable to write to %1: %2</source>
+        <source>Turned upright: 90° clockwise</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Turned upright: 180°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Turned upright: 90° anticlockwise</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fitted with bars: %1 picture in a %2 frame</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Frame rate changed: variable to %1 frames a second</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Frame rate changed: %1 to %2 frames a second</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Colours will look flat: its HDR (%1) pictures are not tone-mapped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Black picture added: it has no pictures</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Silence added: it has no sound</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sample rate changed: %1 Hz to %2 Hz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Joined as it is</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RowStatus</name>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Converting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Waiting for joining</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Joining</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Complete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StartChecks</name>
+    <message>
+        <source>Videos Do Not Match</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 cannot be joined as it is: %2.
+Only videos that match the first one can be joined without re-encoding. Choose a profile that re-encodes, such as MP4 (H.264 and AAC).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add More Videos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please add at least 2 videos to the task for joining.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Output path does not exist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The output path does not exist. Please specify another one.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Icorrect Filename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please specify the output file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File Exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The output file is existent. Do you want to continue and overwrite it? </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Click &quot;No&quot; to specify another output filename.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Output folder cannot be written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+Please specify another output folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Temp folder cannot be written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+Please choose another temp folder in the Settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not enough free space</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 %2 free; the job needs about %3.</source>
+        <extracomment>%1 names the place (&quot;The output folder /videos has&quot;), %2 its free space</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The output folder %1 and the temp folder %2 share one disk, which has</source>
+        <extracomment>The start of &quot;... has 120 MB free; the job needs about 900 MB.&quot;</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The output folder %1 has</source>
+        <extracomment>The start of &quot;... 120 MB free; the job needs about 900 MB.&quot;</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The temp folder %1 has</source>
+        <extracomment>The start of &quot;... 120 MB free; the job needs about 900 MB.&quot;</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Storage</name>
     <message>
         <source>Unable to read the free space of %1: %2</source>
         <translation type="unfinished"></translation>
@@ -87,10 +637,6 @@
     </message>
     <message>
         <source>Unable to delete the test file %1: %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>There is no profile file %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -295,6 +841,10 @@
         <source>Unable to list the profiles in %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 V%2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TSettingForm</name>
@@ -479,6 +1029,29 @@
     </message>
     <message>
         <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Trim</name>
+    <message>
+        <source>The end point (%1) comes before the start point (%2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>From %1 to %2 is less than one frame (%3 s): the kept part must show at least one picture.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trimmed: from %1 to %2, %3 kept of %4.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kept as it is, it starts at the key frame at %1, at or before the start point.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kept as it is, it starts at the key frame at or before the start point.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
