@@ -51,7 +51,8 @@ void TAboutForm::buildLayout() {
     labProgramName->setFont(bold);
     labVersion = makeLabel(Panel1, "labVersion", QStringLiteral("labVersion"), 136, 32);
     labCopyright = makeLabel(Panel1, "labCopyright", QStringLiteral("labCopyright"), 136, 76);
-    labRightsReserved = makeLabel(Panel1, "labRightsReserved", kNoticeClosing, 136, 92);
+    labRightsReserved =
+        makeLabel(Panel1, "labRightsReserved", ProgramText(kNoticeClosing), 136, 92);
     labVisitWebsite = makeLabel(Panel1, "labVisitWebsite", tr("Visit our website"), 136, 123);
     labWebsite = makeLabel(Panel1, "labWebsite", QStringLiteral("labWebsite"), 136, 139);
     QFont underlined = labWebsite->font();
@@ -89,7 +90,7 @@ void TAboutForm::buildLayout() {
 void TAboutForm::FormCreate() {
     labProgramName->setText(kProgramName);
     labVersion->setText(tr("Version ") + m_version);
-    labCopyright->setText(kNoticeLeadIn + kCompanyName + u' ' + kNoticeYears);
+    labCopyright->setText(ProgramText(kNoticeLeadIn) + kCompanyName + u' ' + kNoticeYears);
     labWebsite->setText(kHomePageUrl);
     Label8->setText(kOtherProducts[0].name);
     Label9->setText(kOtherProducts[1].name);

@@ -137,7 +137,7 @@ void TMainForm::FormCreate(const QStringList &arguments) {
     // The version is the program's, not the user's: an older copy of the file must not name it.
     m_version = prefs::ReadVersion(m_places.shippedPreferences);
     QCoreApplication::setApplicationName(kProgramName);
-    setWindowTitle(kProgramName + QStringLiteral(" V") + m_version);
+    setWindowTitle(tr("%1 V%2").arg(kProgramName, m_version));
     labProgramName->setText(kProgramName);
     labProgramNameShadow->setText(kProgramName);
     labProgramName->adjustSize();
@@ -226,7 +226,7 @@ void TMainForm::FormShow() {
     const QString firstOutput =
         m_places.videosFolder.isEmpty()
             ? QString()
-            : m_places.videosFolder + kFirstOutputName + outputSettings().outputExt();
+            : m_places.videosFolder + ProgramText(kFirstOutputName) + outputSettings().outputExt();
     edtOutputFile->setText(remembered.value_or(firstOutput));
     // Once more now that the window is laid out as shown: the style's own frame and margins come
     // only with the showing, and the list spread their change over the widths set before.

@@ -1,5 +1,6 @@
 #include "app/MainJobView.h"
 
+#include "base/RowStatus.h"
 #include "tasks/ItemData.h"
 
 #include <QLabel>
@@ -39,7 +40,7 @@ std::optional<ClipTrim> MainJobView::rowTrim(int row) const {
 
 void MainJobView::setRowStatus(int row, const QString &status) {
     ltvItemData data;
-    data.Status = status;
+    data.Status = status::shown(status);
     SetItemData(m_controls.ltvTask, row, fldStatus, data);
 }
 

@@ -3,10 +3,12 @@
 #include "base/Program.h"
 #include "platform/Places.h"
 #include "platform/Platform.h"
+#include "platform/Translations.h"
 #include "tasks/ProbeQueue.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QLocale>
 #include <QStyleFactory>
 
 #include <chrono>
@@ -36,9 +38,13 @@ int main(int argc, char *argv[]) {
     QGuiApplication::setDesktopFileName(kAppId);
     platform::install(platform::realServices());
 
+    const platform::Places places = platform::FindPlaces(QApplication::applicationDirPath());
+    // Before the first window: the desktop's language (LANGUAGE, LC_ALL, LC_MESSAGES, LANG).
+    const platform::Translations translations(places.translationsFolder, QLocale::system());
+
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
-    TMainForm MainForm(platform::FindPlaces(QApplication::applicationDirPath()), arguments);
+    TMainForm MainForm(places, arguments);
     MainForm.CreateDialogs();
     MainForm.show();
     const int status = application.exec();

@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 #include "platform/Platform.h"
 
+#include <QCoreApplication>
 #include <QtGlobal>
 
 #include <vector>
@@ -173,7 +174,8 @@ void Job::CompletionActions() {
         m_closeAfter = true;
         return;
     }
-    message(QStringLiteral("Complete"), QStringLiteral("The joining is completed successfully."),
+    message(QCoreApplication::translate("Job", "Complete"),
+            QCoreApplication::translate("Job", "The joining is completed successfully."),
             Icon::Information);
     if (m_inputs.openFolder)
         platform::shell().open(platform::ExtractFileDir(m_inputs.outputFile));

@@ -3,6 +3,8 @@
 #include "base/Program.h"
 #include "platform/Platform.h"
 
+#include <QCoreApplication>
+
 namespace engine {
 
 namespace {
@@ -19,8 +21,8 @@ void logFailure(const Result<void> &outcome) {
 JobDesktop::JobDesktop(JobView &view) : m_view(view) {}
 
 void JobDesktop::keepAwake() {
-    m_awake =
-        platform::inhibitor().inhibit(kProgramName, QStringLiteral("Joining videos"), &logFailure);
+    m_awake = platform::inhibitor().inhibit(
+        kProgramName, QCoreApplication::translate("JobDesktop", "Joining videos"), &logFailure);
 }
 
 void JobDesktop::letSleep() {

@@ -4,6 +4,8 @@
 #include "base/RowStatus.h"
 #include "platform/Paths.h"
 
+#include <QCoreApplication>
+
 namespace engine {
 
 int OnePassFailedRow(const QStringList &rowFiles, int readingRow, const QString &reason) {
@@ -35,9 +37,11 @@ EarlyEnding PlanEarlyEnding(Phase phase,
             ending.rows = rows;
             ending.status = status::Stop;
             ending.deleteIntermediates = true;
-            ending.caption = QStringLiteral("Cancel");
-            ending.text = phase == Phase::Converting ? QStringLiteral("The Coversion is canceled.")
-                                                     : QStringLiteral("The Joining is canceled.");
+            ending.caption = QCoreApplication::translate("JobEnding", "Cancel");
+            ending.text =
+                phase == Phase::Converting
+                    ? QCoreApplication::translate("JobEnding", "The Coversion is canceled.")
+                    : QCoreApplication::translate("JobEnding", "The Joining is canceled.");
             ending.icon = Icon::Information;
             ending.idle = phase == Phase::Joining;
             break;
@@ -45,22 +49,26 @@ EarlyEnding PlanEarlyEnding(Phase phase,
             ending.rows = rows;
             ending.status = status::Error;
             ending.deleteIntermediates = true;
-            ending.caption = QStringLiteral("Error");
+            ending.caption = QCoreApplication::translate("JobEnding", "Error");
             ending.text =
                 (phase == Phase::Converting
-                     ? QStringLiteral("The conversion of '%1' failed:").arg(rowFile)
+                     ? QCoreApplication::translate("JobEnding", "The conversion of '%1' failed:")
+                           .arg(rowFile)
                  : rowFile.isEmpty()
-                     ? QStringLiteral("The joining failed:")
-                     : QStringLiteral("The joining failed while reading '%1':").arg(rowFile)) +
+                     ? QCoreApplication::translate("JobEnding", "The joining failed:")
+                     : QCoreApplication::translate("JobEnding",
+                                                   "The joining failed while reading '%1':")
+                           .arg(rowFile)) +
                 QLatin1Char('\n') + reason;
             ending.icon = Icon::Critical;
             break;
         case EndCause::NotStarted:
             ending.caption = kProgramName;
-            ending.text = QStringLiteral("Error. Please re-install ") + kProgramName;
+            ending.text = QCoreApplication::translate("JobEnding", "Error. Please re-install %1")
+                              .arg(kProgramName);
             break;
         case EndCause::NoTempFolder:
-            ending.caption = QStringLiteral("Error");
+            ending.caption = QCoreApplication::translate("JobEnding", "Error");
             ending.text = reason;
             ending.icon = Icon::Critical;
             break;
@@ -75,13 +83,14 @@ JobEnd EndOfCause(EndCause cause) {
 EndNotice NoticeOfEnd(JobEnd end, const QString &detail) {
     switch (end) {
         case JobEnd::Completed:
-            return {QStringLiteral("Joining complete"), detail};
+            return {QCoreApplication::translate("JobEnding", "Joining complete"), detail};
         case JobEnd::Failed:
-            return {QStringLiteral("Joining failed"), detail};
+            return {QCoreApplication::translate("JobEnding", "Joining failed"), detail};
         case JobEnd::Stopped:
             break;
     }
-    return {QStringLiteral("Joining stopped"), QStringLiteral("The output file was not written.")};
+    return {QCoreApplication::translate("JobEnding", "Joining stopped"),
+            QCoreApplication::translate("JobEnding", "The output file was not written.")};
 }
 
 void TurnOffComputer(platform::Power &power, platform::Answer<void> answered) {
@@ -92,9 +101,11 @@ void TurnOffComputer(platform::Power &power, platform::Answer<void> answered) {
         }
         // "challenge" would need a password, and nobody may be there to type it.
         if (*answer != QLatin1String("yes")) {
-            answered(Failure{
-                QStringLiteral("The system answers \"%1\" when asked whether it may be turned off.")
-                    .arg(*answer)});
+            answered(
+                Failure{QCoreApplication::translate(
+                            "JobEnding",
+                            "The system answers \"%1\" when asked whether it may be turned off.")
+                            .arg(*answer)});
             return;
         }
         power.powerOff(answered);
@@ -102,8 +113,9 @@ void TurnOffComputer(platform::Power &power, platform::Answer<void> answered) {
 }
 
 TurnOffMessage TurnOffFailedMessage(const QString &reason) {
-    return {QStringLiteral("Turn Off"),
-            QStringLiteral("The computer could not be turned off.") + QLatin1Char('\n') + reason};
+    return {QCoreApplication::translate("JobEnding", "Turn Off"),
+            QCoreApplication::translate("JobEnding", "The computer could not be turned off.") +
+                QLatin1Char('\n') + reason};
 }
 
 }  // namespace engine

@@ -10,6 +10,8 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 
+#include <QCoreApplication>
+
 #include <vector>
 
 namespace engine {
@@ -24,7 +26,7 @@ QStringList Job::rowCut(int row) const {
 }
 
 Result<void, Job::StepEnd> Job::ConvertFiles(const profiles::OutputOptions &output) {
-    beginProgress(QStringLiteral("Prepare (Converting):"));
+    beginProgress(QCoreApplication::translate("JobSteps", "Prepare (Converting):"));
     double done = 0;
     double total = 0;
 
@@ -75,7 +77,8 @@ Result<void, Job::StepEnd> Job::ConvertFiles(const profiles::OutputOptions &outp
 }
 
 Result<void, Job::StepEnd> Job::JoinFiles(const QStringList &options) {
-    m_view.setProcessTitle(QStringLiteral("Final Step: Joining all files..."));
+    m_view.setProcessTitle(
+        QCoreApplication::translate("JobSteps", "Final Step: Joining all files..."));
     m_view.setConvertingFileVisible(false);
     m_view.showProgressArea(true);
     FJobState = jsRunning;
@@ -119,8 +122,8 @@ Result<PartialOutput, Job::StepEnd> Job::CreatePartialOutput() {
 
 Result<void, Job::StepEnd> Job::JoinSources(const QStringList &options) {
     const bool copy = m_inputs.output.copy;
-    beginProgress(copy ? QStringLiteral("Joining as they are:")
-                       : QStringLiteral("Joining in one pass:"));
+    beginProgress(copy ? QCoreApplication::translate("JobSteps", "Joining as they are:")
+                       : QCoreApplication::translate("JobSteps", "Joining in one pass:"));
 
     // Nothing is written into it, but it is this job's mark in the temp folder as in two phases,
     // and the leftovers of programs that are gone go now as they would then.

@@ -6,6 +6,7 @@
 #include "platform/Platform.h"
 #include "platform/Storage.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace engine {
@@ -37,10 +38,12 @@ QString WithOutputExt(const QString &outputFile, const QString &outputExt) {
 }
 
 StartMessage CopyRefusal(const CopyMismatch &mismatch) {
-    return {QStringLiteral("Videos Do Not Match"),
-            QStringLiteral("%1 cannot be joined as it is: %2.\nOnly videos that match the first "
-                           "one can be joined without re-encoding. Choose a profile that "
-                           "re-encodes, such as MP4 (H.264 and AAC).")
+    return {QCoreApplication::translate("StartChecks", "Videos Do Not Match"),
+            QCoreApplication::translate(
+                "StartChecks",
+                "%1 cannot be joined as it is: %2.\nOnly videos that match the first one can be "
+                "joined without re-encoding. Choose a profile that re-encodes, such as MP4 (H.264 "
+                "and AAC).")
                 .arg(mismatch.fileName, mismatch.differences.join(QStringLiteral("; "))),
             platform::Dialogs::Icon::Information, Focus::TaskList};
 }
@@ -56,21 +59,25 @@ Result<StartGo, StartRefusal> CheckStart(const StartCheckInput &input) {
     };
 
     if (input.rowCount < 2) {
-        return refuse(QStringLiteral("Add More Videos"),
-                      QStringLiteral("Please add at least 2 videos to the task for joining."),
+        return refuse(QCoreApplication::translate("StartChecks", "Add More Videos"),
+                      QCoreApplication::translate(
+                          "StartChecks", "Please add at least 2 videos to the task for joining."),
                       Focus::None);
     }
     state.focusTaskList = true;
 
     const QString folder = platform::ExtractFileDir(input.outputFile);
     if (folder.isEmpty() || !platform::files::folderExists(folder)) {
-        return refuse(QStringLiteral("Output path does not exist"),
-                      QStringLiteral("The output path does not exist. Please specify another one."),
-                      Focus::OutputFile);
+        return refuse(
+            QCoreApplication::translate("StartChecks", "Output path does not exist"),
+            QCoreApplication::translate(
+                "StartChecks", "The output path does not exist. Please specify another one."),
+            Focus::OutputFile);
     }
     if (platform::ExtractFileName(input.outputFile).isEmpty()) {
-        return refuse(QStringLiteral("Icorrect Filename"),
-                      QStringLiteral("Please specify the output file."), Focus::OutputFile);
+        return refuse(QCoreApplication::translate("StartChecks", "Icorrect Filename"),
+                      QCoreApplication::translate("StartChecks", "Please specify the output file."),
+                      Focus::OutputFile);
     }
 
     state.outputFile = WithOutputExt(input.outputFile, input.outputExt);
@@ -85,11 +92,13 @@ Result<StartGo, StartRefusal> CheckStart(const StartCheckInput &input) {
     static_cast<StartCheckState &>(go) = state;
     if (input.overwrite == OverwritePolicy::Ask && platform::files::fileExists(state.outputFile)) {
         go.question = StartMessage{
-            QStringLiteral("File Exists"),
-            QStringLiteral(
+            QCoreApplication::translate("StartChecks", "File Exists"),
+            QCoreApplication::translate(
+                "StartChecks",
                 "The output file is existent. Do you want to continue and overwrite it? ") +
                 QStringLiteral("\n\r") +
-                QStringLiteral("Click \"No\" to specify another output filename."),
+                QCoreApplication::translate("StartChecks",
+                                            "Click \"No\" to specify another output filename."),
             Icon::Question, Focus::OutputFile};
     }
     return go;
@@ -114,8 +123,9 @@ Result<void, StartMessage> CheckFolders(const FolderCheckInput &input) {
     const QString outputFolder =
         platform::IncludeBackslash(platform::ExtractFileDir(input.outputFile));
     if (const Result<void> made = platform::tryCreateFile(outputFolder); !made) {
-        return refuse(QStringLiteral("Output folder cannot be written"),
-                      made.error() + QStringLiteral("\nPlease specify another output folder."),
+        return refuse(QCoreApplication::translate("StartChecks", "Output folder cannot be written"),
+                      made.error() + QCoreApplication::translate(
+                                         "StartChecks", "\nPlease specify another output folder."),
                       Focus::OutputFile);
     }
 
@@ -123,16 +133,18 @@ Result<void, StartMessage> CheckFolders(const FolderCheckInput &input) {
     // its refusals leave the focus where it is.
     const Result<QString> temp = PrepareTempFolder(input.tempSetting, input.defaultTempFolder);
     if (!temp) {
-        return refuse(
-            QStringLiteral("Temp folder cannot be written"),
-            temp.error() + QStringLiteral("\nPlease choose another temp folder in the Settings."),
-            Focus::None);
+        return refuse(QCoreApplication::translate("StartChecks", "Temp folder cannot be written"),
+                      temp.error() + QCoreApplication::translate(
+                                         "StartChecks",
+                                         "\nPlease choose another temp folder in the Settings."),
+                      Focus::None);
     }
     if (const Result<void> made = platform::tryCreateFile(*temp); !made) {
-        return refuse(
-            QStringLiteral("Temp folder cannot be written"),
-            made.error() + QStringLiteral("\nPlease choose another temp folder in the Settings."),
-            Focus::None);
+        return refuse(QCoreApplication::translate("StartChecks", "Temp folder cannot be written"),
+                      made.error() + QCoreApplication::translate(
+                                         "StartChecks",
+                                         "\nPlease choose another temp folder in the Settings."),
+                      Focus::None);
     }
 
     const Result<platform::FreeSpace> outputSpace = platform::storage().freeSpace(outputFolder);
@@ -146,28 +158,36 @@ Result<void, StartMessage> CheckFolders(const FolderCheckInput &input) {
     const QString shownOutput = QDir::toNativeSeparators(outputFolder);
     const QString shownTemp = QDir::toNativeSeparators(*temp);
     auto tooLittle = [](const QString &where, qint64 free, qint64 needed, Focus focus) {
-        return refuse(QStringLiteral("Not enough free space"),
-                      QStringLiteral("%1 %2 free; the job needs about %3.")
-                          .arg(where, megabytes(free, false), megabytes(needed, true)),
-                      focus);
+        return refuse(
+            QCoreApplication::translate("StartChecks", "Not enough free space"),
+            //: %1 names the place ("The output folder /videos has"), %2 its free space
+            QCoreApplication::translate("StartChecks", "%1 %2 free; the job needs about %3.")
+                .arg(where, megabytes(free, false), megabytes(needed, true)),
+            focus);
     };
     if (outputSpace->volume == tempSpace->volume) {
         const qint64 needed = input.needs.output + input.needs.temp;
         if (outputSpace->bytes < needed) {
-            return tooLittle(QStringLiteral("The output folder %1 and the temp folder %2 share one "
-                                            "disk, which has")
+            //: The start of "... has 120 MB free; the job needs about 900 MB."
+            return tooLittle(QCoreApplication::translate("StartChecks",
+                                                         "The output folder %1 and the temp "
+                                                         "folder %2 share one disk, which has")
                                  .arg(shownOutput, shownTemp),
                              outputSpace->bytes, needed, Focus::OutputFile);
         }
         return {};
     }
     if (outputSpace->bytes < input.needs.output) {
-        return tooLittle(QStringLiteral("The output folder %1 has").arg(shownOutput),
-                         outputSpace->bytes, input.needs.output, Focus::OutputFile);
+        //: The start of "... 120 MB free; the job needs about 900 MB."
+        return tooLittle(
+            QCoreApplication::translate("StartChecks", "The output folder %1 has").arg(shownOutput),
+            outputSpace->bytes, input.needs.output, Focus::OutputFile);
     }
     if (tempSpace->bytes < input.needs.temp) {
-        return tooLittle(QStringLiteral("The temp folder %1 has").arg(shownTemp), tempSpace->bytes,
-                         input.needs.temp, Focus::None);
+        //: The start of "... 120 MB free; the job needs about 900 MB."
+        return tooLittle(
+            QCoreApplication::translate("StartChecks", "The temp folder %1 has").arg(shownTemp),
+            tempSpace->bytes, input.needs.temp, Focus::None);
     }
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include "base/Program.h"
 
+#include <QCoreApplication>
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusUnixFileDescriptor>
@@ -41,8 +42,16 @@ const Target kLogind{kLogindService, kLogindPath, kLogindManager};
 const Target kScreenSaverTarget{kScreenSaver, kScreenSaverPath, kScreenSaver};
 const Target kNotificationServer{kNotifications, kNotificationsPath, kNotifications};
 const QString kLogindName = QStringLiteral("systemd-logind");
-const QString kScreenSaverName = QStringLiteral("The screen saver");
-const QString kNotificationsName = QStringLiteral("The notification server");
+// Who was asked, as a failure names it; the power-off's failures are shown to the user, so the
+// names and the failures' words are translated where a failure is put into words (named).
+const QString kScreenSaverName =
+    QStringLiteral(QT_TRANSLATE_NOOP("DesktopBus", "The screen saver"));
+const QString kNotificationsName =
+    QStringLiteral(QT_TRANSLATE_NOOP("DesktopBus", "The notification server"));
+
+QString named(const QString &who) {
+    return QCoreApplication::translate("DesktopBus", who.toUtf8().constData());
+}
 
 // The reply to a method call, or why there is none, named after who was asked.
 using Reply = std::function<void(const Result<QDBusMessage> &)>;
@@ -70,10 +79,12 @@ public slots:
         const bool silent =
             error.type() == QDBusError::NoReply || error.type() == QDBusError::Timeout;
         const QString reason =
-            silent ? QStringLiteral("no answer within %1 seconds").arg(m_timeout.count() / 1000.0)
+            silent ? QCoreApplication::translate("DesktopBus", "no answer within %1 seconds")
+                         .arg(m_timeout.count() / 1000.0)
             : error.message().isEmpty() ? error.name()
                                         : error.message();
-        end(Failure{QStringLiteral("%1 did not do %2: %3").arg(m_who, m_member, reason)});
+        end(Failure{QCoreApplication::translate("DesktopBus", "%1 did not do %2: %3")
+                        .arg(named(m_who), m_member, reason)});
     }
 
 private:
@@ -102,8 +113,11 @@ void ask(const QDBusConnection &bus,
          Reply answered) {
     if (!bus.isConnected()) {
         const QString why = bus.lastError().message();
-        answered(Failure{why.isEmpty() ? QStringLiteral("%1 cannot be asked: no bus").arg(who)
-                                       : QStringLiteral("%1 cannot be asked: %2").arg(who, why)});
+        answered(Failure{
+            why.isEmpty() ? QCoreApplication::translate("DesktopBus", "%1 cannot be asked: no bus")
+                                .arg(named(who))
+                          : QCoreApplication::translate("DesktopBus", "%1 cannot be asked: %2")
+                                .arg(named(who), why)});
         return;
     }
     QDBusMessage message =

@@ -1,5 +1,6 @@
 #include "platform/Files.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -50,7 +51,7 @@ Result<void> createFolder(const QString &path) {
     if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0)
         return {};
     const int error = errno;
-    return Failure{QObject::tr("Unable to create the folder %1: %2")
+    return Failure{QCoreApplication::translate("Files", "Unable to create the folder %1: %2")
                        .arg(QDir::toNativeSeparators(path), systemReason(error))};
 }
 
@@ -58,13 +59,14 @@ Result<void> deleteFile(const QString &path) {
     QFile file(path);
     if (file.remove())
         return {};
-    return Failure{QObject::tr("Unable to delete %1: %2")
+    return Failure{QCoreApplication::translate("Files", "Unable to delete %1: %2")
                        .arg(QDir::toNativeSeparators(path), file.errorString())};
 }
 
 Result<void> renameFile(const QString &from, const QString &to) {
     if (QFileInfo::exists(to) || QFileInfo(to).isSymLink())
-        return Failure{QObject::tr("%1 already exists").arg(QDir::toNativeSeparators(to))};
+        return Failure{QCoreApplication::translate("Files", "%1 already exists")
+                           .arg(QDir::toNativeSeparators(to))};
     // rename(2) itself: a copy in its place could fail halfway and leave two halves.
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
         return {};
@@ -75,7 +77,7 @@ Result<void> replaceFile(const QString &from, const QString &to) {
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
         return {};
     const int error = errno;
-    return Failure{QObject::tr("Unable to rename %1 to %2: %3")
+    return Failure{QCoreApplication::translate("Files", "Unable to rename %1 to %2: %3")
                        .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to),
                             systemReason(error))};
 }
@@ -92,7 +94,7 @@ Result<void> removeFolder(const QString &path) {
     if (::rmdir(QFile::encodeName(path).constData()) == 0)
         return {};
     const int error = errno;
-    return Failure{QObject::tr("Unable to delete the folder %1: %2")
+    return Failure{QCoreApplication::translate("Files", "Unable to delete the folder %1: %2")
                        .arg(QDir::toNativeSeparators(path), systemReason(error))};
 }
 

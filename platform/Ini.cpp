@@ -1,5 +1,6 @@
 #include "platform/Ini.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -246,7 +247,7 @@ QByteArray withKey(const QByteArray &data,
 }  // namespace
 
 QString WriteFailure(const QString &filePath) {
-    return QStringLiteral("Unable to write to %1")
+    return QCoreApplication::translate("Ini", "Unable to write to %1")
         .arg(QDir::toNativeSeparators(QFileInfo(filePath).absoluteFilePath()));
 }
 

@@ -1,8 +1,8 @@
 #include "platform/Lock.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QObject>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -17,7 +17,7 @@ namespace platform {
 namespace {
 
 QString reasonFor(const QString &path, int error) {
-    return QObject::tr("Unable to lock %1: %2")
+    return QCoreApplication::translate("Lock", "Unable to lock %1: %2")
         .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(error)));
 }
 

@@ -1,5 +1,6 @@
 #include "platform/Paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -22,8 +23,8 @@ Result<QStringList> listPlainFiles(const QString &folder,
     // An empty folder text would make QDir list the working folder, which nobody asked for.
     const QFileInfo info(folder);
     if (folder.isEmpty() || !info.isDir() || !info.isReadable() || !info.isExecutable())
-        return Failure{
-            QObject::tr("Unable to list the folder %1").arg(QDir::toNativeSeparators(folder))};
+        return Failure{QCoreApplication::translate("Paths", "Unable to list the folder %1")
+                           .arg(QDir::toNativeSeparators(folder))};
 
     QStringList names;
     const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot);

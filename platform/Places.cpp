@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 #include "platform/Storage.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -76,6 +77,7 @@ Places DecidePlaces(const PlaceFacts &facts) {
     places.shippedProfilesFolder = shipped + kProfilesFolder;
     places.helpFile = shipped + kHelpFile;
     places.shippedPreferences = shipped + kPreferencesFile;
+    places.translationsFolder = shipped + kTranslationsFolder;
     places.encoderFile =
         (installed ? parentFolder(program) + kEncoderFolder : program) + kEncoderFile;
     if (QDir::isAbsolutePath(facts.videosFolder))
@@ -155,14 +157,14 @@ Result<void> PrepareUserFolders(const Places &places) {
     const Result<QByteArray> shipped = files::readAll(places.shippedPreferences);
     if (!shipped) {
         return Failure{
-            QObject::tr("Unable to read %1: %2")
+            QCoreApplication::translate("Places", "Unable to read %1: %2")
                 .arg(QDir::toNativeSeparators(places.shippedPreferences), shipped.error())};
     }
     QSaveFile file(places.preferencesFile);
     if (!file.open(QIODevice::WriteOnly) || file.write(*shipped) != shipped->size() ||
         !file.commit()) {
         return Failure{
-            QObject::tr("Unable to write to %1: %2")
+            QCoreApplication::translate("Places", "Unable to write to %1: %2")
                 .arg(QDir::toNativeSeparators(places.preferencesFile), file.errorString())};
     }
     return {};

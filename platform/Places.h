@@ -7,7 +7,7 @@
 // Where the program finds its files and keeps the user's. Two layouts:
 //
 //   portable    everything in one folder beside the program (build/app/): the encoder, the
-//               shipped Profiles/, the help page and Preferences.ini;
+//               shipped Profiles/, the help page, the translations/ and Preferences.ini;
 //   installed   <prefix>/bin/splicora, the encoder in <prefix>/lib/splicora/, the shipped files
 //               in <prefix>/share/splicora/ (the install rules lay them down so).
 //
@@ -45,6 +45,8 @@ struct Places {
     // Where the first output goes: the videos folder, else the home; empty when neither is
     // known (a portable folder made for a test or a tool).
     QString videosFolder{};
+    // The program's translations, splicora_<language>.qm, beside the shipped files.
+    QString translationsFolder{};
     bool operator==(const Places &) const = default;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/Process.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -46,7 +47,8 @@ Result<void> Process::start(const QString &program, const QStringList &arguments
 
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
-        return Failure{QStringLiteral("%1 cannot be started: no pipe for its output: %2")
+        return Failure{QCoreApplication::translate(
+                           "Process", "%1 cannot be started: no pipe for its output: %2")
                            .arg(m_program, errnoText(errno))};
 
     const QByteArray programBytes = QFile::encodeName(program);
@@ -73,8 +75,8 @@ Result<void> Process::start(const QString &program, const QStringList &arguments
     ::close(fds[1]);
     if (result != 0) {
         ::close(fds[0]);
-        return Failure{
-            QStringLiteral("%1 cannot be started: %2").arg(m_program, errnoText(result))};
+        return Failure{QCoreApplication::translate("Process", "%1 cannot be started: %2")
+                           .arg(m_program, errnoText(result))};
     }
     m_pid = pid;
     m_readFd = fds[0];
@@ -90,8 +92,8 @@ Result<Process::Read> Process::read(char *buffer,
         return Read::Ended;
     const auto unreadable = [this](int error) {
         closePipe();
-        return Failure{
-            QStringLiteral("The output of %1 cannot be read: %2").arg(m_program, errnoText(error))};
+        return Failure{QCoreApplication::translate("Process", "The output of %1 cannot be read: %2")
+                           .arg(m_program, errnoText(error))};
     };
     pollfd pfd{m_readFd, POLLIN, 0};
     int ready;
@@ -136,14 +138,15 @@ int Process::reap() {
 
 Result<int> Process::wait() {
     if (m_pid <= 0)
-        return Failure{QStringLiteral("No process was started to wait for")};
-    if (const int error = reap())
         return Failure{
-            QStringLiteral("%1 cannot be waited for: %2").arg(m_program, errnoText(error))};
+            QCoreApplication::translate("Process", "No process was started to wait for")};
+    if (const int error = reap())
+        return Failure{QCoreApplication::translate("Process", "%1 cannot be waited for: %2")
+                           .arg(m_program, errnoText(error))};
     if (WIFEXITED(m_status))
         return WEXITSTATUS(m_status);
     const int signal = WTERMSIG(m_status);
-    return Failure{QStringLiteral("%1 was ended by signal %2 (%3)")
+    return Failure{QCoreApplication::translate("Process", "%1 was ended by signal %2 (%3)")
                        .arg(m_program)
                        .arg(signal)
                        .arg(signalText(signal))};

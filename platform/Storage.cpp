@@ -1,8 +1,8 @@
 #include "platform/Storage.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QObject>
 #include <QRandomGenerator>
 
 #include <fcntl.h>
@@ -29,8 +29,9 @@ public:
         struct stat info;
         if (::statvfs(name.constData(), &space) != 0 || ::stat(name.constData(), &info) != 0) {
             const int error = errno;
-            return Failure{QObject::tr("Unable to read the free space of %1: %2")
-                               .arg(QDir::toNativeSeparators(folder), systemReason(error))};
+            return Failure{
+                QCoreApplication::translate("Storage", "Unable to read the free space of %1: %2")
+                    .arg(QDir::toNativeSeparators(folder), systemReason(error))};
         }
         // st_dev tells file systems apart where device names do not (every tmpfs is "tmpfs"),
         // and is shared by the bind mounts of one file system.
@@ -64,14 +65,15 @@ Result<void> tryCreateFile(const QString &folder) {
             break;
     }
     if (fd < 0) {
-        return Failure{
-            QObject::tr("Unable to create a file in %1: %2").arg(shown, systemReason(error))};
+        return Failure{QCoreApplication::translate("Storage", "Unable to create a file in %1: %2")
+                           .arg(shown, systemReason(error))};
     }
     ::close(fd);
     if (::unlink(QFile::encodeName(path).constData()) != 0) {
         error = errno;
-        return Failure{QObject::tr("Unable to delete the test file %1: %2")
-                           .arg(QDir::toNativeSeparators(path), systemReason(error))};
+        return Failure{
+            QCoreApplication::translate("Storage", "Unable to delete the test file %1: %2")
+                .arg(QDir::toNativeSeparators(path), systemReason(error))};
     }
     return {};
 }

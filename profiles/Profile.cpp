@@ -3,8 +3,8 @@
 #include "platform/Files.h"
 #include "platform/Ini.h"
 
+#include <QCoreApplication>
 #include <QDir>
-#include <QObject>
 
 #include <algorithm>
 
@@ -57,8 +57,8 @@ QString ProfileFile(const QString &appFolder, const QString &name) {
 
 Result<ProfileContents> ReadProfile(const QString &path) {
     if (!platform::files::fileExists(path))
-        return Failure{
-            QObject::tr("There is no profile file %1").arg(QDir::toNativeSeparators(path))};
+        return Failure{QCoreApplication::translate("Profile", "There is no profile file %1")
+                           .arg(QDir::toNativeSeparators(path))};
     ProfileContents contents;
     contents.type = ReadProfileType(path);
     for (Section section : kLoadOrder) {

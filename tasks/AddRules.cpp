@@ -38,7 +38,9 @@ Result<ProbedRow> RowFromProbe(const Result<ProbeAnswer> &probe) {
     const QString playTime = probe ? probe->playTime : QString();
     const std::optional<double> milliseconds = ParsePlayTime(playTime);
     if (!probe || !milliseconds)
-        return Failure{QStringLiteral("'%1' is not a valid floating point value").arg(playTime)};
+        return Failure{
+            QCoreApplication::translate("AddRules", "'%1' is not a valid floating point value")
+                .arg(playTime)};
     const InputFacts facts = FactsFromProbe(*probe);
     // The size the pictures are seen at, upright; libmediainfo's stored size where that is not
     // known (just "x" without pictures).

@@ -75,8 +75,9 @@ VideoAdder::Outcome VideoAdder::addRow(const QString &fileName,
         delete item;
         return Outcome::Failed;
     }
-    const ltvItemData data{fileName, probed->lengthText, probed->sizeText, status::OK,
-                           {},       probed->facts};
+    const ltvItemData data{
+        fileName, probed->lengthText, probed->sizeText, status::shown(status::OK),
+        {},       probed->facts};
     SetItemData(m_list, m_list->topLevelItemCount() - 1, fldAll, data);
     return Outcome::Added;
 }

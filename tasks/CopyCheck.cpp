@@ -2,6 +2,7 @@
 
 #include "platform/Paths.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <array>
@@ -15,11 +16,11 @@ using Kind = ProbeStream::Kind;
 QString kindName(Kind kind) {
     switch (kind) {
         case Kind::Video:
-            return QStringLiteral("video");
+            return QCoreApplication::translate("CopyCheck", "video");
         case Kind::Audio:
-            return QStringLiteral("audio");
+            return QCoreApplication::translate("CopyCheck", "audio");
         case Kind::Text:
-            return QStringLiteral("subtitles");
+            return QCoreApplication::translate("CopyCheck", "subtitles");
     }
     return {};
 }
@@ -28,11 +29,12 @@ QString streamsText(const std::vector<ProbeStream> &streams) {
     QStringList kinds;
     for (const ProbeStream &stream : streams)
         kinds << kindName(stream.kind);
-    return kinds.isEmpty() ? QStringLiteral("none") : kinds.join(QStringLiteral(", "));
+    return kinds.isEmpty() ? QCoreApplication::translate("CopyCheck", "none")
+                           : kinds.join(QStringLiteral(", "));
 }
 
 QString orUnspecified(const QString &text) {
-    return text.isEmpty() ? QStringLiteral("unspecified") : text;
+    return text.isEmpty() ? QCoreApplication::translate("CopyCheck", "unspecified") : text;
 }
 
 QString joined(std::initializer_list<QString> parts, const QString &separator) {
@@ -78,10 +80,11 @@ QString rotationOf(const ProbeStream &stream) {
 }
 
 QString pixelFormatOf(const ProbeStream &stream) {
-    return joined(
-        {joined({stream.colourSpace, stream.chroma}, QStringLiteral(" ")),
-         stream.bitDepth.isEmpty() ? QString() : stream.bitDepth + QStringLiteral(" bits")},
-        QStringLiteral(", "));
+    return joined({joined({stream.colourSpace, stream.chroma}, QStringLiteral(" ")),
+                   stream.bitDepth.isEmpty()
+                       ? QString()
+                       : QCoreApplication::translate("CopyCheck", "%1 bits").arg(stream.bitDepth)},
+                  QStringLiteral(", "));
 }
 
 // Pictures that do not say their range are in the limited one, as video codecs take them.
@@ -107,7 +110,7 @@ struct Rate {
 
 Rate rateOf(const ProbeStream &stream) {
     if (stream.frameRateMode.compare(QLatin1String("VFR"), Qt::CaseInsensitive) == 0)
-        return {0, 0, QStringLiteral("variable")};
+        return {0, 0, QCoreApplication::translate("CopyCheck", "variable")};
     bool numOk = false;
     bool denOk = false;
     const qint64 num = stream.frameRateNum.toLongLong(&numOk);
@@ -128,47 +131,57 @@ bool sameRate(const Rate &a, const Rate &b) {
 class Differences {
 public:
     Differences(QString firstName, QString prefix)
-        : m_of(QStringLiteral(" of ") + firstName), m_prefix(std::move(prefix)) {}
+        : m_firstName(std::move(firstName)), m_prefix(std::move(prefix)) {}
 
-    // property: what leads the values where they alone do not say what they are; empty when
-    // they do.
-    void compare(const QString &property, const QString &mine, const QString &theirs) {
+    // property: what leads the values where they alone do not say what they are, marked for the
+    // translations in context "CopyCheck"; null when they do.
+    void compare(const char *property, const QString &mine, const QString &theirs) {
         if (mine != theirs)
             differ(property, mine, theirs);
     }
-    void differ(const QString &property, const QString &mine, const QString &theirs) {
-        const QString lead = property.isEmpty() ? QString() : property + u' ';
-        m_list << m_prefix + lead + orUnspecified(mine) + QStringLiteral(" against ") +
-                      orUnspecified(theirs) + m_of;
+    void differ(const char *property, const QString &mine, const QString &theirs) {
+        if (property) {
+            //: "codec HEVC against AVC of first.mp4": what differs, this clip's value, the first
+            //: clip's value, the first clip's name
+            m_list << m_prefix + QCoreApplication::translate("CopyCheck", "%1 %2 against %3 of %4")
+                                     .arg(QCoreApplication::translate("CopyCheck", property),
+                                          orUnspecified(mine), orUnspecified(theirs), m_firstName);
+        } else {
+            //: "1280x720 against 1920x1080 of first.mp4": values that say what they are
+            m_list << m_prefix + QCoreApplication::translate("CopyCheck", "%1 against %2 of %3")
+                                     .arg(orUnspecified(mine), orUnspecified(theirs), m_firstName);
+        }
     }
     QStringList list() const { return m_list; }
 
 private:
-    QString m_of;
+    QString m_firstName;
     QString m_prefix;
     QStringList m_list;
 };
 
 void compareVideo(Differences &d, const ProbeStream &mine, const ProbeStream &first) {
-    d.compare(QStringLiteral("codec"), mine.format, first.format);
+    d.compare(QT_TRANSLATE_NOOP("CopyCheck", "codec"), mine.format, first.format);
     // Another codec's profile and level say nothing more.
     if (mine.format == first.format) {
-        d.compare(QStringLiteral("profile"), profileOf(mine), profileOf(first));
-        d.compare(QStringLiteral("level"), levelOf(mine), levelOf(first));
+        d.compare(QT_TRANSLATE_NOOP("CopyCheck", "profile"), profileOf(mine), profileOf(first));
+        d.compare(QT_TRANSLATE_NOOP("CopyCheck", "level"), levelOf(mine), levelOf(first));
     }
-    d.compare({}, sizeOf(mine), sizeOf(first));
-    d.compare(QStringLiteral("sample aspect"), aspectOf(mine), aspectOf(first));
-    d.compare(QStringLiteral("rotation"), rotationOf(mine), rotationOf(first));
-    d.compare(QStringLiteral("pixel format"), pixelFormatOf(mine), pixelFormatOf(first));
-    d.compare(QStringLiteral("colour primaries"), mine.primaries, first.primaries);
-    d.compare(QStringLiteral("transfer"), mine.transfer, first.transfer);
-    d.compare(QStringLiteral("matrix"), mine.matrix, first.matrix);
-    d.compare(QStringLiteral("colour range"), rangeOf(mine), rangeOf(first));
-    d.compare(QStringLiteral("field order"), fieldOrderOf(mine), fieldOrderOf(first));
+    d.compare(nullptr, sizeOf(mine), sizeOf(first));
+    d.compare(QT_TRANSLATE_NOOP("CopyCheck", "sample aspect"), aspectOf(mine), aspectOf(first));
+    d.compare(QT_TRANSLATE_NOOP("CopyCheck", "rotation"), rotationOf(mine), rotationOf(first));
+    d.compare(QT_TRANSLATE_NOOP("CopyCheck", "pixel format"), pixelFormatOf(mine),
+              pixelFormatOf(first));
+    d.compare(QT_TRANSLATE_NOOP("CopyCheck", "colour primaries"), mine.primaries, first.primaries);
+    d.compare(QT_TRANSLATE_NOOP("CopyCheck", "transfer"), mine.transfer, first.transfer);
+    d.compare(QT_TRANSLATE_NOOP("CopyCheck", "matrix"), mine.matrix, first.matrix);
+    d.compare(QT_TRANSLATE_NOOP("CopyCheck", "colour range"), rangeOf(mine), rangeOf(first));
+    d.compare(QT_TRANSLATE_NOOP("CopyCheck", "field order"), fieldOrderOf(mine),
+              fieldOrderOf(first));
     const Rate rate = rateOf(mine);
     const Rate firstRate = rateOf(first);
     if (!sameRate(rate, firstRate))
-        d.differ(QStringLiteral("frame rate"), rate.text, firstRate.text);
+        d.differ(QT_TRANSLATE_NOOP("CopyCheck", "frame rate"), rate.text, firstRate.text);
 }
 
 // The codec as the encoder names it: "AAC", "Opus", and for MPEG audio its layer, "MPEG Audio
@@ -186,19 +199,21 @@ QString audioProfileOf(const ProbeStream &stream) {
 }
 
 void compareAudio(Differences &d, const ProbeStream &mine, const ProbeStream &first) {
-    d.compare(QStringLiteral("codec"), audioCodecOf(mine), audioCodecOf(first));
+    d.compare(QT_TRANSLATE_NOOP("CopyCheck", "codec"), audioCodecOf(mine), audioCodecOf(first));
     const bool sameCodec = audioCodecOf(mine) == audioCodecOf(first);
     // Another codec's profile and layout say nothing more.
     if (sameCodec)
-        d.compare(QStringLiteral("profile"), audioProfileOf(mine), audioProfileOf(first));
+        d.compare(QT_TRANSLATE_NOOP("CopyCheck", "profile"), audioProfileOf(mine),
+                  audioProfileOf(first));
     const auto hertz = [](const QString &rate) {
         return rate.isEmpty() ? rate : rate + QStringLiteral(" Hz");
     };
-    d.compare({}, hertz(mine.samplingRate), hertz(first.samplingRate));
-    d.compare(QStringLiteral("channels"), mine.channels, first.channels);
+    d.compare(nullptr, hertz(mine.samplingRate), hertz(first.samplingRate));
+    d.compare(QT_TRANSLATE_NOOP("CopyCheck", "channels"), mine.channels, first.channels);
     // Another count of channels has another layout anyway.
     if (sameCodec && mine.channels == first.channels)
-        d.compare(QStringLiteral("channel layout"), mine.channelLayout, first.channelLayout);
+        d.compare(QT_TRANSLATE_NOOP("CopyCheck", "channel layout"), mine.channelLayout,
+                  first.channelLayout);
 }
 
 }  // namespace
@@ -213,7 +228,8 @@ QStringList CopyDifferences(const CopyClip &clip, const CopyClip &first) {
     const QString firstKinds = streamsText(theirs);
     // Streams of other kinds or in another order cannot be compared one by one.
     if (kinds != firstKinds)
-        return {QStringLiteral("streams %1 against %2 of %3").arg(kinds, firstKinds, firstName)};
+        return {QCoreApplication::translate("CopyCheck", "streams %1 against %2 of %3")
+                    .arg(kinds, firstKinds, firstName)};
 
     std::array<int, 3> ofKind{};
     for (const ProbeStream &stream : mine)
@@ -224,10 +240,12 @@ QStringList CopyDifferences(const CopyClip &clip, const CopyClip &first) {
         const Kind kind = mine[i].kind;
         const int number = ++seen[static_cast<size_t>(kind)];
         // Which stream, where a clip has more than one of its kind.
-        const QString prefix =
-            ofKind[static_cast<size_t>(kind)] > 1
-                ? QStringLiteral("%1 stream %2: ").arg(kindName(kind)).arg(number)
-                : QString();
+        const QString prefix = ofKind[static_cast<size_t>(kind)] > 1
+                                   //: "audio stream 2: ", before what differs in that stream
+                                   ? QCoreApplication::translate("CopyCheck", "%1 stream %2: ")
+                                         .arg(kindName(kind))
+                                         .arg(number)
+                                   : QString();
         Differences d(firstName, prefix);
         switch (kind) {
             case Kind::Video:
@@ -237,7 +255,8 @@ QStringList CopyDifferences(const CopyClip &clip, const CopyClip &first) {
                 compareAudio(d, mine[i], theirs[i]);
                 break;
             case Kind::Text:
-                d.compare(QStringLiteral("codec"), mine[i].format, theirs[i].format);
+                d.compare(QT_TRANSLATE_NOOP("CopyCheck", "codec"), mine[i].format,
+                          theirs[i].format);
                 break;
         }
         differences += d.list();
@@ -263,9 +282,10 @@ QString CopyOutputTypeOf(const CopyClip &clip) {
 
 QString CopyNote(const CopyClip &clip, const CopyClip &first) {
     if (clip.facts && !clip.facts->readable)
-        return QStringLiteral("Cannot be read: no pictures or sound were found in it");
+        return QCoreApplication::translate("CopyCheck",
+                                           "Cannot be read: no pictures or sound were found in it");
     const QStringList differences = CopyDifferences(clip, first);
     if (differences.isEmpty())
-        return QStringLiteral("Copied as it is");
+        return QCoreApplication::translate("CopyCheck", "Copied as it is");
     return differences.join(u'\n');
 }

@@ -2,6 +2,8 @@
 
 #include "platform/Paths.h"
 
+#include <QCoreApplication>
+
 QStringList OutputExtensions() {
     // The first eight are the classic types, then the containers people keep their videos in.
     return {".avi", ".mpg", ".mp4", ".wmv", ".mov", ".vob", ".asf", ".flv", ".mkv", ".webm"};
@@ -34,10 +36,14 @@ bool IsSupportedFile(const QString &fileName, const QStringList &exts) {
 namespace {
 
 FilterPair pairFor(const QString &ext) {
-    return {ext.mid(1).toUpper() + QStringLiteral(" Files (*") + ext + u')', u'*' + ext};
+    return {
+        QCoreApplication::translate("FileTypes", "%1 Files (*%2)").arg(ext.mid(1).toUpper(), ext),
+        u'*' + ext};
 }
 
-const FilterPair kAllFiles{QStringLiteral("All Files (*.*)"), QStringLiteral("*.*")};
+FilterPair allFiles() {
+    return {QCoreApplication::translate("FileTypes", "All Files (*.*)"), QStringLiteral("*.*")};
+}
 
 }  // namespace
 
@@ -45,16 +51,17 @@ QList<FilterPair> OutputFilter(const QStringList &outputExts) {
     QList<FilterPair> pairs;
     for (const QString &ext : outputExts)
         pairs.append(pairFor(ext));
-    pairs.append(kAllFiles);
+    pairs.append(allFiles());
     return pairs;
 }
 
 QList<FilterPair> InputFilter(const QStringList &inputExts) {
     const QString mask = InputMask(inputExts);
-    QList<FilterPair> pairs{{QStringLiteral("All Support Files(") + mask + u')', mask}};
+    QList<FilterPair> pairs{
+        {QCoreApplication::translate("FileTypes", "All Support Files(%1)").arg(mask), mask}};
     for (const QString &ext : inputExts)
         pairs.append(pairFor(ext));
-    pairs.append(kAllFiles);
+    pairs.append(allFiles());
     return pairs;
 }
 

@@ -1,5 +1,6 @@
 #include "tasks/RowNote.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -214,39 +215,44 @@ QString ShapeText(double shape) {
 
 QString RowNote(const InputFacts &input, const OutputFacts &output) {
     if (!input.readable)
-        return QStringLiteral("Cannot be read: no pictures or sound were found in it");
+        return QCoreApplication::translate("RowNote",
+                                           "Cannot be read: no pictures or sound were found in it");
     QStringList lines;
     if (input.hasPictures) {
         if (input.rotation == 90)
-            lines << QStringLiteral("Turned upright: 90° clockwise");
+            lines << QCoreApplication::translate("RowNote", "Turned upright: 90° clockwise");
         else if (input.rotation == 180)
-            lines << QStringLiteral("Turned upright: 180°");
+            lines << QCoreApplication::translate("RowNote", "Turned upright: 180°");
         else if (input.rotation == 270)
-            lines << QStringLiteral("Turned upright: 90° anticlockwise");
+            lines << QCoreApplication::translate("RowNote", "Turned upright: 90° anticlockwise");
         const double shape = input.shape();
         if (shape > 0 && output.shape > 0 && !sameShape(shape, output.shape))
-            lines << QStringLiteral("Fitted with bars: %1 picture in a %2 frame")
+            lines << QCoreApplication::translate("RowNote",
+                                                 "Fitted with bars: %1 picture in a %2 frame")
                          .arg(ShapeText(shape), ShapeText(output.shape));
         if (input.variableFrameRate)
-            lines << QStringLiteral("Frame rate changed: variable to %1 frames a second")
+            lines << QCoreApplication::translate(
+                         "RowNote", "Frame rate changed: variable to %1 frames a second")
                          .arg(plain(output.frameRate));
         else if (input.frameRate && std::abs(*input.frameRate - output.frameRate) > kSameRate)
-            lines << QStringLiteral("Frame rate changed: %1 to %2 frames a second")
+            lines << QCoreApplication::translate("RowNote",
+                                                 "Frame rate changed: %1 to %2 frames a second")
                          .arg(plain(*input.frameRate), plain(output.frameRate));
         if (!input.hdrTransfer.isEmpty())
-            lines << QStringLiteral(
+            lines << QCoreApplication::translate(
+                         "RowNote",
                          "Colours will look flat: its HDR (%1) pictures are not tone-mapped")
                          .arg(input.hdrTransfer);
     } else {
-        lines << QStringLiteral("Black picture added: it has no pictures");
+        lines << QCoreApplication::translate("RowNote", "Black picture added: it has no pictures");
     }
     if (!input.hasSound)
-        lines << QStringLiteral("Silence added: it has no sound");
+        lines << QCoreApplication::translate("RowNote", "Silence added: it has no sound");
     else if (input.sampleRate && *input.sampleRate != output.sampleRate)
-        lines << QStringLiteral("Sample rate changed: %1 Hz to %2 Hz")
+        lines << QCoreApplication::translate("RowNote", "Sample rate changed: %1 Hz to %2 Hz")
                      .arg(*input.sampleRate)
                      .arg(output.sampleRate);
     if (lines.isEmpty())
-        return QStringLiteral("Joined as it is");
+        return QCoreApplication::translate("RowNote", "Joined as it is");
     return lines.join(u'\n');
 }

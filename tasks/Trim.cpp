@@ -2,6 +2,7 @@
 
 #include "tasks/TimeText.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -66,12 +67,14 @@ Result<ClipTrim> CheckTrim(double length, double start, double end, double frame
     start = std::clamp(start, 0.0, length);
     end = std::clamp(end, 0.0, length);
     if (end < start)
-        return Failure{QStringLiteral("The end point (%1) comes before the start point (%2).")
+        return Failure{QCoreApplication::translate(
+                           "Trim", "The end point (%1) comes before the start point (%2).")
                            .arg(PointText(end), PointText(start))};
     // A frame's length less a hair: points typed to the millisecond one frame apart are a frame.
     if (end - start < frameDuration - kSamePoint)
-        return Failure{QStringLiteral("From %1 to %2 is less than one frame (%3 s): "
-                                      "the kept part must show at least one picture.")
+        return Failure{QCoreApplication::translate("Trim",
+                                                   "From %1 to %2 is less than one frame (%3 s): "
+                                                   "the kept part must show at least one picture.")
                            .arg(PointText(start), PointText(end))
                            .arg(frameDuration, 0, 'f', 3)};
     return ClipTrim{length, start, end};
@@ -87,16 +90,18 @@ QStringList TrimArguments(const ClipTrim &trim) {
 }
 
 QString TrimNote(const ClipTrim &trim, bool copy, const std::optional<double> &keyFrame) {
-    QString note = QStringLiteral("Trimmed: from %1 to %2, %3 kept of %4.")
+    QString note = QCoreApplication::translate("Trim", "Trimmed: from %1 to %2, %3 kept of %4.")
                        .arg(PointText(trim.start), PointText(trim.end),
                             SecondsToTimeText(trim.span()), SecondsToTimeText(trim.length));
     if (copy && trim.cutsStart()) {
         note += u'\n';
-        note += keyFrame ? QStringLiteral("Kept as it is, it starts at the key frame at %1, at "
-                                          "or before the start point.")
+        note += keyFrame ? QCoreApplication::translate("Trim",
+                                                       "Kept as it is, it starts at the key frame "
+                                                       "at %1, at or before the start point.")
                                .arg(PointText(*keyFrame))
-                         : QStringLiteral("Kept as it is, it starts at the key frame at or "
-                                          "before the start point.");
+                         : QCoreApplication::translate("Trim",
+                                                       "Kept as it is, it starts at the key frame "
+                                                       "at or before the start point.");
     }
     return note;
 }

@@ -12,6 +12,7 @@
 #include "platform/Ini.h"
 #include "platform/Paths.h"
 #include "platform/Places.h"
+#include "platform/Translations.h"
 #include "profiles/OutputSettings.h"
 #include "tasks/FileTypes.h"
 
@@ -221,6 +222,19 @@ TEST_F(InstalledProgram, FindsItsFilesAndKeepsTheUsersInTheHome) {
     EXPECT_EQ(preferencesFilesUnder(m_home.root()), QStringList{preferences});
     EXPECT_EQ(preferencesFilesUnder(kPrefix),
               QStringList{installed("share/splicora/Preferences.ini")});
+}
+
+// On a German desktop the installed program finds its German translation beside its shipped
+// files and its window speaks German.
+TEST_F(InstalledProgram, SpeaksTheDesktopsLanguageFromItsInstalledTranslation) {
+    const platform::Places places = platform::FindPlaces(installed("bin"));
+    const platform::Translations translations(places.translationsFolder,
+                                              QLocale(QLocale::German, QLocale::Germany));
+    ASSERT_FALSE(translations.files().isEmpty());
+    EXPECT_EQ(translations.files().constFirst(),
+              installed("share/splicora/translations/splicora_de.qm"));
+    const TMainForm form(places, {});
+    EXPECT_EQ(form.tbtnAddFile->toolTip(), QStringLiteral("Videodateien hinzufügen"));
 }
 
 // The desktop entry offers the program for every video type it adds, and for nothing it would

@@ -35,6 +35,10 @@ lay)
             echo lib/splicora/asapi.dll
             echo share/splicora/Preferences.ini
             echo share/splicora/Splicora.html
+            for translation in "$source"/translations/splicora_*.ts; do
+                name=${translation##*/}
+                echo "share/splicora/translations/${name%.ts}.qm"
+            done
             for profile in "$source"/resources/Profiles/*.bpf; do
                 echo "share/splicora/Profiles/${profile##*/}"
             done
@@ -63,6 +67,10 @@ share/applications/$id.desktop resources/desktop/$id.desktop
 share/metainfo/$id.metainfo.xml resources/desktop/$id.metainfo.xml
 share/icons/hicolor/scalable/apps/$id.svg resources/pictures/app-icon.svg
 LIST
+    # The translations as the build made them for the application folder.
+    for translation in "$build"/app/translations/*.qm; do
+        cmp "$prefix/share/splicora/translations/${translation##*/}" "$translation"
+    done
 
     chmod -R a-w "$prefix"
     manifest "$prefix" >"$dir/manifest"

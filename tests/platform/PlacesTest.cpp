@@ -14,9 +14,10 @@
 namespace platform {
 // Every field on a line of its own, so that a failure shows which one differs.
 void PrintTo(const Places &p, std::ostream *os) {
-    for (const QString *field : {&p.programFolder, &p.shippedProfilesFolder, &p.helpFile,
-                                 &p.shippedPreferences, &p.encoderFile, &p.preferencesFile,
-                                 &p.defaultTempFolder, &p.userProfilesFolder, &p.videosFolder})
+    for (const QString *field :
+         {&p.programFolder, &p.shippedProfilesFolder, &p.helpFile, &p.shippedPreferences,
+          &p.encoderFile, &p.preferencesFile, &p.defaultTempFolder, &p.userProfilesFolder,
+          &p.videosFolder, &p.translationsFolder})
         *os << "\n  " << field->toStdString();
 }
 }  // namespace platform
@@ -27,7 +28,7 @@ using platform::PlaceFacts;
 using platform::Places;
 
 // What a case expects, folder by folder; the shipped files are the three that sit in the shipped
-// folder under their own names.
+// folder under their own names, and the translations folder beside them.
 struct Expected {
     const char *program;
     const char *shipped;
@@ -49,7 +50,8 @@ Places places(const Expected &e) {
             e.preferences,
             e.temp,
             e.userProfiles,
-            e.videos};
+            e.videos,
+            shipped + "translations/"};
 }
 
 struct DecideCase {
@@ -209,6 +211,7 @@ TEST_F(PlacesOnDisk, FindsTheLayoutAroundTheProgram) {
         const Places found = platform::FindPlaces(c.folder);
         EXPECT_EQ(found.programFolder, QDir::cleanPath(c.folder) + '/');
         EXPECT_EQ(found.shippedPreferences, c.shipped + "Preferences.ini");
+        EXPECT_EQ(found.translationsFolder, c.shipped + "translations/");
         EXPECT_EQ(found.encoderFile, c.encoder);
         if (c.portable) {
             EXPECT_EQ(found.preferencesFile, found.programFolder + "Preferences.ini");
