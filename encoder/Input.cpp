@@ -176,8 +176,6 @@ void InputFile::surveyStamps() {
         else if (!video.began())
             video.moveTo(audio.begins());
     }
-    if (!video.damaged() && !audio.damaged())
-        return;
 
     StampDamage damage;
     double start = std::numeric_limits<double>::infinity();
@@ -190,6 +188,14 @@ void InputFile::surveyStamps() {
         start = std::min(start, audio.begins());
     }
     if (!std::isfinite(start))
+        return;
+    // The container's start comes from the first stamps as they are, which the steady progress
+    // may leave behind (a first picture whose presentation stamp alone is wrong), or from none.
+    const double steadyLength =
+        std::max(video.empty() ? 0.0 : video.ends(), audio.empty() ? 0.0 : audio.ends()) - start;
+    const bool startOff = !standsAtBegin(startSeconds(), start);
+    const bool lengthOff = std::fabs(m_info.durationSeconds - steadyLength) > kStampJumpSeconds;
+    if (!video.damaged() && !audio.damaged() && !startOff && !lengthOff)
         return;
     damage.startMicros = std::llround(start * AV_TIME_BASE);
     if (m_info.hasVideo)

@@ -67,6 +67,29 @@ void soundAnHourAheadOfASinglePicture(std::string &bytes, const std::vector<PesS
         }
 }
 
+// The first picture's presentation stamp alone 18 hours ahead; its decoding stamp, and all
+// others, steady. The container's start is that stamp.
+void firstPresentationAhead(std::string &bytes, const std::vector<PesStamps> &headers) {
+    for (const PesStamps &pes : headers)
+        if (pes.pictures && pes.dts) {
+            writeStamp(bytes, pes.pts, readStamp(bytes, pes.pts) + 18 * kHour);
+            return;
+        }
+}
+
+// A file cut after its first picture, whose two stamps say the same time 8 hours in: the demuxer
+// gives no decoding stamp then, and the container neither a start nor a length.
+void lonePictureHoursIn(std::string &bytes, const std::vector<PesStamps> &headers) {
+    for (const PesStamps &pes : headers)
+        if (pes.pictures && pes.dts) {
+            const int64_t stamp = readStamp(bytes, pes.dts) + 8 * kHour;
+            writeStamp(bytes, pes.pts, stamp);
+            writeStamp(bytes, pes.dts, stamp);
+            bytes.resize(headers.at(1).header);
+            return;
+        }
+}
+
 const DamageCase kDamage[] = {
     {"stamps back past zero after four pictures", "mpeg2_mp2.mpg", 2.0,
      backPastZeroAfterFourPictures},
@@ -78,6 +101,8 @@ const DamageCase kDamage[] = {
     {"sound an hour ahead", "counter.ts", 8.0, soundAnHourAhead},
     {"sound an hour ahead of a single picture", "mpeg2_mp2.mpg", 2.0,
      soundAnHourAheadOfASinglePicture},
+    {"first picture shown 18 h ahead", "mpeg2_mp2.mpg", 2.0, firstPresentationAhead},
+    {"a lone picture 8 h in", "mpeg2_mp2.mpg", 2.0, lonePictureHoursIn},
 };
 
 class DamagedMedia : public ::testing::TestWithParam<DamageCase> {};
