@@ -338,6 +338,13 @@ def make_clips(folder):
 FAULTS = ["crash", "hang", "leftover", "balloon", "no-message", "no-output"]
 
 
+def summary(name, counts):
+    fault_text = ", ".join(f"{k} {counts[k]}" for k in FAULTS if counts.get(k))
+    return (f"{name:4} mutants {sum(counts.values()):5}   output {counts.get('output', 0):5}   "
+            f"message {counts.get('message', 0):5}   faults "
+            f"{sum(counts.get(k, 0) for k in FAULTS):4}" + (f" ({fault_text})" if fault_text else ""))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("asapi", help="the encoder program")
@@ -346,7 +353,7 @@ def main():
     parser.add_argument("--seed", default="1")
     parser.add_argument("--jobs", type=int, default=2)
     parser.add_argument("--limit", type=float, default=30, help="seconds a run may take")
-    parser.add_argument("--only", help="one container: " + ", ".join(c[0] for c in CLIPS))
+    parser.add_argument("--only", help="some containers, as mpg,ts: " + ", ".join(c[0] for c in CLIPS))
     parser.add_argument("--mutants", help="these mutants instead of the first COUNT, as 0,7,20-25")
     args = parser.parse_args()
 
@@ -355,7 +362,7 @@ def main():
     shutil.rmtree(os.path.join(work, "runs"), ignore_errors=True)
     os.makedirs(os.path.join(work, "faults"), exist_ok=True)
     clips = make_clips(work)
-    names = [args.only] if args.only else [c[0] for c in CLIPS]
+    names = args.only.split(",") if args.only else [c[0] for c in CLIPS]
     indexes = range(args.count)
     if args.mutants:
         indexes = []
@@ -380,6 +387,8 @@ def main():
             name, index, steps, data, ext = jobs[future]
             outcome, detail = future.result()
             tally[name][outcome] = tally[name].get(outcome, 0) + 1
+            if sum(tally[name].values()) == len(indexes):
+                print(summary(name, tally[name]), flush=True)
             if outcome in FAULTS:
                 kept = os.path.join(work, "faults", f"{name}-{index}.{ext}")
                 with open(kept, "wb") as f:
@@ -390,13 +399,8 @@ def main():
 
     total = {}
     for name in names:
-        counts = tally[name]
-        for key, value in counts.items():
+        for key, value in tally[name].items():
             total[key] = total.get(key, 0) + value
-        fault_text = ", ".join(f"{k} {counts[k]}" for k in FAULTS if counts.get(k))
-        print(f"{name:4} mutants {sum(counts.values()):5}   output {counts.get('output', 0):5}   "
-              f"message {counts.get('message', 0):5}   faults {sum(counts.get(k, 0) for k in FAULTS):4}"
-              + (f" ({fault_text})" if fault_text else ""))
     fault_count = sum(total.get(k, 0) for k in FAULTS)
     print(f"all  mutants {sum(total.values()):5}   output {total.get('output', 0):5}   "
           f"message {total.get('message', 0):5}   faults {fault_count:4}   seed {args.seed}   "
