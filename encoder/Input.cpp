@@ -154,8 +154,7 @@ void InputFile::surveyStamps() {
     while (readFile(packet.get()).status == ReadStatus::Packet) {
         const bool pictures = packet->stream_index == m_videoIndex;
         // Pictures decode in the order of their decoding stamps, which move on steadily.
-        const int64_t stamp =
-            pictures && packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
+        const int64_t stamp = pictures && packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
         if (stamp != AV_NOPTS_VALUE) {
             const AVRational base = m_format->streams[packet->stream_index]->time_base;
             const double length = packet->duration > 0 ? packet->duration * av_q2d(base) : 0;

@@ -5,6 +5,7 @@
 // ballooned output.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <functional>
 #include <ostream>
@@ -93,8 +94,7 @@ void lonePictureHoursIn(std::string &bytes, const std::vector<PesStamps> &header
 const DamageCase kDamage[] = {
     {"stamps back past zero after four pictures", "mpeg2_mp2.mpg", 2.0,
      backPastZeroAfterFourPictures},
-    {"stamps back past zero after four pictures", "counter.ts", 8.0,
-     backPastZeroAfterFourPictures},
+    {"stamps back past zero after four pictures", "counter.ts", 8.0, backPastZeroAfterFourPictures},
     {"first picture 16 s back", "mpeg2_mp2.mpg", 2.0, firstPictureBack},
     {"first picture 16 s back", "counter.ts", 8.0, firstPictureBack},
     {"sound an hour ahead", "mpeg2_mp2.mpg", 2.0, soundAnHourAhead},
@@ -133,15 +133,13 @@ TEST_P(DamagedMedia, ConvertsInTimeToAboutTheClipsLength) {
     EXPECT_LE(out.audio->duration, c.seconds + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Encoder, DamagedMedia, ::testing::ValuesIn(kDamage),
-                         [](const auto &info) {
-                             std::string name = std::string(info.param.name) + "_" +
-                                                info.param.file;
-                             for (char &ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Encoder, DamagedMedia, ::testing::ValuesIn(kDamage), [](const auto &info) {
+    std::string name = std::string(info.param.name) + "_" + info.param.file;
+    for (char &ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return name;
+});
 
 }  // namespace
 }  // namespace asapi::test

@@ -88,8 +88,8 @@ std::optional<int> progressPercent(const std::string &line) {
 TEST_P(StampsJump, ConversionProgressGoesByTheRealLength) {
     const JumpCase &c = GetParam();
     TempDir dir;
-    RunResult run = runEncoder(
-        conversionArgs(media(c.file).string(), (dir / "0.avi").string(), "160:120"));
+    RunResult run =
+        runEncoder(conversionArgs(media(c.file).string(), (dir / "0.avi").string(), "160:120"));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<std::string> lines = progressLines(run.out);
     ASSERT_GE(lines.size(), 2u) << run.out;

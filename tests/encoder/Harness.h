@@ -15,7 +15,7 @@
 namespace asapi::test {
 
 struct RunResult {
-    int exitCode = -1;  // -1 when killed by a signal
+    int exitCode = -1;      // -1 when killed by a signal
     bool timedOut = false;  // killed at its time limit (runEncoderWithin)
     std::string out;
     std::string err;
