@@ -1,10 +1,13 @@
 #include "encoder/Input.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "encoder/Chapters.h"
 #include "encoder/Formats.h"
 #include "encoder/LoudnessTitle.h"
+#include "encoder/Stamps.h"
 
 namespace asapi {
 
@@ -126,7 +129,99 @@ Expected<InputFile> InputFile::open(const std::string &path,
 }
 
 int64_t InputFile::startMicros() const {
+    if (m_info.stampDamage)
+        return m_info.stampDamage->startMicros + m_cut;
     return (m_format->start_time == AV_NOPTS_VALUE ? 0 : m_format->start_time) + m_cut;
+}
+
+bool InputFile::lengthFromStamps() const {
+    return m_format->duration_estimation_method == AVFMT_DURATION_FROM_PTS;
+}
+
+void InputFile::surveyStamps() {
+    if (!lengthFromStamps())
+        return;
+    const double frame = isUsableRate(m_info.frameRate) ? 1 / av_q2d(m_info.frameRate) : 0.04;
+    SteadyStamps video(frame, false);
+    SteadyStamps audio(m_info.audioFrameSeconds > 0 ? m_info.audioFrameSeconds : 0.02, true);
+    for (int index : {m_videoIndex, m_audioIndex})
+        if (index >= 0)
+            m_format->streams[index]->discard = AVDISCARD_DEFAULT;
+    AVPacketUPtr packet = makeAVPacket();
+    if (!packet)
+        return;
+    // A failed read ends the look; the reading meets it again.
+    while (readFile(packet.get()).status == ReadStatus::Packet) {
+        const bool pictures = packet->stream_index == m_videoIndex;
+        // Pictures decode in the order of their decoding stamps, which move on steadily.
+        const int64_t stamp = pictures && packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
+        if (stamp != AV_NOPTS_VALUE) {
+            const AVRational base = m_format->streams[packet->stream_index]->time_base;
+            const double length = packet->duration > 0 ? packet->duration * av_q2d(base) : 0;
+            if (pictures)
+                video.add(stamp * av_q2d(base), length, audio.reached());
+            else if (packet->stream_index == m_audioIndex)
+                audio.add(stamp * av_q2d(base), length, video.reached());
+        }
+        av_packet_unref(packet.get());
+    }
+    for (int index : {m_videoIndex, m_audioIndex})
+        if (index >= 0)
+            m_format->streams[index]->discard = AVDISCARD_ALL;
+    // A stream whose stamps never followed one another was never placed beside the other.
+    if (!video.empty() && !audio.empty() && !standsAtBegin(audio.begins(), video.begins())) {
+        if (!audio.began())
+            audio.moveTo(video.begins());
+        else if (!video.began())
+            video.moveTo(audio.begins());
+    }
+
+    StampDamage damage;
+    double start = std::numeric_limits<double>::infinity();
+    if (!video.empty()) {
+        damage.videoBegins = video.begins();
+        start = std::min(start, video.begins());
+    }
+    if (!audio.empty()) {
+        damage.audioBegins = audio.begins();
+        start = std::min(start, audio.begins());
+    }
+    if (!std::isfinite(start))
+        return;
+    // The container's start comes from the first stamps as they are, which the steady progress
+    // may leave behind (a first picture whose presentation stamp alone is wrong), or from none.
+    const double steadyLength =
+        std::max(video.empty() ? 0.0 : video.ends(), audio.empty() ? 0.0 : audio.ends()) - start;
+    const bool startOff = !standsAtBegin(startSeconds(), start);
+    const bool lengthOff = std::fabs(m_info.durationSeconds - steadyLength) > kStampJumpSeconds;
+    if (!video.damaged() && !audio.damaged() && !startOff && !lengthOff)
+        return;
+    damage.startMicros = std::llround(start * AV_TIME_BASE);
+    if (m_info.hasVideo)
+        m_info.videoSeconds = video.empty() ? 0 : video.ends() - start;
+    if (m_info.hasAudio)
+        m_info.audioSeconds = audio.empty() ? 0 : audio.ends() - start;
+    m_info.durationSeconds = std::max({0.0, m_info.videoSeconds, m_info.audioSeconds});
+    m_info.stampDamage = damage;
+}
+
+void InputFile::takeSurvey(const InputInfo &surveyed) {
+    if (!surveyed.stampDamage)
+        return;
+    m_info.stampDamage = surveyed.stampDamage;
+    m_info.durationSeconds = surveyed.durationSeconds;
+    m_info.videoSeconds = surveyed.videoSeconds;
+    m_info.audioSeconds = surveyed.audioSeconds;
+}
+
+std::optional<double> InputFile::steadyBegins(int stream) const {
+    if (!m_info.stampDamage || stream < 0)
+        return std::nullopt;
+    const std::optional<double> begins =
+        stream == m_videoIndex ? m_info.stampDamage->videoBegins : m_info.stampDamage->audioBegins;
+    if (!begins)
+        return std::nullopt;
+    return std::max(0.0, *begins - startSeconds());
 }
 
 void InputFile::cutAt(int64_t start) {

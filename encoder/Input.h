@@ -14,6 +14,14 @@
 
 namespace asapi {
 
+// What a look at every stamp of an input found where some were damage: where its streams'
+// steady progress begins, in seconds on the file's own timeline.
+struct StampDamage {
+    int64_t startMicros = 0;  // the earliest stream's begin: the input's start
+    std::optional<double> videoBegins;
+    std::optional<double> audioBegins;
+};
+
 struct InputInfo {
     std::string path;
     // What the input stands for in the output's chapters: the source that an intermediate names,
@@ -36,6 +44,9 @@ struct InputInfo {
     int audioPriming = 0;
     // The loudness that an intermediate recorded for its sound; none where nothing was recorded.
     std::optional<Loudness> recordedLoudness;
+    // Where InputFile::surveyStamps found damaged stamps; the start, the lengths and the ends
+    // above are then the steady progress's, not the container's.
+    std::optional<StampDamage> stampDamage;
 
     // The pictures' size and shape as stored, and how they are shown.
     StoredPicture storedPicture() const { return {width, height, sampleAspect, orientation}; }
@@ -78,6 +89,21 @@ public:
     // the file cannot seek, it is read from its beginning, which takes longer and gives the same.
     // The streams to be read are chosen before.
     void cutAt(int64_t start);
+
+    // Whether the container's length was worked out from the stamps themselves, first to last,
+    // as MPEG program and transport streams have it: one damaged stamp makes it wrong.
+    bool lengthFromStamps() const;
+    // Where the container's length comes from the stamps: reads the stamp of every packet of the
+    // streams to be read (nothing is decoded) and, where some are damage, takes the input's
+    // start, its length and its streams' ends from their steady progress. It reads the file to
+    // its end, so it is for a look before the reading; takeSurvey gives a fresh opening of the
+    // same file what it found.
+    void surveyStamps();
+    void takeSurvey(const InputInfo &surveyed);
+    // Where the survey found damage: where a stream's steady progress begins, in seconds from the
+    // input's start (a cut's start: 0 when it begins before it). A first stamp far from it is
+    // damage too.
+    std::optional<double> steadyBegins(int stream) const;
 
     // Opens the decoders of the streams that will be read.
     Status openDecoders();

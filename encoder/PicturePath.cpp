@@ -45,10 +45,15 @@ Expected<int64_t> PicturePath::take(const InputFile &input, const AVFrame *decod
         double stamp =
             decoded->best_effort_timestamp * av_q2d(stream->time_base) - input.startSeconds();
         if (first) {
-            // Nothing before it to judge by but the container's length.
-            stamped = isPlausibleTime(stamp, input.info().durationSeconds);
+            // Nothing before it to judge by but where the pictures' steady progress begins,
+            // else the container's length.
+            const std::optional<double> begins = input.steadyBegins(input.videoIndex());
+            stamped = begins ? standsAtBegin(stamp, *begins)
+                             : isPlausibleTime(stamp, input.info().durationSeconds);
             if (stamped)
                 time = stamp;
+            else if (begins)
+                time = *begins;
         } else {
             const JudgedStamp judged =
                 judgeStamp(m_input.lastTime, sourceFrame, stamp, m_input.shift);

@@ -43,6 +43,10 @@ Expected<bool> SoundPath::take(const InputFile &input,
     if (decoded->best_effort_timestamp != AV_NOPTS_VALUE)
         stamp = decoded->best_effort_timestamp * av_q2d(stream->time_base) - input.startSeconds();
     const double length = decoded->nb_samples / double(decoded->sample_rate);
+    // The first piece is judged by where the sound's steady progress begins, where known.
+    const std::optional<double> begins = input.steadyBegins(input.audioIndex());
+    if (stamp && !m_input.sawSound && begins && !standsAtBegin(*stamp - priming, *begins))
+        stamp = *begins + priming;
     if (stamp && m_input.sawSound) {
         const JudgedStamp judged = judgeStamp(m_input.lastStart, m_input.lastLength,
                                               *stamp - priming, m_input.shift, picturesAt);

@@ -67,6 +67,9 @@ Status Transcoder::prepare() {
         auto input = m_opener(path);
         if (!input)
             return Failure{input.error()};
+        // The lengths that plan the progress and the chapters, and the first stamps, are judged
+        // by the stamps' steady progress where a container's length comes from those stamps.
+        input->surveyStamps();
         m_inputs.push_back(input->info());
     }
     auto formats = chooseFormats(m_options);
@@ -171,6 +174,7 @@ Status Transcoder::transcodeAll() {
         auto input = m_opener(m_options.inputs[i]);
         if (!input)
             return Failure{input.error()};
+        input->takeSurvey(m_inputs[i]);
         if (auto status = input->openDecoders(); !status)
             return status;
         if (auto status =

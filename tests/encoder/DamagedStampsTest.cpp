@@ -4,7 +4,10 @@
 // frozen picture or silence.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <ostream>
+#include <regex>
 
 #include "CommandLines.h"
 #include "Harness.h"
@@ -68,6 +71,36 @@ TEST_P(StampsJump, OnePassKeepsTheRealLength) {
     RunResult run = runEncoder(args);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     expectLength(output, 3.0 + c.seconds + 3.0);
+}
+
+// The share of the work that a conversion's progress lines give, "( 41%)".
+std::optional<int> progressPercent(const std::string &line) {
+    static const std::regex kPercent(R"(\(\s*(\d+)%\))");
+    std::smatch match;
+    if (!std::regex_search(line, match, kPercent))
+        return std::nullopt;
+    return std::stoi(match[1]);
+}
+
+// The length that the progress lines go by is the stamps' steady progress: their shares follow
+// the position over the real length and end at 100%. The container works its length out from
+// the same stamps and says an hour: every line would say 0%.
+TEST_P(StampsJump, ConversionProgressGoesByTheRealLength) {
+    const JumpCase &c = GetParam();
+    TempDir dir;
+    RunResult run =
+        runEncoder(conversionArgs(media(c.file).string(), (dir / "0.avi").string(), "160:120"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> lines = progressLines(run.out);
+    ASSERT_GE(lines.size(), 2u) << run.out;
+    for (const std::string &line : lines) {
+        SCOPED_TRACE(line);
+        const std::optional<double> position = joinerPosition(line);
+        const std::optional<int> percent = progressPercent(line);
+        ASSERT_TRUE(position && percent);
+        EXPECT_NEAR(*percent, std::clamp(*position / c.seconds * 100, 0.0, 100.0), 5);
+    }
+    EXPECT_EQ(progressPercent(lines.back()), 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(Encoder, StampsJump, ::testing::ValuesIn(kJumps), [](const auto &info) {

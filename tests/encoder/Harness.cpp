@@ -3,6 +3,7 @@
 #include "../common/DecodeCheck.h"
 #include "../common/SoundAndPicture.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -141,6 +142,30 @@ void recordRun(const std::vector<std::string> &args, const RunResult &run) {
 
 RunResult runEncoder(const std::vector<std::string> &args) {
     RunResult run = runProgram(encoderPath(), args);
+    recordRun(args, run);
+    return run;
+}
+
+RunResult runEncoderWithin(const std::vector<std::string> &args, std::chrono::seconds limit) {
+    TempDir io;
+    const std::string outPath = (io / "out").string();
+    const std::string errPath = (io / "err").string();
+    RunResult run;
+    const int pid = startProgram(encoderPath(), args, outPath, errPath);
+    if (pid < 0) {
+        run.err = "cannot start " + encoderPath();
+        return run;
+    }
+    int status = 0;
+    const bool ended = waitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, limit);
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        run.timedOut = true;
+    }
+    run.exitCode = !run.timedOut && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = readText(outPath);
+    run.err = readText(errPath);
     recordRun(args, run);
     return run;
 }

@@ -15,7 +15,8 @@
 namespace asapi::test {
 
 struct RunResult {
-    int exitCode = -1;  // -1 when killed by a signal
+    int exitCode = -1;      // -1 when killed by a signal
+    bool timedOut = false;  // killed at its time limit (runEncoderWithin)
     std::string out;
     std::string err;
 };
@@ -23,6 +24,8 @@ struct RunResult {
 // Runs a program with exactly these arguments, no shell in between.
 RunResult runProgram(const std::string &program, const std::vector<std::string> &args);
 RunResult runEncoder(const std::vector<std::string> &args);
+// The same, killed when it has not ended within `limit`.
+RunResult runEncoderWithin(const std::vector<std::string> &args, std::chrono::seconds limit);
 
 std::string encoderPath();
 std::filesystem::path mediaDir();

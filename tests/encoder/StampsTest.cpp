@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <ostream>
+#include <vector>
 
 namespace asapi {
 namespace {
@@ -91,6 +92,123 @@ TEST_P(JudgeStamp, StandsOrIsRebasedOntoTheSteadyProgress) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EncoderStamps, JudgeStamp, ::testing::ValuesIn(kStamps));
+
+// `count` stamps a packet of `step` apart from `from`, then those of `then`.
+std::vector<double> packets(double from, int count, double step, std::vector<double> then = {}) {
+    std::vector<double> stamps;
+    for (int i = 0; i < count; ++i)
+        stamps.push_back(from + i * step);
+    stamps.insert(stamps.end(), then.begin(), then.end());
+    return stamps;
+}
+
+std::vector<double> joined(std::vector<double> first, const std::vector<double> &second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+struct SteadyCase {
+    const char *name;
+    std::vector<double> stamps;  // a packet of kFrame each
+    // How far ahead of each packet the input's other stream is; none: no other stream.
+    std::optional<double> otherAhead;
+    bool lostStretchesStand;
+    double begins;
+    double ends;
+    bool damaged;
+};
+
+std::ostream &operator<<(std::ostream &os, const SteadyCase &c) {
+    return os << c.name;
+}
+
+const SteadyCase kSteady[] = {
+    {"steady", packets(0, 38, kFrame), std::nullopt, false, 0, 1.52, false},
+    {"a gap of dropped frames stays", joined(packets(0, 10, kFrame), packets(1.4, 10, kFrame)),
+     std::nullopt, false, 0, 1.8, false},
+    {"an hour ahead in the middle", joined(packets(0, 19, kFrame), packets(3600.76, 19, kFrame)),
+     std::nullopt, false, 0, 1.52, true},
+    {"a first stamp that none follows", packets(-16, 1, kFrame, packets(0.04, 37, kFrame)),
+     std::nullopt, false, 0.04, 1.52, true},
+    {"a stream that begins an hour from the other", packets(3600.5, 38, kFrame), 0.2 - 3600.5,
+     false, 0.2, 1.72, true},
+    {"a stream that begins near the other", packets(0.5, 38, kFrame), -0.05, false, 0.5, 2.02,
+     false},
+    {"sound lost for 8 s beside the pictures stands",
+     joined(packets(0, 25, kFrame), packets(9, 25, kFrame)), 0.0, true, 0, 10, false},
+    {"the same jump without the other stream's word",
+     joined(packets(0, 25, kFrame), packets(9, 25, kFrame)), std::nullopt, true, 0, 2, true},
+    {"one packet", {2.0}, std::nullopt, false, 2.0, 2.04, false},
+    {"stamps that never follow one another: as long as the packets",
+     {0, 100, 200, 300},
+     std::nullopt,
+     false,
+     0,
+     0.16,
+     true},
+};
+
+class Steady : public ::testing::TestWithParam<SteadyCase> {};
+
+TEST_P(Steady, BeginsAndEndsWhereTheStampsMoveOnSteadily) {
+    const SteadyCase &c = GetParam();
+    SteadyStamps stamps(kFrame, c.lostStretchesStand);
+    EXPECT_TRUE(stamps.empty());
+    for (double stamp : c.stamps) {
+        std::optional<double> other;
+        if (c.otherAhead)
+            other = stamp + *c.otherAhead;
+        stamps.add(stamp, kFrame, other);
+    }
+    EXPECT_FALSE(stamps.empty());
+    EXPECT_NEAR(stamps.begins(), c.begins, 1e-9);
+    EXPECT_NEAR(stamps.ends(), c.ends, 1e-9);
+    EXPECT_EQ(stamps.damaged(), c.damaged);
+}
+
+INSTANTIATE_TEST_SUITE_P(EncoderStamps, Steady, ::testing::ValuesIn(kSteady));
+
+TEST(EncoderStamps, PacketsWithoutALengthTakeTheLastOne) {
+    SteadyStamps stamps(kFrame, false);
+    stamps.add(0, 0.5);
+    stamps.add(0.5, 0);
+    stamps.add(1.0, 0);
+    EXPECT_NEAR(stamps.ends(), 1.5, 1e-9);
+    SteadyStamps unsaid(kFrame, false);
+    unsaid.add(0, 0);
+    unsaid.add(kFrame, 0);
+    EXPECT_NEAR(unsaid.ends(), 2 * kFrame, 1e-9);
+}
+
+TEST(EncoderStamps, BeforeItBeginsAStreamHasGotToItsLastStamp) {
+    SteadyStamps stamps(kFrame, false);
+    EXPECT_FALSE(stamps.reached());
+    stamps.add(3600.5, kFrame);
+    ASSERT_TRUE(stamps.reached());
+    EXPECT_DOUBLE_EQ(*stamps.reached(), 3600.5);
+    EXPECT_FALSE(stamps.began());
+    stamps.add(3600.54, kFrame);
+    EXPECT_TRUE(stamps.began());
+    EXPECT_DOUBLE_EQ(*stamps.reached(), 3600.54);
+}
+
+TEST(EncoderStamps, AStreamMovedToBeginElsewhereIsDamage) {
+    SteadyStamps single(kFrame, false);
+    single.add(0.5, kFrame);
+    EXPECT_FALSE(single.damaged());
+    single.moveTo(3600.5);
+    EXPECT_TRUE(single.damaged());
+    EXPECT_NEAR(single.begins(), 3600.5, 1e-9);
+    EXPECT_NEAR(single.ends(), 3600.54, 1e-9);
+    EXPECT_NEAR(*single.reached(), 3600.5, 1e-9);
+}
+
+TEST(EncoderStamps, AFirstStampStandsNearItsStreamsBegin) {
+    EXPECT_TRUE(standsAtBegin(0.3, 0.0));
+    EXPECT_TRUE(standsAtBegin(kStampJumpSeconds, 0.0));
+    EXPECT_FALSE(standsAtBegin(kStampJumpSeconds + 0.01, 0.0));
+    EXPECT_FALSE(standsAtBegin(-3600, 0.5));
+}
 
 }  // namespace
 }  // namespace asapi
