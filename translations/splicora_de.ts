@@ -485,15 +485,15 @@
     </message>
     <message>
         <source>Colours will look flat: its HDR (%1) pictures are not tone-mapped</source>
-        <translation>Die Farben wirken flau: Seine HDR-Bilder (%1) erhalten kein Tone-Mapping</translation>
+        <translation>Die Farben wirken flau: Die HDR-Bilder (%1) erhalten kein Tone-Mapping</translation>
     </message>
     <message>
         <source>Black picture added: it has no pictures</source>
-        <translation>Schwarzbild ergänzt: Es hat keine Bilder</translation>
+        <translation>Schwarzbild ergänzt: Der Clip hat keine Bilder</translation>
     </message>
     <message>
         <source>Silence added: it has no sound</source>
-        <translation>Stille ergänzt: Es hat keinen Ton</translation>
+        <translation>Stille ergänzt: Der Clip hat keinen Ton</translation>
     </message>
     <message>
         <source>Sample rate changed: %1 Hz to %2 Hz</source>
@@ -1051,11 +1051,11 @@ Bitte wählen Sie in den Einstellungen einen anderen Temp-Ordner.</translation>
     </message>
     <message>
         <source>Kept as it is, it starts at the key frame at %1, at or before the start point.</source>
-        <translation>Unverändert beginnt es beim Schlüsselbild bei %1, am oder vor dem Startpunkt.</translation>
+        <translation>Unverändert beginnt der Clip beim Schlüsselbild bei %1, am oder vor dem Startpunkt.</translation>
     </message>
     <message>
         <source>Kept as it is, it starts at the key frame at or before the start point.</source>
-        <translation>Unverändert beginnt es beim Schlüsselbild am oder vor dem Startpunkt.</translation>
+        <translation>Unverändert beginnt der Clip beim Schlüsselbild am oder vor dem Startpunkt.</translation>
     </message>
 </context>
 <context>
