@@ -845,6 +845,46 @@ Please choose another temp folder in the Settings.</source>
         <source>%1 V%2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Stop the job? What it has done so far will be lost.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Task List</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The videos to join, in their order: file, play time, size and status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The output settings of the selected profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose the output file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open the output file, or its folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sort by Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sort by Date Shot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TSettingForm</name>
@@ -1031,6 +1071,10 @@ Please choose another temp folder in the Settings.</source>
         <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>A size from the list</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Trim</name>
@@ -1146,6 +1190,21 @@ Please choose another temp folder in the Settings.</source>
     </message>
     <message>
         <source>This file has been added to the Task List already. Are you sure to add it again?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>These files cannot be read and were left out:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ltvItemData</name>
+    <message>
+        <source>%1, play time %2, size %3, %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no picture</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

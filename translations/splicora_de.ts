@@ -848,6 +848,46 @@ Bitte wählen Sie in den Einstellungen einen anderen Temp-Ordner.</translation>
         <source>%1 V%2</source>
         <translation>%1 V%2</translation>
     </message>
+    <message>
+        <source>Stop the job? What it has done so far will be lost.</source>
+        <translation>Den Auftrag anhalten? Was bisher getan wurde, geht verloren.</translation>
+    </message>
+    <message>
+        <source>Task List</source>
+        <translation>Aufgabenliste</translation>
+    </message>
+    <message>
+        <source>The videos to join, in their order: file, play time, size and status</source>
+        <translation>Die zu verbindenden Videos in ihrer Reihenfolge: Datei, Spieldauer, Größe und Status</translation>
+    </message>
+    <message>
+        <source>The output settings of the selected profile</source>
+        <translation>Die Ausgabeeinstellungen des gewählten Profils</translation>
+    </message>
+    <message>
+        <source>Choose the output file</source>
+        <translation>Die Ausgabedatei wählen</translation>
+    </message>
+    <message>
+        <source>Open the output file, or its folder</source>
+        <translation>Die Ausgabedatei oder ihren Ordner öffnen</translation>
+    </message>
+    <message>
+        <source>Sort by Name</source>
+        <translation>Nach Name sortieren</translation>
+    </message>
+    <message>
+        <source>Sort by Date Shot</source>
+        <translation>Nach Aufnahmedatum sortieren</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>TSettingForm</name>
@@ -1034,6 +1074,10 @@ Bitte wählen Sie in den Einstellungen einen anderen Temp-Ordner.</translation>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
+    <message>
+        <source>A size from the list</source>
+        <translation>Eine Größe aus der Liste</translation>
+    </message>
 </context>
 <context>
     <name>Trim</name>
@@ -1150,6 +1194,21 @@ Bitte wählen Sie in den Einstellungen einen anderen Temp-Ordner.</translation>
     <message>
         <source>This file has been added to the Task List already. Are you sure to add it again?</source>
         <translation>Diese Datei ist bereits in der Aufgabenliste. Möchten Sie sie wirklich noch einmal hinzufügen?</translation>
+    </message>
+    <message>
+        <source>These files cannot be read and were left out:</source>
+        <translation>Diese Dateien können nicht gelesen werden und wurden ausgelassen:</translation>
+    </message>
+</context>
+<context>
+    <name>ltvItemData</name>
+    <message>
+        <source>%1, play time %2, size %3, %4</source>
+        <translation>%1, Spieldauer %2, Größe %3, %4</translation>
+    </message>
+    <message>
+        <source>no picture</source>
+        <translation>kein Bild</translation>
     </message>
 </context>
 </TS>

@@ -234,7 +234,7 @@ TEST_F(InstalledProgram, SpeaksTheDesktopsLanguageFromItsInstalledTranslation) {
     EXPECT_EQ(translations.files().constFirst(),
               installed("share/splicora/translations/splicora_de.qm"));
     const TMainForm form(places, {});
-    EXPECT_EQ(form.tbtnAddFile->toolTip(), QStringLiteral("Videodateien hinzufügen"));
+    EXPECT_EQ(form.tbtnAddFile->toolTip(), QStringLiteral("Videodateien hinzufügen (Strg+O)"));
 }
 
 // The desktop entry offers the program for every video type it adds, and for nothing it would

@@ -89,8 +89,10 @@ T *child(QWidget &window, const char *name) {
 // widget-free code that they show, Qt's names of keys included.
 TEST_F(TranslatedWindowsTest, WindowsAndDialogsShowTheirTextsInTheLanguage) {
     const Shown cases[] = {
-        {"a toolbar button's tip", [](TMainForm &f) { return f.tbtnAddFile->toolTip(); },
-         "Add Video Files", "Videodateien hinzufügen"},
+        {"a toolbar button's tip with its key", [](TMainForm &f) { return f.tbtnAddFile->toolTip(); },
+         "Add Video Files (Ctrl+O)", "Videodateien hinzufügen (Strg+O)"},
+        {"the list's menu", [](TMainForm &f) { return f.SortByName1->text(); }, "Sort by Name",
+         "Nach Name sortieren"},
         {"the trim button's tip with its keys", [](TMainForm &f) { return f.tbtnTrim->toolTip(); },
          "Trim (Ctrl+T)", "Kürzen (Strg+T)"},
         {"the trim command's keys as Qt names them",
