@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run test bench install package clean
+.PHONY: all deps configure build run test bench install package clean sanitize
 
 all: build
 
@@ -37,5 +37,26 @@ install: deps build
 package: deps build
 	cd $(BUILD_DIR) && cpack -G DEB
 
+# The whole build and test suite under AddressSanitizer and UndefinedBehaviorSanitizer, in a
+# folder of its own. The first report ends the process that made it; every report also goes to
+# a file under $(SANITIZE_DIR)/sanitizer-reports, so that one from a child whose output a test
+# swallows (the encoder under the program, the program under xvfb) still fails the run.
+SANITIZE_DIR ?= build-sanitize
+SANITIZE_FLAGS = -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all
+SANITIZE_REPORTS = $(abspath $(SANITIZE_DIR))/sanitizer-reports
+SANITIZE_ENV = \
+	ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:log_path=$(SANITIZE_REPORTS)/asan \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:log_path=$(SANITIZE_REPORTS)/ubsan \
+	LSAN_OPTIONS=suppressions=$(abspath tests/sanitize/lsan.supp):print_suppressions=0
+
+sanitize: deps
+	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_C_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" \
+		-DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(SANITIZE_FLAGS)"
+	rm -rf $(SANITIZE_REPORTS) && mkdir -p $(SANITIZE_REPORTS)
+	$(SANITIZE_ENV) cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	cd $(SANITIZE_DIR) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS); status=$$?; \
+		bash $(CURDIR)/tests/sanitize/reports.sh $(SANITIZE_REPORTS) && exit $$status
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
