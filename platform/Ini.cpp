@@ -194,8 +194,11 @@ QByteArray fileLineEnd(const QByteArray &data, const std::vector<Line> &lines) {
     return "\n";
 }
 
-// A value is one line: whatever follows a line break would become a line of its own.
-QByteArray oneLine(const QString &value) {
+// A value is one line: whatever follows a line break would become a line of its own. A value
+// that a read would change (blanks at either end, which it drops, or a pair of quotes around it,
+// which it takes off) is written inside one more pair of quotes, so that it reads back as it was
+// written; every other value is written as it is.
+QByteArray storedValue(const QString &value) {
     QByteArray bytes = value.toUtf8();
     const qsizetype lf = bytes.indexOf('\n');
     const qsizetype cr = bytes.indexOf('\r');
@@ -205,6 +208,10 @@ QByteArray oneLine(const QString &value) {
     if (cr >= 0 && cr < cut)
         cut = cr;
     bytes.truncate(cut);
+    const bool blankAtEnd = !bytes.isEmpty() && (isBlank(bytes.front()) || isBlank(bytes.back()));
+    const bool quoted = bytes.size() >= 2 && bytes.startsWith('"') && bytes.endsWith('"');
+    if (blankAtEnd || quoted)
+        return '"' + bytes + '"';
     return bytes;
 }
 
@@ -214,7 +221,7 @@ QByteArray withKey(const QByteArray &data,
                    const QString &value) {
     const std::vector<Line> lines = splitLines(data);
     const Location location = locate(data, lines, section, key);
-    const QByteArray valueBytes = oneLine(value);
+    const QByteArray valueBytes = storedValue(value);
     QByteArray result = data;
 
     if (location.key) {

@@ -20,6 +20,8 @@
 //   byte of the file (other sections, unknown keys, comment lines, line ends) stays as it was;
 //   a replaced key keeps its spelling from the file, an added line takes the file's line end;
 // - a value is one line: a written value is cut at its first line break;
+// - a written value reads back as it was written: one with blanks at either end, or with a pair
+//   of double quotes around it, is written inside one more pair of quotes;
 // - the file is UTF-8.
 namespace platform::ini {
 
