@@ -113,8 +113,10 @@ Location locate(const QByteArray &data,
                 const std::vector<Line> &lines,
                 const QString &section,
                 const QString &key) {
-    const QString wantedSection = section.trimmed();
-    const QString wantedKey = key.trimmed();
+    // Trimmed as the file's names are: of blanks only, so that a name that ends in another space
+    // (a form feed, say) still finds the line that a write gave it.
+    const QString wantedSection = QString::fromUtf8(trimBlanks(section.toUtf8()));
+    const QString wantedKey = QString::fromUtf8(trimBlanks(key.toUtf8()));
     Location location;
     for (size_t i = 0; i < lines.size(); ++i) {
         const ParsedLine parsed = parseLine(contentOf(data, lines[i]));

@@ -9,7 +9,8 @@
 // the program runs is seen by the next read.
 //
 // Rules:
-// - section and key names match without regard to letter case;
+// - section and key names match without regard to letter case or to blanks (spaces and tabs)
+//   around them;
 // - on reading, blanks around a value are dropped, then one pair of double quotes around it;
 //   at most 2047 characters of a value are returned;
 // - a missing file, section or key gives the default; a key present with an empty value gives
