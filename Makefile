@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run test bench install package clean sanitize
+.PHONY: all deps configure build run test bench install package clean sanitize fuzz
 
 all: build
 
@@ -58,5 +58,23 @@ sanitize: deps
 	cd $(SANITIZE_DIR) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS); status=$$?; \
 		bash $(CURDIR)/tests/sanitize/reports.sh $(SANITIZE_REPORTS) && exit $$status
 
+# The fuzz targets of tests/fuzz/ built with clang's libFuzzer and the same sanitizers, in a
+# folder of their own; each runs FUZZ_S seconds from its corpus, one after another
+# (scripts/fuzz.sh). Only this target installs clang.
+FUZZ_DIR ?= build-fuzz
+FUZZ_S ?= 60
+FUZZ_TARGETS ?= encoder_options ini_round_trip profile_options command_line time_text media_read
+FUZZ_FLAGS = -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer \
+	-fno-sanitize-recover=all -D_GLIBCXX_ASSERTIONS
+
+fuzz:
+	@bash scripts/deps.sh fuzz
+	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSPLICORA_FUZZ=ON \
+		-DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+		-DCMAKE_C_FLAGS="$(FUZZ_FLAGS)" -DCMAKE_CXX_FLAGS="$(FUZZ_FLAGS)" \
+		-DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
+	bash scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_S) $(FUZZ_TARGETS)
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
