@@ -238,6 +238,7 @@ Status applyLavcOpts(const std::string &text, EncodeOptions &options) {
 }
 
 Status applyLameOpts(const std::string &text, EncodeOptions &options) {
+    std::string bitrate;  // the "br=" given, if any
     for (const std::string &part : split(text, ':')) {
         if (part.empty())
             continue;
@@ -272,10 +273,15 @@ Status applyLameOpts(const std::string &text, EncodeOptions &options) {
             if (!br)
                 return Failure{br.error()};
             options.lameBitrateKbit = br.value();
+            bitrate = part;
         } else {
             return Failure{"unknown -lameopts suboption '" + part + "'"};
         }
     }
+    // LAME's VBR takes no bitrate: one given without a bitrate mode (an empty mode word in a
+    // profile) would be passed over silently, while the program counts on it.
+    if (!bitrate.empty() && options.lameMode == LameMode::Vbr)
+        return Failure{"'" + bitrate + "' cannot go with LAME's VBR mode: give cbr or abr"};
     return {};
 }
 
