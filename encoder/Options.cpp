@@ -71,7 +71,8 @@ Expected<double> parseAspect(const std::string &text) {
     }
     auto w = parseDecimal(text.substr(0, colon), "aspect");
     auto h = parseDecimal(text.substr(colon + 1), "aspect");
-    if (!w || !h || w.value() <= 0 || h.value() <= 0)
+    // Two finite sides can still make a ratio past the largest double ("1e308/0.001").
+    if (!w || !h || w.value() <= 0 || h.value() <= 0 || !std::isfinite(w.value() / h.value()))
         return Failure{"invalid aspect '" + text + "'"};
     return w.value() / h.value();
 }

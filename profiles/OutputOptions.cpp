@@ -122,7 +122,8 @@ std::optional<double> OutputOptions::displayAspect() const {
         return positiveDecimal(text);
     const std::optional<double> w = positiveDecimal(text.first(qsizetype(split)));
     const std::optional<double> h = positiveDecimal(text.sliced(qsizetype(split) + 1));
-    return w && h ? std::optional(*w / *h) : std::nullopt;
+    // As the encoder reads it: a ratio past the largest double is no aspect.
+    return w && h && std::isfinite(*w / *h) ? std::optional(*w / *h) : std::nullopt;
 }
 
 std::optional<int> OutputOptions::sampleRateHz() const {

@@ -270,6 +270,7 @@ const BadLine kBadLines[] = {
     {"a.avi -o b.avi -lavcopts acodec=mp2:abitrate=-5", "invalid audio bitrate '-5' (kbit/s)"},
     {"a.avi -o b.avi -lavcopts vcodec=mpeg4:vqmin=2", "unknown -lavcopts suboption 'vqmin=2'"},
     {"a.avi -o b.avi -lavcopts aspect=16:x", "unknown -lavcopts suboption 'x'"},
+    {"a.avi -o b.avi -lavcopts aspect=1e308/0.001", "invalid aspect '1e308/0.001'"},
     {"a.avi -o b.avi -lameopts preset=standard", "unknown -lameopts suboption 'preset=standard'"},
     {"a.avi -o b.avi -lameopts vbr=2:q=11", "invalid lame quality '11': it must be 0 to 9"},
     {"a.avi -o b.avi -lameopts fast", "unknown -lameopts suboption 'fast'"},
