@@ -299,7 +299,8 @@ const BadLine kBadLines[] = {
     {"a.avi -o b.avi -lameopts br=7", "invalid lame bitrate '7': it must be 8 to 320 kbit/s"},
     {"a.avi -o b.avi -lameopts br=321", "invalid lame bitrate '321': it must be 8 to 320 kbit/s"},
     // A bitrate needs a bitrate mode: LAME's VBR (the default) would pass it over.
-    {"a.avi -o b.avi -lameopts :br=128", "'br=128' cannot go with LAME's VBR mode: give cbr or abr"},
+    {"a.avi -o b.avi -lameopts :br=128",
+     "'br=128' cannot go with LAME's VBR mode: give cbr or abr"},
     {"a.avi -o b.avi -lameopts vbr=2:br=128",
      "'br=128' cannot go with LAME's VBR mode: give cbr or abr"},
     {"a.avi -o b.avi -srate 7999", "invalid sample rate '7999'"},

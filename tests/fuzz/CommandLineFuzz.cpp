@@ -68,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     // A list file that cannot be read gives its reason.
     const Result<QStringList> refused = EntriesFromArguments(
-        arguments, [](const QString &) -> Result<QByteArray> { return Failure{QStringLiteral("no")}; });
+        arguments,
+        [](const QString &) -> Result<QByteArray> { return Failure{QStringLiteral("no")}; });
     FUZZ_CHECK(read.isEmpty() ? bool(refused) : !refused && refused.error() == QStringLiteral("no"),
                show(arguments));
 
@@ -82,9 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             FUZZ_CHECK(path.isEmpty(), show(*entries));
             continue;
         }
-        FUZZ_CHECK(QDir::isAbsolutePath(path) && path.startsWith(u'/') &&
-                       QDir::cleanPath(path) == path,
-                   entries->at(i).toStdString() + " became " + path.toStdString());
+        FUZZ_CHECK(
+            QDir::isAbsolutePath(path) && path.startsWith(u'/') && QDir::cleanPath(path) == path,
+            entries->at(i).toStdString() + " became " + path.toStdString());
         if (i < 16)
             (void)CommandLineEntryKind(path, exts);
     }

@@ -30,9 +30,8 @@ void checkTimeText(int64_t micros) {
     auto again = parseTrimTime(text, "-ss");
     FUZZ_CHECK(again.ok(), text + ": " + again.error());
     const int64_t millis = (micros + 500) / 1000;
-    FUZZ_CHECK(again.value() == millis * 1000,
-               std::to_string(micros) + " us printed as " + text + " reads as " +
-                   std::to_string(again.value()));
+    FUZZ_CHECK(again.value() == millis * 1000, std::to_string(micros) + " us printed as " + text +
+                                                   " reads as " + std::to_string(again.value()));
 }
 
 void checkTime(const std::string &text) {
@@ -48,9 +47,9 @@ void checkFrameRate(const std::string &text) {
     if (!rate)
         return;
     const AVRational r = rate.value();
-    FUZZ_CHECK(r.num > 0 && r.den > 0 && r.num <= kFrameRatePartLimit &&
-                   r.den <= kFrameRatePartLimit,
-               text + " read as " + std::to_string(r.num) + "/" + std::to_string(r.den));
+    FUZZ_CHECK(
+        r.num > 0 && r.den > 0 && r.num <= kFrameRatePartLimit && r.den <= kFrameRatePartLimit,
+        text + " read as " + std::to_string(r.num) + "/" + std::to_string(r.den));
     FUZZ_CHECK(av_cmp_q(r, AVRational{1, 1}) >= 0 && av_cmp_q(r, AVRational{240, 1}) <= 0,
                text + " read as " + std::to_string(r.num) + "/" + std::to_string(r.den));
 }
@@ -66,8 +65,7 @@ void checkEncodeOptions(const EncodeOptions &o, const std::string &line) {
     FUZZ_CHECK(!o.audioBitrate || *o.audioBitrate > 0, line);
     FUZZ_CHECK(!o.macroblockDecision || (*o.macroblockDecision >= 0 && *o.macroblockDecision <= 2),
                line);
-    FUZZ_CHECK(!o.displayAspect || (std::isfinite(*o.displayAspect) && *o.displayAspect > 0),
-               line);
+    FUZZ_CHECK(!o.displayAspect || (std::isfinite(*o.displayAspect) && *o.displayAspect > 0), line);
     FUZZ_CHECK(o.lameQuality >= 0 && o.lameQuality <= 9, line);
     FUZZ_CHECK(o.lameBitrateKbit >= 8 && o.lameBitrateKbit <= 320, line);
     FUZZ_CHECK(!o.width || (*o.width >= 1 && *o.width <= 16384), line);

@@ -10,9 +10,10 @@
 namespace fuzz {
 
 inline QString scratchFile(const QString &name) {
-    static QTemporaryDir folder(
-        (QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath()) +
-        QStringLiteral("/splicora-fuzz-XXXXXX"));
+    static QTemporaryDir folder((QDir(QStringLiteral("/dev/shm")).exists()
+                                     ? QStringLiteral("/dev/shm")
+                                     : QDir::tempPath()) +
+                                QStringLiteral("/splicora-fuzz-XXXXXX"));
     return folder.filePath(name);
 }
 

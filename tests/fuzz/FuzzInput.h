@@ -27,7 +27,9 @@ inline std::vector<std::string> splitAtNul(const uint8_t *data, size_t size) {
     return parts;
 }
 
-[[noreturn]] inline void fail(const char *file, int line, const char *condition,
+[[noreturn]] inline void fail(const char *file,
+                              int line,
+                              const char *condition,
                               const std::string &detail) {
     std::fprintf(stderr, "%s:%d: fuzz check failed: %s\n  %s\n", file, line, condition,
                  detail.c_str());
@@ -37,8 +39,8 @@ inline std::vector<std::string> splitAtNul(const uint8_t *data, size_t size) {
 }  // namespace fuzz
 
 // Checks what must hold for every input; `detail` (a std::string) says what was seen.
-#define FUZZ_CHECK(condition, detail)                                \
-    do {                                                             \
-        if (!(condition))                                            \
+#define FUZZ_CHECK(condition, detail)                               \
+    do {                                                            \
+        if (!(condition))                                           \
             ::fuzz::fail(__FILE__, __LINE__, #condition, (detail)); \
     } while (false)

@@ -29,8 +29,9 @@ const QString &iniPath() {
 
 void writeBytes(const QByteArray &bytes) {
     QFile file(iniPath());
-    FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size(),
-               "cannot write the fuzz file");
+    FUZZ_CHECK(
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size(),
+        "cannot write the fuzz file");
 }
 
 // Without the blanks (spaces and tabs) around it, as the reader trims a name.
@@ -106,7 +107,9 @@ std::string show(const QString &text) {
     return "'" + text.toStdString() + "'";
 }
 
-void writeAndCheck(const QString &section, const QString &key, const QString &value,
+void writeAndCheck(const QString &section,
+                   const QString &key,
+                   const QString &value,
                    const std::vector<std::pair<Name, QString>> &before) {
     const QString &path = iniPath();
     const Result<void> written = ini::writeString(path, section, key, value);
@@ -114,8 +117,7 @@ void writeAndCheck(const QString &section, const QString &key, const QString &va
                             " failed: " + written.error().toStdString());
     const QString read = ini::readString(path, section, key, kMissing);
     FUZZ_CHECK(read == asRead(value), "[" + section.toStdString() + "] " + key.toStdString() +
-                                          " written as " + show(value) + " reads as " +
-                                          show(read));
+                                          " written as " + show(value) + " reads as " + show(read));
     for (const auto &[name, was] : before) {
         if (sameName(name.section, section) && sameName(name.key, key))
             continue;
@@ -136,8 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const auto part = [&](size_t i, const QString &fallback) {
         return i < parts.size() ? QString::fromStdString(parts[i]) : fallback;
     };
-    const Name first = names.empty() ? Name{QStringLiteral("Main"), QStringLiteral("Key")}
-                                     : names.front();
+    const Name first =
+        names.empty() ? Name{QStringLiteral("Main"), QStringLiteral("Key")} : names.front();
     const QString section = part(1, first.section);
     const QString key = part(2, first.key);
     if (!usableSection(section) || !usableKey(key))

@@ -70,8 +70,8 @@ void tell(const char *path, bool ok, const std::string &reason) {
     static const bool verbose = std::getenv("SPLICORA_FUZZ_VERBOSE") != nullptr;
     if (!verbose)
         return;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        g_budget.deadline - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(g_budget.deadline - Clock::now());
     std::fprintf(stderr, "%s: %s (%lld ms)\n", path, ok ? "done" : reason.c_str(),
                  static_cast<long long>((kPathBudget - left).count()));
 }
@@ -132,8 +132,9 @@ Expected<InputFile> openFromMemory(const std::string &name) {
         av_free(buffer);
         return Failure{"out of memory"};
     }
-    return InputFile::open(name, AVIOContextUPtr(io),
-                           ReadBounds{kMaxPixels, kMaxSamples, AVIOInterruptCB{interrupted, nullptr}});
+    return InputFile::open(
+        name, AVIOContextUPtr(io),
+        ReadBounds{kMaxPixels, kMaxSamples, AVIOInterruptCB{interrupted, nullptr}});
 }
 
 // The runs' progress lines go nowhere; each is a moment to look at the clock, as the frames that
@@ -144,7 +145,8 @@ ssize_t progressWritten(void *, const char *, size_t size) {
 }
 
 std::FILE *progressFile() {
-    static std::FILE *file = fopencookie(nullptr, "w", {nullptr, progressWritten, nullptr, nullptr});
+    static std::FILE *file =
+        fopencookie(nullptr, "w", {nullptr, progressWritten, nullptr, nullptr});
     return file;
 }
 
@@ -174,10 +176,13 @@ EncodeOptions optionsOf(const std::vector<std::string> &args) {
 
 void convert() {
     const std::string output = (outputFolder() / "joined.avi").string();
-    const EncodeOptions options = optionsOf(
-        {"first.avi", "-ss", "0.2", "-endpos", "0.6", "second.mp4", "-o", output, "-ovc", "lavc",
-         "-lavcopts", "vcodec=mpeg4:vbitrate=64:mbd=0", "-vf", "scale=32:24", "-ofps", "10",
-         "-oac", "pcm", "-srate", "8000", "-channels", "1", "-fadejoints", "-evenloudness"});
+    const EncodeOptions options =
+        optionsOf({"first.avi", "-ss",         "0.2",         "-endpos",
+                   "0.6",       "second.mp4",  "-o",          output,
+                   "-ovc",      "lavc",        "-lavcopts",   "vcodec=mpeg4:vbitrate=64:mbd=0",
+                   "-vf",       "scale=32:24", "-ofps",       "10",
+                   "-oac",      "pcm",         "-srate",      "8000",
+                   "-channels", "1",           "-fadejoints", "-evenloudness"});
     ProgressPrinter progress(progressFile());
     Transcoder transcoder(options, progress, openFromMemory);
     g_budget.start();
@@ -187,9 +192,9 @@ void convert() {
 
 void copy() {
     const std::string output = (outputFolder() / "copied.mkv").string();
-    const EncodeOptions options = optionsOf({"first.mkv", "-ss", "0.2", "-endpos", "0.6",
-                                             "second.mkv", "-o", output, "-ovc", "copy", "-oac",
-                                             "copy"});
+    const EncodeOptions options =
+        optionsOf({"first.mkv", "-ss", "0.2", "-endpos", "0.6", "second.mkv", "-o", output, "-ovc",
+                   "copy", "-oac", "copy"});
     ProgressPrinter progress(progressFile());
     Copier copier(options, progress, openFromMemory, openFromMemory);
     g_budget.start();

@@ -85,8 +85,8 @@ void checkEncoderAgrees(const OutputOptions &options, const QStringList &rendere
         return;
     FUZZ_CHECK(QString::fromStdString(e.videoCodec) == options.videoCodec, line);
     FUZZ_CHECK(show(e.videoBitrate) == show(options.videoBitsPerSecond()),
-               line + ": the encoder's video bitrate " + show(e.videoBitrate) +
-                   ", the program's " + show(options.videoBitsPerSecond()));
+               line + ": the encoder's video bitrate " + show(e.videoBitrate) + ", the program's " +
+                   show(options.videoBitsPerSecond()));
     const std::optional<double> aspect = options.displayAspect();
     FUZZ_CHECK(e.displayAspect.has_value() == aspect.has_value() &&
                    (!aspect || std::fabs(*e.displayAspect - *aspect) <= 1e-9 * *aspect),
@@ -119,9 +119,9 @@ void checkEncoderAgrees(const OutputOptions &options, const QStringList &rendere
             FUZZ_CHECK(e.audioEncoder == asapi::AudioEncoder::Pcm, line);
             break;
     }
-    FUZZ_CHECK(audio == options.audioBitsPerSecond(),
-               line + ": the encoder's audio bitrate " + show(audio) + ", the program's " +
-                   show(options.audioBitsPerSecond()));
+    FUZZ_CHECK(audio == options.audioBitsPerSecond(), line + ": the encoder's audio bitrate " +
+                                                          show(audio) + ", the program's " +
+                                                          show(options.audioBitsPerSecond()));
 }
 
 }  // namespace
@@ -139,8 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const Result<profiles::ProfileContents> contents = profiles::ReadProfile(path);
     FUZZ_CHECK(contents, contents.error().toStdString());
     for (const profiles::OptionList &list : contents->lists)
-        FUZZ_CHECK(list.captions.size() <= profiles::kMaxItems &&
-                       list.index >= -1 && list.index < list.captions.size(),
+        FUZZ_CHECK(list.captions.size() <= profiles::kMaxItems && list.index >= -1 &&
+                       list.index < list.captions.size(),
                    std::to_string(list.index) + " of " + std::to_string(list.captions.size()));
 
     OutputFields fields = loadedFields(*contents);

@@ -367,7 +367,8 @@ const WriteCase kWriteCases[] = {
     {"replace keeps CR line ends", "[Main]\rA=1\rB=2\r", "Main", "A", "5", "[Main]\rA=5\rB=2\r"},
     {"replace keeps the byte order mark", "\xEF\xBB\xBF[Main]\nA=1\n", "Main", "A", "2",
      "\xEF\xBB\xBF[Main]\nA=2\n"},
-    // A value reads back as written: what a read would take off goes inside one more pair of quotes.
+    // A value reads back as written: what a read would take off goes inside one more pair of
+    // quotes.
     {"replace, a value in quotes gets one more pair", "[Main]\nA=1\n", "Main", "A", "\"q\"",
      "[Main]\nA=\"\"q\"\"\n"},
     {"replace, blanks at the ends kept in quotes", "[Main]\nA=1\n", "Main", "A", " /v/x \t",
@@ -375,7 +376,8 @@ const WriteCase kWriteCases[] = {
     {"replace, empty quotes kept", "[Main]\nA=1\n", "Main", "A", "\"\"", "[Main]\nA=\"\"\"\"\n"},
     {"replace, quotes on one side only as they are", "[Main]\nA=1\n", "Main", "A", "\"q",
      "[Main]\nA=\"q\n"},
-    {"replace, blanks inside as they are", "[Main]\nA=1\n", "Main", "A", "a  b", "[Main]\nA=a  b\n"},
+    {"replace, blanks inside as they are", "[Main]\nA=1\n", "Main", "A", "a  b",
+     "[Main]\nA=a  b\n"},
     {"add key, a blank at the start kept in quotes", "[Main]\n", "Main", "B", " 1",
      "[Main]\nB=\" 1\"\n"},
     {"replace with UTF-8", "[Main]\nA=1\n", "Main", "A", QStringLiteral("/v/Größe.avi"),

@@ -631,8 +631,8 @@ const ReadingCase kReadingCases[] = {
     {"aspect no number", [](OutputOptions &o) { o.aspect = "wide"; }, 1200000, 192000,
      std::nullopt},
     {"aspect empty", [](OutputOptions &o) { o.aspect = ""; }, 1200000, 192000, std::nullopt},
-    {"aspect past the largest double", [](OutputOptions &o) { o.aspect = "1e308/0.001"; },
-     1200000, 192000, std::nullopt},
+    {"aspect past the largest double", [](OutputOptions &o) { o.aspect = "1e308/0.001"; }, 1200000,
+     192000, std::nullopt},
 };
 
 INSTANTIATE_TEST_SUITE_P(Profile, OptionReadingTest, ::testing::ValuesIn(kReadingCases));
