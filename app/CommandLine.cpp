@@ -57,8 +57,17 @@ QString VersionText() {
 QStringList AbsoluteEntries(const QStringList &entries, const QString &folder) {
     QStringList absolute;
     const QDir base(folder);
-    for (const QString &entry : entries)
-        absolute.append(entry.isEmpty() ? entry : QDir::cleanPath(base.absoluteFilePath(entry)));
+    for (const QString &entry : entries) {
+        if (entry.isEmpty()) {
+            absolute.append(entry);
+            continue;
+        }
+        // Qt takes a name that begins with ":" for one of its resources, which it reads as an
+        // absolute path; typed on the command line it names a file in the folder like any other.
+        const QString path =
+            entry.startsWith(u':') ? folder + u'/' + entry : base.absoluteFilePath(entry);
+        absolute.append(QDir::cleanPath(path));
+    }
     return absolute;
 }
 

@@ -25,7 +25,8 @@ QString VersionText();
 
 // Each entry as a full path, a relative one taken from folder (the current folder, where the
 // command line was typed): a file named "-dash.mp4" then reaches the encoder as "/…/-dash.mp4",
-// never as something that reads like an option. Empty entries stay empty.
+// never as something that reads like an option. Empty entries stay empty; one that begins with
+// ":" is a file in folder too, not one of Qt's resources.
 QStringList AbsoluteEntries(const QStringList &entries, const QString &folder);
 
 // The lines of a text, ended by CR LF, LF or CR; a last line without an end counts, and lines

@@ -245,19 +245,29 @@ Status makeClipPicture(const PictureRequest &request) {
     auto input = InputFile::open(request.input);
     if (!input)
         return Failure{input.error()};
-    auto decoded = pictureShownAt(input.value(), request.at);
+    auto png = clipPicturePng(input.value(), request.at, request.boxWidth, request.boxHeight);
+    if (!png)
+        return Failure{png.error()};
+    return writeWhole(png.value(), request.output);
+}
+
+Expected<std::vector<uint8_t>> clipPicturePng(InputFile &input,
+                                              int64_t at,
+                                              int boxWidth,
+                                              int boxHeight) {
+    auto decoded = pictureShownAt(input, at);
     if (!decoded)
         return Failure{decoded.error()};
-    const std::string failure = "cannot make a picture of '" + request.input + "': ";
-    const InputInfo &info = input->info();
-    auto rgb = uprightInBox(decoded.value().get(), info.sampleAspect, info.orientation,
-                            request.boxWidth, request.boxHeight);
+    const InputInfo &info = input.info();
+    const std::string failure = "cannot make a picture of '" + info.path + "': ";
+    auto rgb = uprightInBox(decoded.value().get(), info.sampleAspect, info.orientation, boxWidth,
+                            boxHeight);
     if (!rgb)
         return Failure{failure + rgb.error()};
     auto png = encodePng(rgb.value().get());
     if (!png)
         return Failure{failure + png.error()};
-    return writeWhole(png.value(), request.output);
+    return png;
 }
 
 }  // namespace asapi

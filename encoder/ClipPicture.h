@@ -35,6 +35,13 @@ Expected<AVFrameUPtr> uprightInBox(const AVFrame *decoded,
 // The PNG file of an RGB picture; a failure is the bare reason.
 Expected<std::vector<uint8_t>> encodePng(const AVFrame *rgb);
 
+// The PNG of the picture shown `at` microseconds into the input, upright and fitted into the box;
+// a failure names the input.
+Expected<std::vector<uint8_t>> clipPicturePng(InputFile &input,
+                                              int64_t at,
+                                              int boxWidth,
+                                              int boxHeight);
+
 // Makes the picture that the request asks for and writes it whole, to the file or to standard
 // output; a file that cannot be written whole is removed.
 Status makeClipPicture(const PictureRequest &request);

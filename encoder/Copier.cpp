@@ -53,8 +53,14 @@ Status copySideData(const AVStream *from, AVStream *to) {
 
 }  // namespace
 
-Copier::Copier(const EncodeOptions &options, ProgressPrinter &progress)
-    : m_options(options), m_progress(progress) {}
+Copier::Copier(const EncodeOptions &options,
+               ProgressPrinter &progress,
+               InputOpener look,
+               InputOpener forPackets)
+    : m_options(options),
+      m_progress(progress),
+      m_look(std::move(look)),
+      m_forPackets(std::move(forPackets)) {}
 
 Status Copier::run() {
     Status status = prepare();
@@ -78,7 +84,7 @@ Status Copier::prepare() {
             return Failure{"stopped by a signal before writing '" + m_options.output + "'"};
         if (sameFile(path, m_options.output))
             return Failure{"the output '" + m_options.output + "' is also an input"};
-        auto input = InputFile::open(path);
+        auto input = m_look(path);
         if (!input)
             return Failure{input.error()};
         auto source = lookAtForCopy(input.value());
@@ -164,7 +170,7 @@ Status Copier::setUpOutput() {
 }
 
 Status Copier::copyClip(size_t clip) {
-    auto input = InputFile::openForPackets(m_options.inputs[clip]);
+    auto input = m_forPackets(m_options.inputs[clip]);
     if (!input)
         return Failure{input.error()};
     AVFormatContext *format = input->format();

@@ -22,7 +22,11 @@ namespace asapi {
 
 class Copier {
 public:
-    Copier(const EncodeOptions &options, ProgressPrinter &progress);
+    // `look` opens an input for its first look, `forPackets` again for its copy.
+    Copier(const EncodeOptions &options,
+           ProgressPrinter &progress,
+           InputOpener look = openInputFile,
+           InputOpener forPackets = openInputForPackets);
 
     // Writes the whole output, or leaves no output file behind.
     Status run();
@@ -42,6 +46,8 @@ private:
 
     const EncodeOptions &m_options;
     ProgressPrinter &m_progress;
+    InputOpener m_look;
+    InputOpener m_forPackets;
     std::vector<CopySource> m_sources;
     // The first input as its first look opened it: the output's streams are made from its.
     std::optional<InputFile> m_first;

@@ -61,7 +61,12 @@ Expected<int64_t> copyStartOf(const std::string &path, int64_t start) {
     auto input = InputFile::openForPackets(path);
     if (!input)
         return Failure{input.error()};
-    AVFormatContext *format = input->format();
+    return copyStartOf(input.value(), start);
+}
+
+Expected<int64_t> copyStartOf(InputFile &input, int64_t start) {
+    const std::string &path = input.info().path;
+    AVFormatContext *format = input.format();
     // The pictures that the copy takes; its sound waits for them and never moves the start.
     std::vector<bool> leads(format->nb_streams, false);
     bool pictures = false;
@@ -74,15 +79,15 @@ Expected<int64_t> copyStartOf(const std::string &path, int64_t start) {
     }
     if (!pictures)
         return Failure{"cannot find the key frames of '" + path + "': it has no video stream"};
-    const int64_t fileStart = input->startMicros();
-    CopyCut cut = seekForCut(input.value(), Trim{start, {}}, true);
+    const int64_t fileStart = input.startMicros();
+    CopyCut cut = seekForCut(input, Trim{start, {}}, true);
     AVPacketUPtr packet = makeAVPacket();
     if (!packet)
         return Failure{"cannot read '" + path + "': out of memory"};
     while (true) {
         if (g_stopRequested)
             return Failure{"stopped by a signal while finding the key frame of '" + path + "'"};
-        ReadResult read = input->read(packet.get());
+        ReadResult read = input.read(packet.get());
         if (read.status == ReadStatus::End)
             return Failure{"cannot find the key frame of '" + path + "' at or before " +
                            secondsText(start) + " s: none is marked from there on"};

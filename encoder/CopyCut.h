@@ -57,5 +57,7 @@ CopyCut seekForCut(InputFile &input, const Trim &trim, bool pictures);
 // frame of its pictures that the copy's reading finds first, in microseconds from the file's
 // start, as -ss counts. Fails for a file without pictures or without a key frame from there on.
 Expected<int64_t> copyStartOf(const std::string &path, int64_t start);
+// The same for an input opened for its packets.
+Expected<int64_t> copyStartOf(InputFile &input, int64_t start);
 
 }  // namespace asapi

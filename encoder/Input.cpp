@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "encoder/Chapters.h"
 #include "encoder/Formats.h"
@@ -13,7 +14,24 @@ namespace asapi {
 
 namespace {
 
-Expected<AVCodecContextUPtr> openDecoder(const AVStream *stream, const std::string &path) {
+// The decoders' options that carry the bounds: for the first look's decoding as for ours.
+AVDictionary *boundsOptions(const ReadBounds &bounds) {
+    AVDictionary *options = nullptr;
+    if (bounds.maxPixels > 0)
+        av_dict_set_int(&options, "max_pixels", bounds.maxPixels, 0);
+    if (bounds.maxSamples > 0)
+        av_dict_set_int(&options, "max_samples", bounds.maxSamples, 0);
+    return options;
+}
+
+// Nothing but the input's own bytes is read through a custom reader.
+int refuseOtherFiles(AVFormatContext *, AVIOContext **, const char *, int, AVDictionary **) {
+    return AVERROR(EPERM);
+}
+
+Expected<AVCodecContextUPtr> openDecoder(const AVStream *stream,
+                                         const std::string &path,
+                                         const ReadBounds &bounds) {
     const AVCodec *codec = avcodec_find_decoder(stream->codecpar->codec_id);
     const char *kind = stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO ? "video" : "audio";
     if (!codec)
@@ -27,7 +45,9 @@ Expected<AVCodecContextUPtr> openDecoder(const AVStream *stream, const std::stri
     if (err >= 0) {
         context->pkt_timebase = stream->time_base;
         context->thread_count = decoderThreads(context->width, context->height);
-        err = avcodec_open2(context.get(), codec, nullptr);
+        AVDictionary *options = boundsOptions(bounds);
+        err = avcodec_open2(context.get(), codec, &options);
+        av_dict_free(&options);
     }
     if (err < 0)
         return Failure{std::string("cannot decode the ") + kind + " of '" + path +
@@ -41,13 +61,17 @@ Expected<InputFile> InputFile::open(const std::string &path) {
     return open(path, nullptr, nullptr);
 }
 
-Expected<InputFile> InputFile::open(const std::string &path, AVIOContextUPtr io) {
+Expected<InputFile> InputFile::open(const std::string &path,
+                                    AVIOContextUPtr io,
+                                    const ReadBounds &bounds) {
     AVFormatContext *raw = avformat_alloc_context();
     if (!raw)
         return Failure{"cannot open '" + path + "': out of memory"};
     raw->pb = io.get();
     raw->flags |= AVFMT_FLAG_CUSTOM_IO;
-    return open(path, raw, std::move(io));
+    raw->io_open = refuseOtherFiles;
+    raw->interrupt_callback = bounds.interrupt;
+    return open(path, raw, std::move(io), true, bounds);
 }
 
 Expected<InputFile> InputFile::openForPackets(const std::string &path) {
@@ -57,17 +81,25 @@ Expected<InputFile> InputFile::openForPackets(const std::string &path) {
 Expected<InputFile> InputFile::open(const std::string &path,
                                     AVFormatContext *raw,
                                     AVIOContextUPtr io,
-                                    bool analyse) {
+                                    bool analyse,
+                                    const ReadBounds &bounds) {
     InputFile input;
     input.m_info.path = path;
+    input.m_bounds = bounds;
     input.m_io = std::move(io);
     // Frees the context when it fails.
     int err = avformat_open_input(&raw, path.c_str(), nullptr, nullptr);
     if (err < 0)
         return Failure{"cannot open '" + path + "': " + err2str(err)};
     input.m_format.reset(raw);
-    if (analyse || std::string(raw->iformat->name).find("mp4") == std::string::npos)
-        err = avformat_find_stream_info(raw, nullptr);
+    if (analyse || std::string(raw->iformat->name).find("mp4") == std::string::npos) {
+        std::vector<AVDictionary *> options(raw->nb_streams, nullptr);
+        for (AVDictionary *&streamOptions : options)
+            streamOptions = boundsOptions(bounds);
+        err = avformat_find_stream_info(raw, options.empty() ? nullptr : options.data());
+        for (AVDictionary *&streamOptions : options)
+            av_dict_free(&streamOptions);
+    }
     if (err < 0)
         return Failure{"cannot read '" + path + "': " + err2str(err)};
 
@@ -315,7 +347,7 @@ Status InputFile::openDecoders() {
 
 Status InputFile::openPictureDecoder() {
     if (m_videoIndex >= 0) {
-        auto decoder = openDecoder(m_format->streams[m_videoIndex], m_info.path);
+        auto decoder = openDecoder(m_format->streams[m_videoIndex], m_info.path, m_bounds);
         if (!decoder)
             return Failure{decoder.error()};
         m_videoDecoder = std::move(decoder.value());
@@ -326,7 +358,7 @@ Status InputFile::openPictureDecoder() {
 
 Status InputFile::openSoundDecoder() {
     if (m_audioIndex >= 0) {
-        auto decoder = openDecoder(m_format->streams[m_audioIndex], m_info.path);
+        auto decoder = openDecoder(m_format->streams[m_audioIndex], m_info.path, m_bounds);
         if (!decoder)
             return Failure{decoder.error()};
         m_audioDecoder = std::move(decoder.value());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -54,6 +55,15 @@ struct InputInfo {
     StreamEnds streamEnds() const { return {videoSeconds, audioSeconds, audioFrameSeconds}; }
 };
 
+// Bounds on reading data that nobody vouches for (the fuzz targets): the pixels of one picture
+// and the samples of one sound frame that a decoder takes (0: libav's own bounds), and the
+// callback that libav asks whether to give up (none: never).
+struct ReadBounds {
+    int64_t maxPixels = 0;
+    int64_t maxSamples = 0;
+    AVIOInterruptCB interrupt{nullptr, nullptr};
+};
+
 // What one read of an input gave.
 enum class ReadStatus { Packet, End, Failed };
 
@@ -67,8 +77,11 @@ struct [[nodiscard]] ReadResult {
 class InputFile {
 public:
     static Expected<InputFile> open(const std::string &path);
-    // Reads through `io` instead of the file system; `path` only names the input.
-    static Expected<InputFile> open(const std::string &path, AVIOContextUPtr io);
+    // Reads through `io` instead of the file system, within `bounds`; `path` only names the
+    // input, and no other file is opened for it (a playlist's entries, say).
+    static Expected<InputFile> open(const std::string &path,
+                                    AVIOContextUPtr io,
+                                    const ReadBounds &bounds = {});
     // For reading packets only, as a copy does once it has looked at the file: where the header
     // gives every stream and every packet's time (MP4, MOV), the streams are not analysed by
     // decoding their first pictures again, which costs more than the copy itself.
@@ -120,7 +133,8 @@ private:
     static Expected<InputFile> open(const std::string &path,
                                     AVFormatContext *raw,
                                     AVIOContextUPtr io,
-                                    bool analyse = true);
+                                    bool analyse = true,
+                                    const ReadBounds &bounds = {});
     ReadResult failedRead(int error) const;
     ReadResult readFile(AVPacket *packet);
     enum class LookAhead { Found, NotFound, Stopped };
@@ -130,6 +144,7 @@ private:
     LookAhead readAheadTo(int64_t target);
 
     InputInfo m_info;
+    ReadBounds m_bounds;
     AVIOContextUPtr m_io;  // before the demuxer that reads through it, so that it goes after it
     AVInputFormatContextUPtr m_format;
     int64_t m_cut = 0;
@@ -140,5 +155,14 @@ private:
     AVCodecContextUPtr m_videoDecoder;
     AVCodecContextUPtr m_audioDecoder;
 };
+
+// Opens an input by its name: the runs take the file system's, a fuzz target its own reader.
+using InputOpener = std::function<Expected<InputFile>(const std::string &path)>;
+inline Expected<InputFile> openInputFile(const std::string &path) {
+    return InputFile::open(path);
+}
+inline Expected<InputFile> openInputForPackets(const std::string &path) {
+    return InputFile::openForPackets(path);
+}
 
 }  // namespace asapi

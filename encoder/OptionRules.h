@@ -27,6 +27,10 @@ constexpr int64_t kbitToBitsPerSecond(int64_t kbit) {
     return kbit * 1000;
 }
 
+// The most kbit/s that bit/s in 64 bits can carry: a bitrate above it is no bitrate for the
+// encoder or the program.
+inline constexpr int64_t kMostKbit = INT64_MAX / 1000;
+
 // "aspect" is a width and a height split at the first ":" (else at the first "/"), or one
 // decimal number: where the sides split, or npos for one number.
 template <typename Char>

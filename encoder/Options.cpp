@@ -71,7 +71,8 @@ Expected<double> parseAspect(const std::string &text) {
     }
     auto w = parseDecimal(text.substr(0, colon), "aspect");
     auto h = parseDecimal(text.substr(colon + 1), "aspect");
-    if (!w || !h || w.value() <= 0 || h.value() <= 0)
+    // Two finite sides can still make a ratio past the largest double ("1e308/0.001").
+    if (!w || !h || w.value() <= 0 || h.value() <= 0 || !std::isfinite(w.value() / h.value()))
         return Failure{"invalid aspect '" + text + "'"};
     return w.value() / h.value();
 }
@@ -238,6 +239,7 @@ Status applyLavcOpts(const std::string &text, EncodeOptions &options) {
 }
 
 Status applyLameOpts(const std::string &text, EncodeOptions &options) {
+    std::string bitrate;  // the "br=" given, if any
     for (const std::string &part : split(text, ':')) {
         if (part.empty())
             continue;
@@ -272,10 +274,15 @@ Status applyLameOpts(const std::string &text, EncodeOptions &options) {
             if (!br)
                 return Failure{br.error()};
             options.lameBitrateKbit = br.value();
+            bitrate = part;
         } else {
             return Failure{"unknown -lameopts suboption '" + part + "'"};
         }
     }
+    // LAME's VBR takes no bitrate: one given without a bitrate mode (an empty mode word in a
+    // profile) would be passed over silently, while the program counts on it.
+    if (!bitrate.empty() && options.lameMode == LameMode::Vbr)
+        return Failure{"'" + bitrate + "' cannot go with LAME's VBR mode: give cbr or abr"};
     return {};
 }
 

@@ -22,12 +22,6 @@
 
 namespace asapi {
 
-// Opens an input by its name; the file system's by default.
-using InputOpener = std::function<Expected<InputFile>(const std::string &path)>;
-inline Expected<InputFile> openInputFile(const std::string &path) {
-    return InputFile::open(path);
-}
-
 class Transcoder {
 public:
     Transcoder(const EncodeOptions &options,

@@ -114,8 +114,10 @@ Location locate(const QByteArray &data,
                 const std::vector<Line> &lines,
                 const QString &section,
                 const QString &key) {
-    const QString wantedSection = section.trimmed();
-    const QString wantedKey = key.trimmed();
+    // Trimmed as the file's names are: of blanks only, so that a name that ends in another space
+    // (a form feed, say) still finds the line that a write gave it.
+    const QString wantedSection = QString::fromUtf8(trimBlanks(section.toUtf8()));
+    const QString wantedKey = QString::fromUtf8(trimBlanks(key.toUtf8()));
     Location location;
     for (size_t i = 0; i < lines.size(); ++i) {
         const ParsedLine parsed = parseLine(contentOf(data, lines[i]));
@@ -195,8 +197,11 @@ QByteArray fileLineEnd(const QByteArray &data, const std::vector<Line> &lines) {
     return "\n";
 }
 
-// A value is one line: whatever follows a line break would become a line of its own.
-QByteArray oneLine(const QString &value) {
+// A value is one line: whatever follows a line break would become a line of its own. A value
+// that a read would change (blanks at either end, which it drops, or a pair of quotes around it,
+// which it takes off) is written inside one more pair of quotes, so that it reads back as it was
+// written; every other value is written as it is.
+QByteArray storedValue(const QString &value) {
     QByteArray bytes = value.toUtf8();
     const qsizetype lf = bytes.indexOf('\n');
     const qsizetype cr = bytes.indexOf('\r');
@@ -206,6 +211,10 @@ QByteArray oneLine(const QString &value) {
     if (cr >= 0 && cr < cut)
         cut = cr;
     bytes.truncate(cut);
+    const bool blankAtEnd = !bytes.isEmpty() && (isBlank(bytes.front()) || isBlank(bytes.back()));
+    const bool quoted = bytes.size() >= 2 && bytes.startsWith('"') && bytes.endsWith('"');
+    if (blankAtEnd || quoted)
+        return '"' + bytes + '"';
     return bytes;
 }
 
@@ -215,7 +224,7 @@ QByteArray withKey(const QByteArray &data,
                    const QString &value) {
     const std::vector<Line> lines = splitLines(data);
     const Location location = locate(data, lines, section, key);
-    const QByteArray valueBytes = oneLine(value);
+    const QByteArray valueBytes = storedValue(value);
     QByteArray result = data;
 
     if (location.key) {

@@ -9,7 +9,8 @@
 // the program runs is seen by the next read.
 //
 // Rules:
-// - section and key names match without regard to letter case;
+// - section and key names match without regard to letter case or to blanks (spaces and tabs)
+//   around them;
 // - on reading, blanks around a value are dropped, then one pair of double quotes around it;
 //   at most 2047 characters of a value are returned;
 // - a missing file, section or key gives the default; a key present with an empty value gives
@@ -20,6 +21,8 @@
 //   byte of the file (other sections, unknown keys, comment lines, line ends) stays as it was;
 //   a replaced key keeps its spelling from the file, an added line takes the file's line end;
 // - a value is one line: a written value is cut at its first line break;
+// - a written value reads back as it was written: one with blanks at either end, or with a pair
+//   of double quotes around it, is written inside one more pair of quotes;
 // - the file is UTF-8.
 namespace platform::ini {
 

@@ -36,6 +36,19 @@ std::optional<int> positiveInt(const QString &text) {
     return static_cast<int>(*value);
 }
 
+// kbit/s in bit/s, none where that is beyond what the encoder can read.
+std::optional<qint64> inBits(const std::optional<qint64> &kbit) {
+    return kbit && *kbit <= asapi::rules::kMostKbit
+               ? std::optional(asapi::rules::kbitToBitsPerSecond(*kbit))
+               : std::nullopt;
+}
+
+// Digits alone, at least one: no sign, no blank.
+bool isDigits(const QString &text) {
+    return !text.isEmpty() &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 // The sides of "width:height"; more than two is no frame size.
 std::optional<int> side(const QString &text, int index) {
     const QStringList sides = text.split(u':');
@@ -70,8 +83,7 @@ std::optional<int> FrameSize::height() const {
 }
 
 std::optional<qint64> OutputOptions::videoBitsPerSecond() const {
-    const std::optional<qint64> kbit = positiveNumber(videoBitrate);
-    return kbit ? std::optional(asapi::rules::kbitToBitsPerSecond(*kbit)) : std::nullopt;
+    return inBits(positiveNumber(videoBitrate));
 }
 
 std::optional<double> OutputOptions::framesPerSecond() const {
@@ -97,7 +109,7 @@ std::optional<qint64> OutputOptions::audioBitsPerSecond() const {
         case AudioEncoder::Pcm:
             break;
     }
-    return kbit ? std::optional(asapi::rules::kbitToBitsPerSecond(*kbit)) : std::nullopt;
+    return inBits(kbit);
 }
 
 std::optional<double> OutputOptions::displayAspect() const {
@@ -110,7 +122,8 @@ std::optional<double> OutputOptions::displayAspect() const {
         return positiveDecimal(text);
     const std::optional<double> w = positiveDecimal(text.first(qsizetype(split)));
     const std::optional<double> h = positiveDecimal(text.sliced(qsizetype(split) + 1));
-    return w && h ? std::optional(*w / *h) : std::nullopt;
+    // As the encoder reads it: a ratio past the largest double is no aspect.
+    return w && h && std::isfinite(*w / *h) ? std::optional(*w / *h) : std::nullopt;
 }
 
 std::optional<int> OutputOptions::sampleRateHz() const {
@@ -304,11 +317,19 @@ QStringList RenderOutputOptions(const OutputOptions &options) {
             break;
     }
 
-    // The dialog's kbit/s above 16000 reach the encoder in bit/s, as it reads them.
+    // The dialog's kbit/s above 16000 reach the encoder in bit/s, as it reads them, however many
+    // digits they have: left in kbit/s, the encoder would take them for bit/s. Past what bit/s in
+    // 64 bits can carry they become digits that the encoder refuses, as the program reads no
+    // bitrate there either.
     QString videoBitrate = options.videoBitrate;
-    if (const std::optional<int> kbit = ReadWholeNumber(videoBitrate);
-        kbit && *kbit > asapi::rules::kVideoKbitLimit && !videoBitrate.startsWith(u'+'))
-        videoBitrate = QString::number(asapi::rules::kbitToVbitrate(*kbit));
+    if (isDigits(videoBitrate)) {
+        bool fits = false;
+        const qulonglong kbit = videoBitrate.toULongLong(&fits);
+        if (!fits || kbit > qulonglong(asapi::rules::kVideoKbitLimit))
+            videoBitrate = fits && kbit <= qulonglong(asapi::rules::kMostKbit)
+                               ? QString::number(asapi::rules::kbitToVbitrate(qint64(kbit)))
+                               : videoBitrate + QStringLiteral("000");
+    }
     const QString videoOptions = QStringLiteral("vcodec=") + options.videoCodec +
                                  QStringLiteral(":vbitrate=") + videoBitrate +
                                  QStringLiteral(":mbd=2:") +

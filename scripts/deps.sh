@@ -2,6 +2,8 @@
 # Installs the Debian packages that building, running, testing and packaging need, and only
 # those that are missing, so that a second run costs one dpkg query and prints nothing. Every
 # failure ends with one line that names the packages and the reason, and a non-zero status.
+# Usage: deps.sh [fuzz]: with "fuzz", also clang and its libFuzzer and sanitizer runtimes, which
+# only `make fuzz` needs.
 set -uo pipefail
 
 packages=(
@@ -16,6 +18,10 @@ packages=(
     xvfb xauth xdotool imagemagick fonts-dejavu-core
     desktop-file-utils appstream dpkg-dev file man-db groff-base
 )
+if [ "${1:-}" = fuzz ]; then
+    # llvm-14 holds the symbolizer that names the lines in a fuzzer's report.
+    packages+=(clang-14 libclang-rt-14-dev llvm-14)
+fi
 
 fail() {
     echo "deps: cannot install ${missing[*]}: $*" >&2

@@ -1,9 +1,19 @@
 #include "tasks/TimeText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 long long RoundHalfEven(double value) {
+    // 2^63 as a double: every whole double below it is a long long.
+    constexpr double kBeyond = 9223372036854775808.0;
+    if (std::isnan(value))
+        return 0;
+    if (value >= kBeyond)
+        return std::numeric_limits<long long>::max();
+    if (value < -kBeyond)
+        return std::numeric_limits<long long>::min();
     // nearbyint follows the current rounding mode, which is round-to-nearest-even unless someone
     // changed it; rounding by hand keeps the rule independent of that.
     const double floor = std::floor(value);
@@ -11,10 +21,16 @@ long long RoundHalfEven(double value) {
     double result = floor;
     if (diff > 0.5 || (diff == 0.5 && std::fmod(floor, 2.0) != 0.0))
         result = floor + 1.0;
-    return static_cast<long long>(result);
+    return result >= kBeyond ? std::numeric_limits<long long>::max()
+                             : static_cast<long long>(result);
+}
+
+double ShownTime(double seconds) {
+    return seconds > 0 ? std::min(seconds, kLongestTime) : 0.0;
 }
 
 QString SecondsToTimeText(double seconds) {
+    seconds = ShownTime(seconds);
     const std::int64_t t = static_cast<std::int64_t>(seconds);
     const std::int64_t h = t / 3600;
     const std::int64_t m = (t - 3600 * h) / 60;

@@ -25,7 +25,7 @@ bool ClipTrim::cutsEnd() const {
 }
 
 QString PointText(double seconds) {
-    const long long millis = RoundHalfEven(std::max(0.0, seconds) * 1000.0);
+    const long long millis = RoundHalfEven(ShownTime(seconds) * 1000.0);
     const long long h = millis / 3'600'000;
     const long long m = millis / 60'000 % 60;
     const long long s = millis / 1000 % 60;

@@ -28,7 +28,7 @@ struct ClipTrim {
 Q_DECLARE_METATYPE(ClipTrim)
 
 // A point as the trim dialog and the notes show it: "hh:mm:ss.mmm", milliseconds rounded half to
-// even ("00:01:02.345").
+// even ("00:01:02.345"); within 0 and kLongestTime (tasks/TimeText.h), as every time shown.
 QString PointText(double seconds);
 // "hh:mm:ss.mmm", "mm:ss.mmm" or seconds ("75.5"); the milliseconds may be fewer or none. A
 // failure names the text.

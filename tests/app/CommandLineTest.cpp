@@ -89,6 +89,8 @@ TEST(AbsoluteEntries, TakesRelativeEntriesFromTheFolder) {
         {"./a.avi", "/home/me/clips/a.avi"},
         {"../b.avi", "/home/me/b.avi"},
         {"/v/c.mpg", "/v/c.mpg"},
+        {":intro.mp4", "/home/me/clips/:intro.mp4"},  // no resource of Qt's
+        {":/x/../d.mp4", "/home/me/clips/:/d.mp4"},
         {"", ""},
     };
     for (const auto &c : cases) {

@@ -178,14 +178,14 @@ const GoodLine kGoodLines[] = {
          return o;
      }()},
     {"every whole number at the top of its range",
-     "a.avi -o b.avi -lavcopts mbd=2:abitrate=10000 -lameopts vbr=4:q=9:br=320 -srate 192000 "
-     "-channels 8 -vf scale=16384:16384",
+     "a.avi -o b.avi -lavcopts mbd=2:abitrate=10000 -lameopts vbr=4:q=9 -lameopts abr:br=320 "
+     "-srate 192000 -channels 8 -vf scale=16384:16384",
      [] {
          auto o = base({"a.avi"}, "b.avi");
          o.intermediate = false;
          o.macroblockDecision = 2;
          o.audioBitrate = 10000000;
-         o.lameMode = LameMode::Vbr;
+         o.lameMode = LameMode::Abr;
          o.lameQuality = 9;
          o.lameBitrateKbit = 320;
          o.sampleRate = 192000;
@@ -270,6 +270,7 @@ const BadLine kBadLines[] = {
     {"a.avi -o b.avi -lavcopts acodec=mp2:abitrate=-5", "invalid audio bitrate '-5' (kbit/s)"},
     {"a.avi -o b.avi -lavcopts vcodec=mpeg4:vqmin=2", "unknown -lavcopts suboption 'vqmin=2'"},
     {"a.avi -o b.avi -lavcopts aspect=16:x", "unknown -lavcopts suboption 'x'"},
+    {"a.avi -o b.avi -lavcopts aspect=1e308/0.001", "invalid aspect '1e308/0.001'"},
     {"a.avi -o b.avi -lameopts preset=standard", "unknown -lameopts suboption 'preset=standard'"},
     {"a.avi -o b.avi -lameopts vbr=2:q=11", "invalid lame quality '11': it must be 0 to 9"},
     {"a.avi -o b.avi -lameopts fast", "unknown -lameopts suboption 'fast'"},
@@ -297,6 +298,11 @@ const BadLine kBadLines[] = {
     {"a.avi -o b.avi -lameopts q=-1", "invalid lame quality '-1': it must be 0 to 9"},
     {"a.avi -o b.avi -lameopts br=7", "invalid lame bitrate '7': it must be 8 to 320 kbit/s"},
     {"a.avi -o b.avi -lameopts br=321", "invalid lame bitrate '321': it must be 8 to 320 kbit/s"},
+    // A bitrate needs a bitrate mode: LAME's VBR (the default) would pass it over.
+    {"a.avi -o b.avi -lameopts :br=128",
+     "'br=128' cannot go with LAME's VBR mode: give cbr or abr"},
+    {"a.avi -o b.avi -lameopts vbr=2:br=128",
+     "'br=128' cannot go with LAME's VBR mode: give cbr or abr"},
     {"a.avi -o b.avi -srate 7999", "invalid sample rate '7999'"},
     {"a.avi -o b.avi -srate 192001", "invalid sample rate '192001'"},
     {"a.avi -o b.avi -channels 9", "invalid channel count '9': it must be 1 to 8"},

@@ -73,6 +73,9 @@ const ReadCase kReadCases[] = {
     {"text after closing bracket", "[Main] ; the current ones\nA=1\n", "Main", "A", "1"},
     {"blanks around key", "[Main]\n  A \t=1\n", "Main", "A", "1"},
     {"asked names are trimmed", "[Main]\nA=1\n", " Main ", " A ", "1"},
+    {"asked names are trimmed of blanks only, as the file's", "[Main]\n\fA=1\n", "Main", "\fA",
+     "1"},
+    {"a form feed is no blank", "[Main]\n\fA=1\n", "Main", "A", kDefault},
     {"blanks around value", "[Main]\nA=  \t2.5 \t \n", "Main", "A", "2.5"},
     {"blanks inside value kept", "[Main]\nA=a  b\n", "Main", "A", "a  b"},
     {"quotes dropped", "[Main]\nA=\"a b\"\n", "Main", "A", "a b"},
@@ -364,8 +367,19 @@ const WriteCase kWriteCases[] = {
     {"replace keeps CR line ends", "[Main]\rA=1\rB=2\r", "Main", "A", "5", "[Main]\rA=5\rB=2\r"},
     {"replace keeps the byte order mark", "\xEF\xBB\xBF[Main]\nA=1\n", "Main", "A", "2",
      "\xEF\xBB\xBF[Main]\nA=2\n"},
-    {"replace writes quotes verbatim", "[Main]\nA=1\n", "Main", "A", "\"q\"", "[Main]\nA=\"q\"\n",
-     "q"},
+    // A value reads back as written: what a read would take off goes inside one more pair of
+    // quotes.
+    {"replace, a value in quotes gets one more pair", "[Main]\nA=1\n", "Main", "A", "\"q\"",
+     "[Main]\nA=\"\"q\"\"\n"},
+    {"replace, blanks at the ends kept in quotes", "[Main]\nA=1\n", "Main", "A", " /v/x \t",
+     "[Main]\nA=\" /v/x \t\"\n"},
+    {"replace, empty quotes kept", "[Main]\nA=1\n", "Main", "A", "\"\"", "[Main]\nA=\"\"\"\"\n"},
+    {"replace, quotes on one side only as they are", "[Main]\nA=1\n", "Main", "A", "\"q",
+     "[Main]\nA=\"q\n"},
+    {"replace, blanks inside as they are", "[Main]\nA=1\n", "Main", "A", "a  b",
+     "[Main]\nA=a  b\n"},
+    {"add key, a blank at the start kept in quotes", "[Main]\n", "Main", "B", " 1",
+     "[Main]\nB=\" 1\"\n"},
     {"replace with UTF-8", "[Main]\nA=1\n", "Main", "A", QStringLiteral("/v/Größe.avi"),
      "[Main]\nA=/v/Gr\xC3\xB6\xC3\x9F"
      "e.avi\n"},
@@ -404,6 +418,8 @@ const WriteCase kWriteCases[] = {
      "\xEF\xBB\xBF[Main]\nA=1\n"},
     // A value is one line
     {"value cut at LF", "[Main]\nA=1\n", "Main", "A", "x\nB=2", "[Main]\nA=x\n", "x"},
+    {"value cut at LF, then blanks kept in quotes", "[Main]\nA=1\n", "Main", "A", "x \ny",
+     "[Main]\nA=\"x \"\n", "x "},
     {"value cut at CR", "[Main]\nA=1\n", "Main", "A", "x\r[Evil]", "[Main]\nA=x\n", "x"},
 };
 

@@ -243,6 +243,16 @@ const OptionsCase kOptionsCases[] = {
      true,
      " -ovc lavc -lavcopts vcodec=mpeg4:vbitrate= 800:mbd=2:aspect=16:9 -oac lavc -lavcopts "
      "acodec=mp2:abitrate=128 -channels 2 -vf scale=320:240 -srate 22050 "},
+    // kbit/s above 16000 reach the encoder in bit/s however many digits they have; past what
+    // bit/s in 64 bits holds, as digits that the encoder refuses (never left in kbit/s, which it
+    // would take for bit/s).
+    {"VideoBitrateBeyondInt", kProfile, [](OutputFields &f) { f.vbitrate = "3000000000"; }, true,
+     " -ovc lavc -lavcopts vcodec=mpeg4:vbitrate=3000000000000:mbd=2:aspect=16:9 -oac lavc "
+     "-lavcopts acodec=mp2:abitrate=128 -channels 2 -vf scale=320:240 -srate 44100"},
+    {"VideoBitrateBeyondBitsInSixtyFourBits", kProfile,
+     [](OutputFields &f) { f.vbitrate = "9300000000000000"; }, true,
+     " -ovc lavc -lavcopts vcodec=mpeg4:vbitrate=9300000000000000000:mbd=2:aspect=16:9 -oac lavc "
+     "-lavcopts acodec=mp2:abitrate=128 -channels 2 -vf scale=320:240 -srate 44100"},
     {"NoVideoSizeSelected", kProfile, [](OutputFields &f) { f.videoSize = -1; }, true,
      " -ovc lavc -lavcopts vcodec=mpeg4:vbitrate=1200:mbd=2:aspect=16:9 -oac lavc -lavcopts "
      "acodec=mp2:abitrate=128 -channels 2 -vf scale=640:480 -srate 44100"},
@@ -575,6 +585,15 @@ const ReadingCase kReadingCases[] = {
      192000, std::nullopt},
     {"no video bitrate", [](OutputOptions &o) { o.videoBitrate = ""; }, std::nullopt, 192000,
      std::nullopt},
+    {"video bitrate beyond int", [](OutputOptions &o) { o.videoBitrate = "3000000000"; },
+     3000000000000, 192000, std::nullopt},
+    // Beyond what bit/s in 64 bits can carry: no bitrate, as the encoder refuses it.
+    {"video bitrate beyond 64 bits of bit/s",
+     [](OutputOptions &o) { o.videoBitrate = "9300000000000000"; }, std::nullopt, 192000,
+     std::nullopt},
+    {"audio bitrate beyond 64 bits of bit/s",
+     [](OutputOptions &o) { o.audioBitrate = "9300000000000000"; }, 1200000, std::nullopt,
+     std::nullopt},
     {"negative video bitrate", [](OutputOptions &o) { o.videoBitrate = "-5"; }, std::nullopt,
      192000, std::nullopt},
     {"video bitrate no number", [](OutputOptions &o) { o.videoBitrate = "12k"; }, std::nullopt,
@@ -612,6 +631,8 @@ const ReadingCase kReadingCases[] = {
     {"aspect no number", [](OutputOptions &o) { o.aspect = "wide"; }, 1200000, 192000,
      std::nullopt},
     {"aspect empty", [](OutputOptions &o) { o.aspect = ""; }, 1200000, 192000, std::nullopt},
+    {"aspect past the largest double", [](OutputOptions &o) { o.aspect = "1e308/0.001"; }, 1200000,
+     192000, std::nullopt},
 };
 
 INSTANTIATE_TEST_SUITE_P(Profile, OptionReadingTest, ::testing::ValuesIn(kReadingCases));

@@ -70,15 +70,16 @@ STANDIN
 
 # case <name> <state lines> <all installed 0|1> <uid> <sudo 0|1> <fail: -|update|install>
 #      <expected status: 0|1> <expected: packages to install, "-" for no install, "*" for all>
+#      [the script's argument]
 run_case() {
-    local name=$1 state=$2 all=$3 uid=$4 with_sudo=$5 fail=$6 want_status=$7 want=$8
+    local name=$1 state=$2 all=$3 uid=$4 with_sudo=$5 fail=$6 want_status=$7 want=$8 arg=${9:-}
     local dir="$work/$name" problems=()
     mkdir -p "$dir"
     make_bin "$dir/bin" "$with_sudo"
     printf '%b' "$state" >"$dir/state"
     : >"$dir/calls"
     env -i PATH="$dir/bin" CALLS="$dir/calls" ASKED="$dir/asked" STATE="$dir/state" ALL_INSTALLED="$all" \
-        FAKE_UID="$uid" FAIL="$fail" "$bash_bin" "$script" >"$dir/out" 2>"$dir/err"
+        FAKE_UID="$uid" FAIL="$fail" "$bash_bin" "$script" $arg >"$dir/out" 2>"$dir/err"
     local status=$?
 
     # Every name the script asked about, from its one package query.
@@ -130,6 +131,7 @@ run_case() {
              grep -qi 'sudo' "$dir/err" || problems+=("error does not say sudo is missing") ;;
     install-fails) grep -q 'Unable to locate package' "$dir/err" || problems+=("error hides the tool's reason") ;;
     update-fails) grep -q 'not signed' "$dir/err" || problems+=("error hides the tool's reason") ;;
+    clang-only-for-fuzz) ! grep -q '^clang' "$dir/asked" || problems+=("asked for clang without fuzz") ;;
     esac
 
     if [ ${#problems[@]} -eq 0 ]; then
@@ -158,6 +160,10 @@ run_case not-root-sudo   "$some"          0   1000  1    -       0      '*'
 run_case no-sudo         "$some"          0   1000  0    -       1      '*'
 run_case install-fails   "$some"          0   0     0    install 1      '*'
 run_case update-fails    "$some"          0   0     0    update  1      '*'
+# clang and its runtimes are asked for by `make fuzz` alone.
+clang='clang-14 config-files\nlibclang-rt-14-dev config-files\nllvm-14 config-files\n'
+run_case clang-only-for-fuzz "$clang"     1   0     0    -       0      -
+run_case fuzz-adds-clang "$clang"         1   0     0    -       0      'clang-14 libclang-rt-14-dev llvm-14' fuzz
 
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <ostream>
 
 namespace {
@@ -23,12 +25,23 @@ TEST_P(SecondsToTimeTextTest, WritesTheTimeText) {
 }
 
 const SecondsCase kSecondsCases[] = {
-    {0, "00:00:00"},        {7, "00:00:07"},        {5.04, "00:00:05"},  // less than half a tenth
-    {12.345, "00:00:12.3"}, {83.25, "00:01:23.2"},   // 2.5 tenths round to the even 2
-    {83.75, "00:01:23.8"},                           // 7.5 tenths round to the even 8
-    {3725.5, "01:02:05.5"}, {59.96, "00:00:59.10"},  // a fraction of 0.95 or more gives ten tenths
-    {360000, "100:00:00"},                           // more than two digits of hours where needed
-    {3599.9, "00:59:59.9"}, {86399, "23:59:59"},
+    {0, "00:00:00"},
+    {7, "00:00:07"},
+    {5.04, "00:00:05"},  // less than half a tenth
+    {12.345, "00:00:12.3"},
+    {83.25, "00:01:23.2"},  // 2.5 tenths round to the even 2
+    {83.75, "00:01:23.8"},  // 7.5 tenths round to the even 8
+    {3725.5, "01:02:05.5"},
+    {59.96, "00:00:59.10"},  // a fraction of 0.95 or more gives ten tenths
+    {360000, "100:00:00"},   // more than two digits of hours where needed
+    {3599.9, "00:59:59.9"},
+    {86399, "23:59:59"},
+    // Beyond the shown range: a damaged file's length, a clock run wild.
+    {-3, "00:00:00"},
+    {std::nan(""), "00:00:00"},
+    {1e12, "277777777:46:40"},
+    {1e300, "277777777:46:40"},
+    {HUGE_VAL, "277777777:46:40"},
 };
 INSTANTIATE_TEST_SUITE_P(Table, SecondsToTimeTextTest, ::testing::ValuesIn(kSecondsCases));
 
@@ -96,6 +109,13 @@ TEST(RoundHalfEven, ExactHalvesGoToTheEvenNumber) {
     EXPECT_EQ(RoundHalfEven(-2.5), -2);
     EXPECT_EQ(RoundHalfEven(78.5), 78);
     EXPECT_EQ(RoundHalfEven(-0.4), 0);
+}
+
+TEST(RoundHalfEven, BeyondLongLongGivesItsNearestEnd) {
+    EXPECT_EQ(RoundHalfEven(1e300), std::numeric_limits<long long>::max());
+    EXPECT_EQ(RoundHalfEven(9223372036854775807.0), std::numeric_limits<long long>::max());
+    EXPECT_EQ(RoundHalfEven(-1e300), std::numeric_limits<long long>::min());
+    EXPECT_EQ(RoundHalfEven(std::nan("")), 0);
 }
 
 }  // namespace

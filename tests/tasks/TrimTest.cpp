@@ -1,5 +1,7 @@
 #include "tasks/Trim.h"
 
+#include "tasks/TimeText.h"
+
 #include "../common/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +64,9 @@ TEST(PointText, ShowsMillisecondsRoundedHalfToEvenAndReadsBack) {
     EXPECT_EQ(PointText(0.0005), "00:00:00.000");
     EXPECT_EQ(PointText(-3), "00:00:00.000");
     EXPECT_EQ(PointText(100 * 3600 + 0.25), "100:00:00.250");
+    // A length that only a damaged file claims is shown as the longest time.
+    EXPECT_EQ(PointText(1e300), "277777777:46:40.000");
+    EXPECT_EQ(PointText(kLongestTime), "277777777:46:40.000");
     for (const double seconds : {0.001, 1.5, 59.999, 3723.042}) {
         const Result<double> back = PointFromText(PointText(seconds));
         ASSERT_TRUE(back);
