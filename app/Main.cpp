@@ -104,7 +104,7 @@ std::unique_ptr<TSettingForm> TMainForm::makeSettingForm() {
         return runSaveDialog1(parent, current);
     };
     links.videosKeptAsTheyAre = [this] { return outputSettings().copying(); };
-    links.loadWindowDefaults = [this] { loadWindowDefaults(); };
+    links.windowAsAtFirstStart = [this] { loadWindowDefaults(); };
     return std::make_unique<TSettingForm>(this, std::move(links));
 }
 

@@ -251,8 +251,8 @@ void TSettingForm::btnDefaultClick() {
     if (answer != platform::Dialogs::Button::Yes)
         return;
     setControls(prefs::ReadDefault(preferencesFile(), preferences()));
-    if (m_links.loadWindowDefaults)
-        m_links.loadWindowDefaults();
+    if (m_links.windowAsAtFirstStart)
+        m_links.windowAsAtFirstStart();
 }
 
 void TSettingForm::SpeedButton1Click() {

@@ -46,7 +46,7 @@ public:
         std::function<bool()> videosKeptAsTheyAre;
         // Load Default puts the main window back as at a first start: its place, size and
         // columns, and where its file dialogs start. None: nothing outside the dialog.
-        std::function<void()> loadWindowDefaults;
+        std::function<void()> windowAsAtFirstStart;
     };
 
     // Reads [Main] of links.preferencesFile into the controls.
