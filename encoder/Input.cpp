@@ -103,6 +103,7 @@ Expected<InputFile> InputFile::open(const std::string &path,
     if (err < 0)
         return Failure{"cannot read '" + path + "': " + err2str(err)};
 
+    input.m_streamsAtOpen = raw->nb_streams;
     for (unsigned i = 0; i < raw->nb_streams; ++i) {
         AVStream *stream = raw->streams[i];
         stream->discard = AVDISCARD_ALL;
@@ -386,6 +387,10 @@ ReadResult InputFile::readFile(AVPacket *packet) {
     int damaged = 0;
     while (true) {
         int err = av_read_frame(m_format.get(), packet);
+        if (err >= 0 && static_cast<unsigned>(packet->stream_index) >= m_streamsAtOpen) {
+            av_packet_unref(packet);
+            continue;
+        }
         if (err >= 0)
             return {ReadStatus::Packet, 0, {}};
         // A failed read also sets the end flag, and most demuxers then report the end: only the

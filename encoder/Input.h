@@ -125,8 +125,10 @@ public:
     // Opens the pictures' decoder only; the sound is left unread.
     Status openPictureDecoder();
 
-    // The next packet of a stream that is read. Damaged data inside a readable file is skipped;
-    // only a failed read or a failure of the demuxer that is not the end fails.
+    // The next packet of a stream that is read. Damaged data inside a readable file is skipped,
+    // and so are the packets of a stream that the demuxer finds only while reading (a transport
+    // or program stream's, an FLV file's): the streams are chosen once, when the file is opened.
+    // Only a failed read or a failure of the demuxer that is not the end fails.
     ReadResult read(AVPacket *packet);
 
 private:
@@ -148,6 +150,8 @@ private:
     AVIOContextUPtr m_io;  // before the demuxer that reads through it, so that it goes after it
     AVInputFormatContextUPtr m_format;
     int64_t m_cut = 0;
+    // The streams that the file had when it was opened; the readers size their tables by them.
+    unsigned m_streamsAtOpen = 0;
     // Packets read after a cut's seek, handed out before the file is read on.
     std::deque<AVPacketUPtr> m_readAhead;
     int m_videoIndex = -1;

@@ -195,5 +195,27 @@ INSTANTIATE_TEST_SUITE_P(Encoder, Stopping, ::testing::ValuesIn(kStops), [](cons
     return std::string(info.param.name);
 });
 
+// A stream that the demuxer finds only while reading was not chosen when the file was opened: its
+// packets are passed over, so that the readers' tables, sized by the streams at the open, hold
+// every packet read. A copy's first look wrote past its table on such a file that the media fuzz
+// target made (tests/fuzz/media_read/stream-found-late.flv).
+TEST(Reading, AStreamFoundWhileReadingGivesNoPackets) {
+    auto input = InputFile::open(media("sound_found_late.flv").string());
+    ASSERT_TRUE(input) << input.error();
+    AVFormatContext *format = input->format();
+    const unsigned atOpen = format->nb_streams;
+    for (unsigned i = 0; i < atOpen; ++i)
+        format->streams[i]->discard = AVDISCARD_DEFAULT;
+    AVPacketUPtr packet = makeAVPacket();
+    int packets = 0;
+    while (input->read(packet.get()).status == ReadStatus::Packet) {
+        EXPECT_LT(static_cast<unsigned>(packet->stream_index), atOpen);
+        ++packets;
+        av_packet_unref(packet.get());
+    }
+    EXPECT_GT(packets, 100);
+    EXPECT_GT(format->nb_streams, atOpen) << "no stream was found while reading";
+}
+
 }  // namespace
 }  // namespace asapi

@@ -252,4 +252,14 @@ rm jump_a.mpg jump_b.mpg jump_c.mpg jump_a.ts jump_b.ts
 ff -f lavfi -i testsrc=size=160x120:rate=25:duration=10 \
    -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=2,asetpts='if(gte(T,1),PTS+8/TB,PTS)'" \
    -c:v mpeg2video -c:a mp2 -f mpeg sound_lost.mpg
+# A stream that the demuxer finds only while reading: 100 s of FLV with MP3 sound (FFmpeg's first
+# look at an FLV file goes 90 s deep), then a second FLV file's tags whose sound is PCM, which the
+# demuxer makes a new stream of.
+ff -f lavfi -i testsrc=size=32x24:rate=1:duration=100 -f lavfi -i sine=sample_rate=11025:duration=100 \
+   -c:v flv1 -q:v 31 -c:a libmp3lame -b:a 8k late_a.flv
+ff -f lavfi -i testsrc=size=32x24:rate=1:duration=1 -f lavfi -i sine=sample_rate=11025:duration=1 \
+   -c:v flv1 -q:v 31 -c:a pcm_s16le late_b.flv
+# The second file without its 13-byte header: its tags follow the first's.
+{ cat late_a.flv; tail -c +14 late_b.flv; } > sound_found_late.flv
+rm late_a.flv late_b.flv
 touch done.stamp
