@@ -101,7 +101,7 @@ public:
     // Pictures. Every row gets a picture of its clip, a tenth of the way in, made by the encoder
     // beside the window after the row appears; while a job runs none is started.
     void pausePictures(bool paused);
-    // No picture waits or is being made (tests wait for it).
+    // No picture waits or is being made (the adding bench waits for it).
     bool picturesIdle() const;
     // The box a row's picture fits in.
     static constexpr QSize kRowPicture{64, 36};

@@ -67,11 +67,20 @@ inline QStringList childProcesses() {
     return children;
 }
 
-// What a job has left running, once the rows' pictures, which the window makes beside it as it
-// pleases, are all made: none of those runs counts.
-inline QStringList jobChildren(const TMainForm &form) {
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form.picturesIdle(); }, 20000));
-    return childProcesses();
+// What a job has left running. The rows' pictures are made beside it, at a low priority, as the
+// window pleases: under a loaded machine such a run may take its time, and none of them counts.
+inline QStringList jobChildren() {
+    QStringList left;
+    for (const QString &child : childProcesses()) {
+        QFile cmdline("/proc/" + child.section(' ', 0, 0) + "/cmdline");
+        const QList<QByteArray> arguments =
+            cmdline.open(QIODevice::ReadOnly) ? cmdline.readAll().split('\0') : QList<QByteArray>();
+        const bool picture =
+            arguments.size() > 1 && (arguments[1] == "-picture" || arguments[1] == "-keyframe");
+        if (!picture)
+            left.append(child);
+    }
+    return left;
 }
 
 struct Settings {

@@ -310,7 +310,7 @@ TEST_P(MainJobOnePassStopTest, InTheMiddleLeavesNothingBehind) {
     EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
     EXPECT_TRUE(outFiles().isEmpty()) << outFiles().join(' ').toStdString();
     EXPECT_TRUE(m_fakes.shell->opened.isEmpty());
-    EXPECT_TRUE(jobChildren(*form).isEmpty()) << childProcesses().join(' ').toStdString();
+    EXPECT_TRUE(jobChildren().isEmpty()) << jobChildren().join(' ').toStdString();
     if (c.closeWindow) {
         EXPECT_FALSE(form->isVisible());
     } else {
@@ -357,7 +357,7 @@ TEST_F(MainJobTest, OnePassNamesAnInputTheEncoderCannotRead) {
     EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
     EXPECT_TRUE(outFiles().isEmpty()) << outFiles().join(' ').toStdString();
     EXPECT_TRUE(m_fakes.shell->opened.isEmpty());
-    EXPECT_TRUE(jobChildren(*form).isEmpty()) << childProcesses().join(' ').toStdString();
+    EXPECT_TRUE(jobChildren().isEmpty()) << jobChildren().join(' ').toStdString();
     expectIdleWindow(*form);
 }
 

@@ -85,7 +85,7 @@ TEST_F(MainJobTest, ThreeFormatsJoinIntoTheProfilesContainerAndFrameSize) {
     EXPECT_EQ(form->pgbTotal->value(), 100);
     expectIdleWindow(*form);
     EXPECT_TRUE(form->isVisible());
-    EXPECT_TRUE(jobChildren(*form).isEmpty()) << childProcesses().join(' ').toStdString();
+    EXPECT_TRUE(jobChildren().isEmpty()) << jobChildren().join(' ').toStdString();
 }
 
 TEST_F(MainJobTest, RenameWritesUnderTheFirstFreeNameAndKeepsTheEarlierFile) {
@@ -309,7 +309,7 @@ TEST_P(MainJobStopTest, EndsTheJobWithItsStatusesFilesAndMessage) {
     // Nothing at the target, nothing hidden beside it.
     EXPECT_TRUE(outFiles().isEmpty()) << outFiles().join(' ').toStdString();
     EXPECT_TRUE(m_fakes.shell->opened.isEmpty());
-    EXPECT_TRUE(jobChildren(*form).isEmpty()) << childProcesses().join(' ').toStdString();
+    EXPECT_TRUE(jobChildren().isEmpty()) << jobChildren().join(' ').toStdString();
     if (c.closeWindow) {
         EXPECT_FALSE(form->isVisible());
     } else {
