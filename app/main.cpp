@@ -38,9 +38,11 @@ int main(int argc, char *argv[]) {
     QGuiApplication::setDesktopFileName(kAppId);
     platform::install(platform::realServices());
 
-    const platform::Places places = platform::FindPlaces(QApplication::applicationDirPath());
+    platform::Places places = platform::FindPlaces(QApplication::applicationDirPath());
     // Before the first window: the desktop's language (LANGUAGE, LC_ALL, LC_MESSAGES, LANG).
     const platform::Translations translations(places.translationsFolder, QLocale::system());
+    // F1 opens the help page in the language of the window.
+    places.helpFile = platform::TranslatedHelpFile(places.helpFile, translations.language());
 
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();

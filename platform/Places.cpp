@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -108,6 +109,19 @@ Places PortablePlaces(const QString &folder) {
     facts.programFolder = folder;
     facts.programFolderWritable = true;
     return DecidePlaces(facts);
+}
+
+QString TranslatedHelpFile(const QString &helpFile, const QString &language) {
+    if (language.isEmpty())
+        return helpFile;
+    const QFileInfo english(helpFile);
+    const QString stem = english.path() + u'/' + english.completeBaseName() + u'_';
+    const QString suffix = u'.' + english.suffix();
+    for (const QString &tag : {language, language.section(u'_', 0, 0)}) {
+        if (files::fileExists(stem + tag + suffix))
+            return stem + tag + suffix;
+    }
+    return helpFile;
 }
 
 Places FindPlaces(const QString &programFolder) {

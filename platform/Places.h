@@ -69,6 +69,11 @@ Places PortablePlaces(const QString &folder);
 // writes nothing into its own folder, not even that probe).
 Places FindPlaces(const QString &programFolder);
 
+// The help page in a language ("de_DE" or "de"): the page of that language beside helpFile
+// ("Splicora_de.html"), the country's own before the language's, where it is there; else
+// helpFile, which is English. Empty language: helpFile.
+QString TranslatedHelpFile(const QString &helpFile, const QString &language);
+
 // Makes the user's folders ready when the places are the user's XDG ones: the folder of the
 // preferences file and, when that file is missing, the file itself with the shipped preferences'
 // bytes (a file of the user's, writable whatever the shipped one's mode), and the default temp

@@ -22,6 +22,10 @@ Translations::~Translations() {
     QCoreApplication::removeTranslator(&m_program);
 }
 
+QString Translations::language() const {
+    return m_program.isEmpty() ? QString() : m_program.language();
+}
+
 QStringList Translations::files() const {
     QStringList loaded;
     for (const QTranslator *translator : {&m_program, &m_qt}) {

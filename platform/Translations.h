@@ -25,6 +25,8 @@ public:
 
     // The files loaded, the program's first; empty for English.
     QStringList files() const;
+    // The language of the program's file ("de_DE"); empty for English.
+    QString language() const;
 
 private:
     QTranslator m_program;

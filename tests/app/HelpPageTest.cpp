@@ -1,8 +1,11 @@
-// The help page that F1 opens tells the truth about the program as it is: it names every input
-// type the program accepts, every profile it ships, and every check box of the Settings dialog.
+// The help pages that F1 opens, English and German, tell the truth about the program as it is:
+// each names every input type the program accepts, every profile it ships, and every check box of
+// the Settings dialog as the window of its language shows it.
 #include "../common/AppFolder.h"
 #include "../common/FakePlatform.h"
 #include "../common/QtPrinters.h"
+#include "platform/Places.h"
+#include "platform/Translations.h"
 #include "prefs/Settings.h"
 #include "tasks/FileTypes.h"
 
@@ -13,6 +16,9 @@
 #include <QTextDocumentFragment>
 
 #include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -32,10 +38,27 @@ QString caption(const QAbstractButton *box) {
     return box->text().remove(u'&').simplified();
 }
 
-TEST(HelpPageTest, NamesEveryInputTypeProfileAndSettingsCheckBox) {
+struct PageCase {
+    const char *name;
+    QLocale locale;  // the desktop's: it chooses the window's texts and the page
+    const char *page;
+};
+std::ostream &operator<<(std::ostream &os, const PageCase &c) {
+    return os << c.name;
+}
+
+class HelpPageTest : public ::testing::TestWithParam<PageCase> {};
+
+// Each page names them as the window of its language does.
+TEST_P(HelpPageTest, NamesEveryInputTypeProfileAndSettingsCheckBox) {
+    const PageCase &c = GetParam();
     fake::Platform fakes;
     AppFolder app;
-    const QString text = pageText(kAppDir + "/Splicora.html");
+    const platform::Places places = platform::PortablePlaces(kAppDir);
+    const platform::Translations translations(places.translationsFolder, c.locale);
+    const QString page = platform::TranslatedHelpFile(places.helpFile, translations.language());
+    ASSERT_EQ(page, kAppDir + '/' + c.page);
+    const QString text = pageText(page);
     ASSERT_FALSE(text.isEmpty());
 
     for (const QString &ext : InputExtensions())
@@ -55,5 +78,13 @@ TEST(HelpPageTest, NamesEveryInputTypeProfileAndSettingsCheckBox) {
     for (const QCheckBox *box : boxes)
         EXPECT_TRUE(text.contains(caption(box))) << caption(box).toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages,
+                         HelpPageTest,
+                         ::testing::Values(PageCase{"English", QLocale::c(), "Splicora.html"},
+                                           PageCase{"German",
+                                                    QLocale(QLocale::German, QLocale::Germany),
+                                                    "Splicora_de.html"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

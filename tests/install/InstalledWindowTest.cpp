@@ -235,6 +235,9 @@ TEST_F(InstalledProgram, SpeaksTheDesktopsLanguageFromItsInstalledTranslation) {
               installed("share/splicora/translations/splicora_de.qm"));
     const TMainForm form(places, {});
     EXPECT_EQ(form.tbtnAddFile->toolTip(), QStringLiteral("Videodateien hinzufügen (Strg+O)"));
+    // And F1 its German help page.
+    EXPECT_EQ(platform::TranslatedHelpFile(places.helpFile, translations.language()),
+              installed("share/splicora/Splicora_de.html"));
 }
 
 // The desktop entry offers the program for every video type it adds, and for nothing it would

@@ -35,6 +35,7 @@ lay)
             echo lib/splicora/asapi.dll
             echo share/splicora/Preferences.ini
             echo share/splicora/Splicora.html
+            echo share/splicora/Splicora_de.html
             for translation in "$source"/translations/splicora_*.ts; do
                 name=${translation##*/}
                 echo "share/splicora/translations/${name%.ts}.qm"
@@ -63,6 +64,7 @@ lay)
     done <<LIST
 share/splicora/Preferences.ini resources/Preferences.ini
 share/splicora/Splicora.html resources/Splicora.html
+share/splicora/Splicora_de.html resources/Splicora_de.html
 share/applications/$id.desktop resources/desktop/$id.desktop
 share/metainfo/$id.metainfo.xml resources/desktop/$id.metainfo.xml
 share/icons/hicolor/scalable/apps/$id.svg resources/pictures/app-icon.svg

@@ -254,6 +254,31 @@ TEST_F(PlacesOnDisk, AFirstOutputGoesToTheVideosFolderThatIsThere) {
     EXPECT_EQ(platform::FindPlaces(path("prefix/bin")).videosFolder, path("films/"));
 }
 
+// F1 opens the page of the window's language where one is shipped beside the English one.
+TEST_F(PlacesOnDisk, TheHelpPageIsTheOneOfTheWindowsLanguage) {
+    for (const char *name : {"Splicora.html", "Splicora_de.html", "Splicora_pt_BR.html"})
+        makeFile(QStringLiteral("app/") + name);
+    QDir().mkpath(path("app/Splicora_fr.html"));  // a folder is no page
+    const QString english = path("app/Splicora.html");
+    const struct {
+        const char *language;
+        const char *page;
+    } cases[] = {
+        {"", "Splicora.html"},
+        {"de_DE", "Splicora_de.html"},
+        {"de_AT", "Splicora_de.html"},
+        {"de", "Splicora_de.html"},
+        {"pt_BR", "Splicora_pt_BR.html"},
+        {"pt_PT", "Splicora.html"},
+        {"fr_FR", "Splicora.html"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        EXPECT_EQ(platform::TranslatedHelpFile(english, QString::fromUtf8(c.language)),
+                  path(QStringLiteral("app/") + c.page));
+    }
+}
+
 TEST_F(PlacesOnDisk, WithoutHomeTheLoginsHomeIsUsed) {
     QDir().mkpath(path("prefix/bin"));
     QDir().mkpath(path("prefix/share/splicora"));

@@ -50,6 +50,7 @@ TEST_P(TranslationsLoadTest, LoadsTheLanguagesFilesOrLeavesEnglish) {
             c.german ? QStringList{folder + "splicora_de.qm", qtFile("qtbase_de.qm")}
                      : QStringList{};
         EXPECT_EQ(translations.files(), expected);
+        EXPECT_EQ(translations.language(), c.german ? QStringLiteral("de_DE") : QString());
         // A text of the program's widget-free code, and one of Qt's own standard buttons.
         EXPECT_EQ(status::shown(status::Converting),
                   c.german ? QStringLiteral("Wird umgewandelt") : QStringLiteral("Converting"));
