@@ -28,8 +28,8 @@ const QString kAppDir = QStringLiteral(SPLICORA_APP_DIR);
 QString pageText(const QString &file) {
     QFile page(file);
     EXPECT_TRUE(page.open(QIODevice::ReadOnly)) << file.toStdString();
-    const QString text = QTextDocumentFragment::fromHtml(QString::fromUtf8(page.readAll()))
-                             .toPlainText();
+    const QString text =
+        QTextDocumentFragment::fromHtml(QString::fromUtf8(page.readAll())).toPlainText();
     return text.simplified();
 }
 

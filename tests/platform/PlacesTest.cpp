@@ -264,12 +264,8 @@ TEST_F(PlacesOnDisk, TheHelpPageIsTheOneOfTheWindowsLanguage) {
         const char *language;
         const char *page;
     } cases[] = {
-        {"", "Splicora.html"},
-        {"de_DE", "Splicora_de.html"},
-        {"de_AT", "Splicora_de.html"},
-        {"de", "Splicora_de.html"},
-        {"pt_BR", "Splicora_pt_BR.html"},
-        {"pt_PT", "Splicora.html"},
+        {"", "Splicora.html"},      {"de_DE", "Splicora_de.html"},    {"de_AT", "Splicora_de.html"},
+        {"de", "Splicora_de.html"}, {"pt_BR", "Splicora_pt_BR.html"}, {"pt_PT", "Splicora.html"},
         {"fr_FR", "Splicora.html"},
     };
     for (const auto &c : cases) {
