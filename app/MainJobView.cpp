@@ -32,6 +32,12 @@ std::optional<double> MainJobView::rowLengthSeconds(int row) const {
     return data.LengthSeconds;
 }
 
+std::optional<platform::files::FileStamp> MainJobView::rowStamp(int row) const {
+    ltvItemData data;
+    GetItemData(m_controls.ltvTask, row, fldFacts, data);
+    return data.Facts ? data.Facts->stamp : std::nullopt;
+}
+
 std::optional<ClipTrim> MainJobView::rowTrim(int row) const {
     ltvItemData data;
     GetItemData(m_controls.ltvTask, row, fldTrim, data);

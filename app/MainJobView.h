@@ -48,6 +48,7 @@ public:
     QString rowFile(int row) const override;
     std::optional<double> rowLengthSeconds(int row) const override;
     std::optional<ClipTrim> rowTrim(int row) const override;
+    std::optional<platform::files::FileStamp> rowStamp(int row) const override;
     void setRowStatus(int row, const QString &status) override;
 
     void setProcessTitle(const QString &text) override;

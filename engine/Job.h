@@ -97,6 +97,10 @@ private:
     double rowLength(int row) const;
     // What trims the row's clip on a command line: nothing for a clip joined whole.
     QStringList rowCut(int row) const;
+    // Why the row's file is not the one the list shows any more: it was written, cut short or
+    // replaced since it was added. Before its run a missing file is left to the encoder, which
+    // says why it cannot read it (missingCounts false); after the run it counts as a change.
+    std::optional<StepEnd> rowChanged(int row, bool missingCounts) const;
     // The temp folder prepared, its leftovers gone and this job's work folder made in it.
     Result<void, StepEnd> MakeWorkFolder();
     // The output's name under the overwrite rules, and the partial file the run writes first.

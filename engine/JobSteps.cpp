@@ -25,6 +25,23 @@ QStringList Job::rowCut(int row) const {
     return trim ? TrimArguments(*trim) : QStringList();
 }
 
+std::optional<Job::StepEnd> Job::rowChanged(int row, bool missingCounts) const {
+    const std::optional<platform::files::FileStamp> added = m_view.rowStamp(row);
+    if (!added)
+        return std::nullopt;
+    const std::optional<platform::files::FileStamp> now =
+        platform::files::fileStamp(m_view.rowFile(row));
+    if (now ? *now == *added : !missingCounts)
+        return std::nullopt;
+    return StepEnd{EndCause::Failed,
+                   row,
+                   QCoreApplication::translate(
+                       "JobSteps",
+                       "The file changed after it was added to the list. Add it again to join "
+                       "it as it is now."),
+                   {}};
+}
+
 Result<void, Job::StepEnd> Job::ConvertFiles(const profiles::OutputOptions &output) {
     beginProgress(QCoreApplication::translate("JobSteps", "Prepare (Converting):"));
     double done = 0;
@@ -48,6 +65,8 @@ Result<void, Job::StepEnd> Job::ConvertFiles(const profiles::OutputOptions &outp
         const double length = rowLength(row);
         m_view.setRowStatus(row, status::Converting);
         m_view.setConvertingFile(platform::ExtractFileName(input));
+        if (const std::optional<StepEnd> changed = rowChanged(row, false))
+            return Failure{*changed};
 
         const EncoderCommand command =
             ConversionCommand(input, m_work->intermediateFile(row), output.conversionSize.text,
@@ -68,6 +87,9 @@ Result<void, Job::StepEnd> Job::ConvertFiles(const profiles::OutputOptions &outp
             case RunEnd::Completed:
                 break;
         }
+        // Read to its end, but perhaps not the clip that was added: cut short as it was read.
+        if (const std::optional<StepEnd> changed = rowChanged(row, true))
+            return Failure{*changed};
         done += length;
         m_view.setRowStatus(row, status::WaitingForJoining);
         if (row != rows - 1)
@@ -142,6 +164,10 @@ Result<void, Job::StepEnd> Job::JoinSources(const QStringList &options) {
     pump();
     if (FJobState == jsStopRequested)
         return Failure{StepEnd{EndCause::Stopped, -1, {}, {}}};
+    for (int row = 0; row < rows; ++row) {
+        if (const std::optional<StepEnd> changed = rowChanged(row, false))
+            return Failure{*changed};
+    }
 
     Result<PartialOutput, StepEnd> partial = CreatePartialOutput();
     if (!partial)
@@ -171,8 +197,18 @@ Result<void, Job::StepEnd> Job::JoinSources(const QStringList &options) {
         reach(place.row);
         apply(place.bars);
     });
+    // Read to their ends, but perhaps not the clips that were added: cut short as they were read.
+    for (int row = 0; run.end == RunEnd::Completed && row < rows; ++row) {
+        if (std::optional<StepEnd> changed = rowChanged(row, true)) {
+            if (const Result<void> discarded = partial->discard(); !discarded)
+                changed->note = discarded.error();
+            return Failure{*changed};
+        }
+    }
     const Result<void, StepEnd> finished = FinishOutput(*partial, run, reading);
-    if (finished || finished.error().cause != EndCause::Failed)
+    // A run that completed into an output that was taken away: no row is to blame.
+    if (finished || finished.error().cause != EndCause::Failed ||
+        (run.end == RunEnd::Completed && finished.error().row < 0))
         return finished;
     StepEnd failed = finished.error();
     failed.row = OnePassFailedRow(sources, reading, failed.reason);
@@ -196,8 +232,23 @@ Result<void, Job::StepEnd> Job::FinishOutput(PartialOutput &partial,
                                              int row) {
     RunEnd end = run.end;
     QString reason = run.failureText();
-    // The partial file was made empty: a run that wrote nothing into it has no output.
-    if (end == RunEnd::Completed && !platform::files::hasContent(partial.path())) {
+    // The partial file was made empty: a run that wrote nothing into it has no output. One that is
+    // gone was removed under the run, with its folder or alone: the run wrote into nothing.
+    const bool outputGone =
+        end == RunEnd::Completed && !platform::files::fileExists(partial.path());
+    if (outputGone) {
+        end = RunEnd::Failed;
+        const QString folder = platform::ExtractFileDir(m_target);
+        reason = platform::files::folderExists(folder)
+                     ? QCoreApplication::translate(
+                           "JobSteps", "'%1' was removed while the output was written into it.")
+                           .arg(partial.path())
+                     : QCoreApplication::translate(
+                           "JobSteps",
+                           "The folder '%1' of the output file was removed during the "
+                           "job.")
+                           .arg(folder);
+    } else if (end == RunEnd::Completed && !platform::files::hasContent(partial.path())) {
         end = RunEnd::Failed;
     } else if (end == RunEnd::Completed) {
         if (const Result<void> committed = partial.commit(); !committed) {
@@ -218,7 +269,8 @@ Result<void, Job::StepEnd> Job::FinishOutput(PartialOutput &partial,
             case RunEnd::Completed:
                 break;
         }
-        return Failure{StepEnd{EndCause::Failed, row, reason, note}};
+        // An output taken away under a completed run is no row's fault.
+        return Failure{StepEnd{EndCause::Failed, outputGone ? -1 : row, reason, note}};
     }
 
     setCurrentBar(100);

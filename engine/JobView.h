@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Files.h"
 #include "tasks/Trim.h"
 
 #include <QString>
@@ -22,6 +23,11 @@ public:
     // Its LengthSeconds: none when the row's play time is not known.
     virtual std::optional<double> rowLengthSeconds(int row) const = 0;
     virtual void setRowStatus(int row, const QString &status) = 0;
+    // The row's file as it was when it was added; none when that is not known.
+    virtual std::optional<platform::files::FileStamp> rowStamp(int row) const {
+        (void)row;
+        return std::nullopt;
+    }
     // The part of the row's clip that is joined; none when the whole clip is.
     virtual std::optional<ClipTrim> rowTrim(int row) const {
         (void)row;

@@ -24,6 +24,15 @@ QDateTime modifiedTime(const QString &path) {
     return !path.isEmpty() && info.exists() ? info.lastModified() : QDateTime();
 }
 
+std::optional<FileStamp> fileStamp(const QString &path) {
+    struct stat info;
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return FileStamp{qint64(info.st_size),
+                     qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+                     quint64(info.st_ino), quint64(info.st_dev)};
+}
+
 bool folderExists(const QString &path) {
     return !path.isEmpty() && QFileInfo(path).isDir();
 }

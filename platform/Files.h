@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Files and folders as the program needs them.
 namespace platform::files {
 
@@ -31,6 +33,18 @@ QStringList folderEntries(const QString &path);
 Result<QByteArray> readAll(const QString &path);
 // When the file was last written; invalid when there is no such file.
 QDateTime modifiedTime(const QString &path);
+// What tells one state of a file from another: its size, when it was last written (to the
+// nanosecond) and which file it is on which device. A file written, cut short or replaced by
+// another under the same name has another stamp.
+struct FileStamp {
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    quint64 inode = 0;
+    quint64 device = 0;
+    bool operator==(const FileStamp &) const = default;
+};
+// The file's stamp now; none when there is no such file.
+std::optional<FileStamp> fileStamp(const QString &path);
 // Whether the file can be opened for reading; the failure is the system's reason alone.
 Result<void> checkReadable(const QString &path);
 

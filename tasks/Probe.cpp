@@ -127,6 +127,8 @@ Result<ProbeAnswer> ProbeMedia(const QString &fileName) {
     // video, and reading one could block the window.
     if (!platform::files::isRegularFile(fileName))
         return notRegular(fileName);
+    // Before the reading: a change while it reads is a change since, too.
+    const std::optional<platform::files::FileStamp> stamp = platform::files::fileStamp(fileName);
     MediaInfoHandle handle(MediaInfo_New());
     if (!handle)
         return cannotProbe(fileName,
@@ -155,6 +157,7 @@ Result<ProbeAnswer> ProbeMedia(const QString &fileName) {
     if (answer.shotDate.trimmed().isEmpty())
         answer.shotDate = get(handle.get(), kGeneral, L"Encoded_Date");
     answer.streams = streamsOf(handle.get());
+    answer.stamp = stamp;
     return answer;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Result.h"
+#include "platform/Files.h"
 
 #include <QDateTime>
 #include <QString>
@@ -74,6 +75,8 @@ struct ProbeAnswer {
     // When the clip was shot, as its metadata says: the recorded date, else the encoded one
     // ("2021-05-03 10:11:12 UTC"); empty when it says nothing.
     QString shotDate{};
+    // The file as it was when it was read: a job tells by it whether the file changed since.
+    std::optional<platform::files::FileStamp> stamp{};
 };
 
 // The library's answer, or why there is none, naming the file: it is no regular file (missing, a

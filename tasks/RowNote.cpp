@@ -151,6 +151,7 @@ InputFacts FactsFromProbe(const ProbeAnswer &answer) {
     if (sized && bytes >= 0)
         facts.fileSize = bytes;
     facts.shot = ParseShotDate(answer.shotDate);
+    facts.stamp = answer.stamp;
     for (ProbeStream stream : answer.streams) {
         for (QString *text : {&stream.order,        &stream.format,         &stream.formatProfile,
                               &stream.formatLevel,  &stream.formatFeatures, &stream.width,

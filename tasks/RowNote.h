@@ -38,6 +38,8 @@ struct InputFacts {
     std::vector<ProbeStream> streams{};
     // When the clip was shot, from its metadata; none when it does not say.
     std::optional<QDateTime> shot{};
+    // The file as it was when it was added.
+    std::optional<platform::files::FileStamp> stamp{};
 
     // Width over height as shown, upright; 0 when unknown.
     double shape() const;

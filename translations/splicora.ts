@@ -312,6 +312,18 @@
         <source>Joining in one pass:</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The file changed after it was added to the list. Add it again to join it as it is now.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; was removed while the output was written into it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The folder &apos;%1&apos; of the output file was removed during the job.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Lock</name>

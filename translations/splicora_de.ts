@@ -312,6 +312,18 @@
         <source>Joining in one pass:</source>
         <translation>In einem Durchgang:</translation>
     </message>
+    <message>
+        <source>The file changed after it was added to the list. Add it again to join it as it is now.</source>
+        <translation>Die Datei hat sich geändert, nachdem sie in die Liste aufgenommen wurde. Nehmen Sie sie erneut auf, um sie so zusammenzufügen, wie sie jetzt ist.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; was removed while the output was written into it.</source>
+        <translation>&apos;%1&apos; wurde entfernt, während die Ausgabe hineingeschrieben wurde.</translation>
+    </message>
+    <message>
+        <source>The folder &apos;%1&apos; of the output file was removed during the job.</source>
+        <translation>Der Ordner &apos;%1&apos; der Ausgabedatei wurde während des Auftrags entfernt.</translation>
+    </message>
 </context>
 <context>
     <name>Lock</name>

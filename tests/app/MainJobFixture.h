@@ -68,16 +68,22 @@ inline QStringList childProcesses() {
 }
 
 // What a job has left running. The rows' pictures are made beside it, at a low priority, as the
-// window pleases: under a loaded machine such a run may take its time, and none of them counts.
+// window pleases: under a loaded machine such a run may take its time, and none of them counts,
+// nor does one caught between its fork and its exec, which still reads as this program, or one
+// that has ended and waits for its worker to reap it, which reads as nothing.
 inline QStringList jobChildren() {
+    const auto commandLine = [](const QString &pid) {
+        QFile file("/proc/" + pid + "/cmdline");
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray self = commandLine(QStringLiteral("self"));
     QStringList left;
     for (const QString &child : childProcesses()) {
-        QFile cmdline("/proc/" + child.section(' ', 0, 0) + "/cmdline");
-        const QList<QByteArray> arguments =
-            cmdline.open(QIODevice::ReadOnly) ? cmdline.readAll().split('\0') : QList<QByteArray>();
+        const QByteArray line = commandLine(child.section(' ', 0, 0));
+        const QList<QByteArray> arguments = line.split('\0');
         const bool picture =
             arguments.size() > 1 && (arguments[1] == "-picture" || arguments[1] == "-keyframe");
-        if (!picture)
+        if (!picture && line != self && !line.isEmpty())
             left.append(child);
     }
     return left;

@@ -2,12 +2,16 @@
 
 #include "../common/QtPrinters.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -113,6 +117,59 @@ TEST(RemoveFolder, DeletesEverythingInsideButNeverFollowsALink) {
     ASSERT_FALSE(missing);
     EXPECT_TRUE(missing.error().startsWith("Unable to delete the folder " + dir.filePath("gone")))
         << missing.error().toStdString();
+}
+
+// A file's stamp tells it from the same name after a write of the same size, a cut and a
+// replacement, and stays as it is while nothing happens to the file.
+TEST(FileStamp, ChangesWithEveryChangeOfTheFileAndOnlyThen) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("clip.mp4");
+    writeFile(file, "twelve bytes");
+    const std::optional<platform::files::FileStamp> added = platform::files::fileStamp(file);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->size, 12);
+    EXPECT_EQ(platform::files::fileStamp(file), added);
+    (void)readFile(file);
+    EXPECT_EQ(platform::files::fileStamp(file), added) << "reading is no change";
+
+    const struct {
+        const char *what;
+        std::function<void()> change;
+    } changes[] = {
+        {"written again, the same size",
+         [&] {
+             QFile f(file);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             ASSERT_EQ(f.write("TWELVE BYTES"), 12);
+             // Written a moment later, however coarse the file system's clock.
+             ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(5),
+                                       QFileDevice::FileModificationTime));
+         }},
+        {"cut short", [&] { ASSERT_TRUE(QFile::resize(file, 5)); }},
+        {"replaced by another of the same size and time, as a safe save does",
+         [&] {
+             const QString other = dir.filePath("other");
+             writeFile(other, QByteArray(QFileInfo(file).size(), 'x'));
+             QFile f(other);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(
+                 f.setFileTime(QFileInfo(file).lastModified(), QFileDevice::FileModificationTime));
+             f.close();
+             ASSERT_TRUE(platform::files::replaceFile(other, file));
+         }},
+    };
+    std::optional<platform::files::FileStamp> before = added;
+    for (const auto &c : changes) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(c.change());
+        const std::optional<platform::files::FileStamp> after = platform::files::fileStamp(file);
+        ASSERT_TRUE(after);
+        EXPECT_NE(after, before);
+        before = after;
+    }
+    ASSERT_TRUE(QFile::remove(file));
+    EXPECT_EQ(platform::files::fileStamp(file), std::nullopt);
 }
 
 }  // namespace
