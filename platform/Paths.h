@@ -42,6 +42,9 @@ QString ExtractFileExt(const QString &path);
 // Plain, visible files directly inside folder whose names match one of the wildcard patterns of
 // mask ("*.avi;*.mpg;"), letter case ignored, blanks around a pattern ignored; names without
 // folder, sorted without regard to letter case. A folder that cannot be listed gives no names.
+// A file whose name is no UTF-8 is listed too, under Qt's reading of its name (U+FFFD for each
+// byte that is no character): no file is opened by that name, so that whoever asked for the
+// folder's files can name it as one that could not be read, where Qt's own listing passes it over.
 QStringList ListFilesByMask(const QString &folder, const QString &mask);
 
 }  // namespace platform
