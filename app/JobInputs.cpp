@@ -14,6 +14,7 @@ engine::JobInputs JobInputsFrom(const JobSources &sources,
     inputs.defaultTempFolder = sources.defaultTempFolder;
     inputs.encoderPath = sources.encoderPath;
     inputs.outputFile = sources.outputFile;
+    inputs.currentFolder = sources.currentFolder;
     inputs.outputExt = output.outputExt();
     inputs.clips = sources.clips;
     if (inputs.output.copy && !sources.clips.empty())
