@@ -82,10 +82,8 @@ Result<StartGo, StartRefusal> CheckStart(const StartCheckInput &input) {
 
     // The encoder gets the output in full, as every path: a folder named "-x" must not make its
     // argument read as an option. A bare name without a folder stays refused above.
-    QString outputFile = input.outputFile;
-    if (!input.currentFolder.isEmpty() && QDir::isRelativePath(outputFile))
-        outputFile = QDir::cleanPath(input.currentFolder + u'/' + outputFile);
-    state.outputFile = WithOutputExt(outputFile, input.outputExt);
+    state.outputFile =
+        WithOutputExt(platform::FullPath(input.outputFile, input.currentFolder), input.outputExt);
     if (input.copy) {
         if (const Result<void, CopyMismatch> matched = CheckCopy(input.clips); !matched) {
             const StartMessage message = CopyRefusal(matched.error());

@@ -79,6 +79,12 @@ QString IncludeBackslash(const QString &path) {
     return path + separator();
 }
 
+QString FullPath(const QString &path, const QString &folder) {
+    if (path.isEmpty() || folder.isEmpty() || QDir::isAbsolutePath(path))
+        return path;
+    return QDir::cleanPath(folder + separator() + path);
+}
+
 QString RemoveFileExt(const QString &name) {
     const qsizetype dot = name.lastIndexOf(u'.');
     return dot < 0 ? name : name.first(dot);

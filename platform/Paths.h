@@ -13,6 +13,11 @@ namespace platform {
 // empty text (no caller should pass one).
 QString IncludeBackslash(const QString &path);
 
+// path in full: a relative one is taken from folder (the working folder it was typed in) and
+// cleaned of "." and ".."; an empty path, or an empty folder, leaves it as it is. A program given
+// such a path never reads it as an option.
+QString FullPath(const QString &path, const QString &folder);
+
 // The file name without its last "." and everything after it; a name without "." comes back
 // whole ("clip.part1.avi" gives "clip.part1"). It works on names: handed a path, it still cuts at
 // the last "." even when that stands in a folder part ("/a.b/c" gives "/a").

@@ -345,11 +345,12 @@ INSTANTIATE_TEST_SUITE_P(Table,
                          ::testing::ValuesIn(joinable()),
                          [](const auto &info) { return std::string(info.param.label); });
 
-// An output typed as a path relative to the folder the program was started in, under a folder
-// named like an option: it is written there, and the encoder gets its full path.
+// An output and a temp folder typed as paths relative to the folder the program was started in,
+// under folders named like options: the output is written there, the intermediates go there,
+// and the encoder gets their full paths.
 class MainJobNamesOutputTest : public MainJobNamesFixture {};
 
-TEST_F(MainJobNamesOutputTest, ARelativeOutputReachesTheEncoderInFull) {
+TEST_F(MainJobNamesOutputTest, ARelativeOutputAndTempFolderReachTheEncoderInFull) {
     ASSERT_NO_FATAL_FAILURE(logEncoderRuns());
     ASSERT_TRUE(QDir().mkpath(path("-x")));
     Settings settings;
@@ -357,6 +358,7 @@ TEST_F(MainJobNamesOutputTest, ARelativeOutputReachesTheEncoderInFull) {
     auto form = startWindow("AVI (MPEG-4 and MP3)", {clip("h264_aac.mp4"), clip(kPlain)}, settings);
     smallFrames(*form);
     const WorkingFolder started(m_dir.path());
+    form->SettingForm->edtTempDir->setText("-t");
     form->edtOutputFile->setText("-x/-out.avi");
     ASSERT_NO_FATAL_FAILURE(pressStart(*form));
 
@@ -364,7 +366,9 @@ TEST_F(MainJobNamesOutputTest, ARelativeOutputReachesTheEncoderInFull) {
         << messageTexts().join('\n').toStdString();
     EXPECT_EQ(QDir(path("-x")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"-out.avi"});
+    EXPECT_TRUE(QFileInfo(path("-t")).isDir());
     bool outputGiven = false;
+    int intermediatesGiven = 0;
     for (const QList<QByteArray> &run : encoderRuns()) {
         SCOPED_TRACE(run.join(' ').toStdString());
         for (const QByteArray &argument : run) {
@@ -373,9 +377,16 @@ TEST_F(MainJobNamesOutputTest, ARelativeOutputReachesTheEncoderInFull) {
                     << argument.toStdString();
                 outputGiven = true;
             }
+            if (argument.contains("-t/")) {
+                EXPECT_TRUE(argument.startsWith(QFile::encodeName(path("-t/splicora-"))))
+                    << argument.toStdString();
+                ++intermediatesGiven;
+            }
         }
     }
     EXPECT_TRUE(outputGiven);
+    // Each written by its conversion, then both read by the joining.
+    EXPECT_EQ(intermediatesGiven, 4);
 }
 
 // --- The rows' notes ---------------------------------------------------------------------------

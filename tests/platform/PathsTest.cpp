@@ -199,6 +199,22 @@ TEST_F(Folder, NamesDifferingOnlyInCaseComeInAFixedOrder) {
     EXPECT_EQ(ListFilesByMask(m_dir.path(), "a.avi"), (QStringList{"A.avi", "a.AVI", "a.avi"}));
 }
 
+TEST(FullPath, TakesARelativePathFromTheFolderItWasTypedIn) {
+    const struct {
+        const char *path;
+        const char *folder;
+        const char *full;
+    } cases[] = {
+        {"-x/clip.mp4", "/home/u", "/home/u/-x/clip.mp4"},
+        {"./a/../-b.avi", "/v", "/v/-b.avi"},
+        {"/abs/-c.mp4", "/v", "/abs/-c.mp4"},
+        {"", "/v", ""},  // no temp folder set: the default one
+        {"rel.mp4", "", "rel.mp4"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FullPath(c.path, c.folder), c.full) << c.path << " in " << c.folder;
+}
+
 // Qt's own listing passes over a name that is no UTF-8; the videos of a folder still name such a
 // file (as Qt reads its bytes), a plain one, visible, of the mask; profiles are not looked for
 // among them.
