@@ -1,5 +1,6 @@
 #include "app/JobInputs.h"
 
+#include "platform/Paths.h"
 #include "prefs/Preferences.h"
 #include "profiles/OutputOptions.h"
 #include "profiles/OutputSettings.h"
@@ -10,10 +11,13 @@ engine::JobInputs JobInputsFrom(const JobSources &sources,
     engine::JobInputs inputs;
     inputs.output = profiles::ResolveChoices(
         profiles::BuildOutputOptions(output.fields(), sources.profileFile), sources.firstVideo);
-    inputs.tempFolder = preferences.tempDir;
+    // Typed as a relative path, the temp folder is taken from the working folder in full, as the
+    // output file is: the intermediates reach the encoder as full paths.
+    inputs.tempFolder = platform::FullPath(preferences.tempDir, sources.currentFolder);
     inputs.defaultTempFolder = sources.defaultTempFolder;
     inputs.encoderPath = sources.encoderPath;
     inputs.outputFile = sources.outputFile;
+    inputs.currentFolder = sources.currentFolder;
     inputs.outputExt = output.outputExt();
     inputs.clips = sources.clips;
     if (inputs.output.copy && !sources.clips.empty())

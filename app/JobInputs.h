@@ -20,8 +20,9 @@ struct Preferences;
 struct JobSources {
     QString defaultTempFolder;
     QString encoderPath;
-    QString profileFile;  // the selected profile's file
-    QString outputFile;   // the output file box's text
+    QString profileFile;    // the selected profile's file
+    QString outputFile;     // the output file box's text
+    QString currentFolder;  // the program's working folder, for a relative output or temp folder
     // The first row with pictures, which "Same as the first video" and "Auto" follow.
     std::optional<profiles::FirstVideo> firstVideo;
     // Every row as probing found it, for a copy: its check, its room, and its output type, which

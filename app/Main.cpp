@@ -14,10 +14,10 @@
 #include "platform/Platform.h"
 #include "prefs/Preferences.h"
 #include "prefs/Settings.h"
-#include "tasks/TrimDialog.h"
 #include "profiles/OutputOptions.h"
 #include "profiles/OutputSettings.h"
 #include "tasks/FileTypes.h"
+#include "tasks/TrimDialog.h"
 #include "widgets/PowerOffCountdown.h"
 
 #include <QAction>
@@ -198,7 +198,8 @@ void TMainForm::placeWindow(const prefs::WindowState &state) {
 }
 
 void TMainForm::loadWindowDefaults() {
-    const prefs::WindowState defaults = prefs::ReadWindow(preferencesFile(), prefs::kDefaultSection);
+    const prefs::WindowState defaults =
+        prefs::ReadWindow(preferencesFile(), prefs::kDefaultSection);
     setWindowState(windowState() & ~Qt::WindowMaximized);
     // Without widths of its own the list starts as it does at a first start.
     prefs::WindowState state = defaults;
@@ -385,8 +386,7 @@ void TMainForm::keyStopPress() {
     if (!tbtnStop->isEnabled())
         return;
     const platform::Dialogs::Button answer = platform::dialogs().message(
-        this, tr("Stop"),
-        tr("Stop the job? What it has done so far will be lost."),
+        this, tr("Stop"), tr("Stop the job? What it has done so far will be lost."),
         platform::Dialogs::Icon::Question, platform::Dialogs::Buttons::YesNo,
         platform::Dialogs::Button::No);
     // The job may have ended while the question was up.
@@ -503,9 +503,10 @@ bool TMainForm::countDownToPowerOff() {
 }
 
 engine::JobInputs TMainForm::jobInputs() {
-    return JobInputsFrom({m_places.defaultTempFolder, FEncoderPath, m_profiles->selectedFile(),
-                          edtOutputFile->text(), m_tasks->firstVideo(), m_tasks->clips()},
-                         outputSettings(), settings().preferences());
+    return JobInputsFrom(
+        {m_places.defaultTempFolder, FEncoderPath, m_profiles->selectedFile(),
+         edtOutputFile->text(), QDir::currentPath(), m_tasks->firstVideo(), m_tasks->clips()},
+        outputSettings(), settings().preferences());
 }
 
 void TMainForm::tbtnStartClick() {

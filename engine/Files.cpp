@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QObject>
 #include <QRandomGenerator>
@@ -133,13 +134,21 @@ Result<void> WorkFolder::remove() {
 PartialOutput::PartialOutput(QString path, QString target, platform::FileLock lock)
     : m_path(std::move(path)), m_target(std::move(target)), m_lock(std::move(lock)) {}
 
-Result<PartialOutput> PartialOutput::create(const QString &target, const QString &jobId) {
-    const QString name = platform::ExtractFileName(target);
-    const QString suffix = QFileInfo(name).suffix();
-    const QString path = platform::IncludeBackslash(platform::ExtractFileDir(target)) +
-                         QLatin1Char('.') + name + QLatin1Char('.') + jobId +
-                         QStringLiteral(".partial") +
+QString PartialName(const QString &targetName, const QString &jobId) {
+    // NAME_MAX of Linux's file systems, in the bytes of the name as the system gets it.
+    constexpr qsizetype kNameMax = 255;
+    const QString suffix = QFileInfo(targetName).suffix();
+    const QString tail = QLatin1Char('.') + jobId + QStringLiteral(".partial") +
                          (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+    QString name = targetName;
+    while (name.size() > 1 && QFile::encodeName(QLatin1Char('.') + name + tail).size() > kNameMax)
+        name.chop(name.back().isLowSurrogate() ? 2 : 1);
+    return QLatin1Char('.') + name + tail;
+}
+
+Result<PartialOutput> PartialOutput::create(const QString &target, const QString &jobId) {
+    const QString path = platform::IncludeBackslash(platform::ExtractFileDir(target)) +
+                         PartialName(platform::ExtractFileName(target), jobId);
     Result<platform::FileLock> lock = platform::FileLock::create(path);
     if (!lock)
         return Failure{lock.error()};

@@ -49,9 +49,15 @@ private:
     platform::FileLock m_lock;
 };
 
-// The file the joining writes: hidden beside the target, ".<name>.<job id>.partial<ext>" with the
-// target's extension (the encoder picks the container by it). It is created empty and locked
-// while the object lives, so that only a complete result ever carries the target's name.
+// The name of the partial file for a target named targetName: ".<name>.<job id>.partial<ext>"
+// with the target's extension. Where that would pass the 255 bytes that a file system takes for a
+// name, the target's name in it is cut short by whole characters from its end, so that a target
+// named with up to 255 bytes can still be written.
+QString PartialName(const QString &targetName, const QString &jobId);
+
+// The file the joining writes: hidden beside the target, named by PartialName (the encoder picks
+// the container by its extension). It is created empty and locked while the object lives, so that
+// only a complete result ever carries the target's name.
 class PartialOutput {
 public:
     // Creates the file (never an existing one) and locks it.

@@ -34,7 +34,7 @@ bool Job::Start(const JobInputs &inputs) {
         return false;
     const Result<StartGo, StartRefusal> check =
         CheckStart({m_view.rowCount(), inputs.outputFile, inputs.outputExt, inputs.overwrite,
-                    inputs.output.copy, inputs.clips});
+                    inputs.output.copy, inputs.clips, inputs.currentFolder});
     const StartCheckState &state =
         check ? static_cast<const StartCheckState &>(*check) : check.error();
     if (state.focusTaskList)

@@ -34,8 +34,9 @@ struct JobInputs {
     QString tempFolder;         // the temp folder setting, as typed
     QString defaultTempFolder;  // the fallback temp folder, ending in a separator
     QString encoderPath;
-    QString outputFile;  // the output file box's text
-    QString outputExt;   // "." and the profile's type
+    QString outputFile;     // the output file box's text
+    QString outputExt;      // "." and the profile's type
+    QString currentFolder;  // where a relative output file is taken from
     OverwritePolicy overwrite = OverwritePolicy::Ask;
     bool turnOff = false;  // completion actions, in this order of precedence
     bool exitProgram = false;

@@ -80,7 +80,10 @@ Result<StartGo, StartRefusal> CheckStart(const StartCheckInput &input) {
                       Focus::OutputFile);
     }
 
-    state.outputFile = WithOutputExt(input.outputFile, input.outputExt);
+    // The encoder gets the output in full, as every path: a folder named "-x" must not make its
+    // argument read as an option. A bare name without a folder stays refused above.
+    state.outputFile =
+        WithOutputExt(platform::FullPath(input.outputFile, input.currentFolder), input.outputExt);
     if (input.copy) {
         if (const Result<void, CopyMismatch> matched = CheckCopy(input.clips); !matched) {
             const StartMessage message = CopyRefusal(matched.error());

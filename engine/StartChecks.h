@@ -26,6 +26,9 @@ struct StartCheckInput {
     // The videos are joined as they are: the rows must match (CheckCopy), in list order.
     bool copy = false;
     std::vector<CopyClip> clips{};
+    // The folder the program was started in, from which a relative output file is taken; empty
+    // leaves the text as it is.
+    QString currentFolder{};
 };
 
 // A message that Start shows, and where the focus goes when Start ends with it.
@@ -40,8 +43,9 @@ struct StartMessage {
 struct StartCheckState {
     // The focus goes to the task list once the first check has passed, whatever follows.
     bool focusTaskList = false;
-    // The output file's text after the checks: the extension appended where needed. The box
-    // shows it even when a later check refuses.
+    // The output file's text after the checks: a full path (a relative one taken from the
+    // current folder), the extension appended where needed. The box shows it even when a later
+    // check refuses.
     QString outputFile;
 };
 

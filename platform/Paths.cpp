@@ -2,8 +2,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <functional>
@@ -18,8 +22,30 @@ QChar separator() {
 
 // Plain, visible files only: without QDir::Hidden names starting with "." stay out, and without
 // QDir::System so do FIFOs, sockets and devices, which a reader would block on or choke on.
+// The plain, visible files of folder whose names are no UTF-8, named as Qt reads such bytes (each
+// byte that is no character a U+FFFD). Qt's listing passes over them without a word.
+QStringList filesQtCannotName(const QString &folder) {
+    QStringList names;
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        const QString named = QFile::decodeName(name);
+        struct stat status {};
+        if (!name.startsWith('.') && QFile::encodeName(named) != name &&
+            ::fstatat(::dirfd(dir), entry->d_name, &status, 0) == 0 && S_ISREG(status.st_mode))
+            names.append(named);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+enum class Unnamed { Left, Listed };
+
 Result<QStringList> listPlainFiles(const QString &folder,
-                                   const std::function<bool(const QString &)> &keep) {
+                                   const std::function<bool(const QString &)> &keep,
+                                   Unnamed unnamed = Unnamed::Left) {
     // An empty folder text would make QDir list the working folder, which nobody asked for.
     const QFileInfo info(folder);
     if (folder.isEmpty() || !info.isDir() || !info.isReadable() || !info.isExecutable())
@@ -27,7 +53,9 @@ Result<QStringList> listPlainFiles(const QString &folder,
                            .arg(QDir::toNativeSeparators(folder))};
 
     QStringList names;
-    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    QStringList entries = QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    if (unnamed == Unnamed::Listed)
+        entries += filesQtCannotName(folder);
     for (const QString &name : entries) {
         if (keep(name))
             names.append(name);
@@ -49,6 +77,12 @@ QString IncludeBackslash(const QString &path) {
     if (path.isEmpty() || path.endsWith(separator()))
         return path;
     return path + separator();
+}
+
+QString FullPath(const QString &path, const QString &folder) {
+    if (path.isEmpty() || folder.isEmpty() || QDir::isAbsolutePath(path))
+        return path;
+    return QDir::cleanPath(folder + separator() + path);
 }
 
 QString RemoveFileExt(const QString &name) {
@@ -95,13 +129,14 @@ QStringList ListFilesByMask(const QString &folder, const QString &mask) {
     }
     if (patterns.isEmpty())
         return {};
-    return listPlainFiles(folder,
-                          [&patterns](const QString &name) {
-                              return std::any_of(patterns.cbegin(), patterns.cend(),
-                                                 [&name](const QRegularExpression &re) {
-                                                     return re.match(name).hasMatch();
-                                                 });
-                          })
+    return listPlainFiles(
+               folder,
+               [&patterns](const QString &name) {
+                   return std::any_of(
+                       patterns.cbegin(), patterns.cend(),
+                       [&name](const QRegularExpression &re) { return re.match(name).hasMatch(); });
+               },
+               Unnamed::Listed)
         .valueOr({});
 }
 

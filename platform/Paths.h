@@ -13,6 +13,11 @@ namespace platform {
 // empty text (no caller should pass one).
 QString IncludeBackslash(const QString &path);
 
+// path in full: a relative one is taken from folder (the working folder it was typed in) and
+// cleaned of "." and ".."; an empty path, or an empty folder, leaves it as it is. A program given
+// such a path never reads it as an option.
+QString FullPath(const QString &path, const QString &folder);
+
 // The file name without its last "." and everything after it; a name without "." comes back
 // whole ("clip.part1.avi" gives "clip.part1"). It works on names: handed a path, it still cuts at
 // the last "." even when that stands in a folder part ("/a.b/c" gives "/a").
@@ -42,6 +47,9 @@ QString ExtractFileExt(const QString &path);
 // Plain, visible files directly inside folder whose names match one of the wildcard patterns of
 // mask ("*.avi;*.mpg;"), letter case ignored, blanks around a pattern ignored; names without
 // folder, sorted without regard to letter case. A folder that cannot be listed gives no names.
+// A file whose name is no UTF-8 is listed too, under Qt's reading of its name (U+FFFD for each
+// byte that is no character): no file is opened by that name, so that whoever asked for the
+// folder's files can name it as one that could not be read, where Qt's own listing passes it over.
 QStringList ListFilesByMask(const QString &folder, const QString &mask);
 
 }  // namespace platform

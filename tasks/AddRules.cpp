@@ -23,7 +23,7 @@ AddKind CommandLineEntryKind(const QString &entry, const QStringList &inputExts)
         return IsSupportedFile(entry, inputExts) ? AddKind::File : AddKind::Skip;
     if (platform::files::folderExists(entry))
         return AddKind::Folder;
-    return AddKind::Skip;
+    return entry.isEmpty() ? AddKind::Skip : AddKind::File;
 }
 
 AddKind DroppedPathKind(const QString &path, const QStringList &inputExts) {
@@ -53,9 +53,9 @@ Result<ProbedRow> RowFromProbe(const Result<ProbeAnswer> &probe) {
 QString LeftOutMessage(const QList<LeftOutFile> &leftOut) {
     if (leftOut.isEmpty())
         return {};
-    QString text = leftOut.constFirst().reason + u'\n' +
-                   QCoreApplication::translate("VideoAdder",
-                                               "These files cannot be read and were left out:");
+    QString text =
+        leftOut.constFirst().reason + u'\n' +
+        QCoreApplication::translate("VideoAdder", "These files cannot be read and were left out:");
     for (const LeftOutFile &file : leftOut)
         text += u'\n' + file.file;
     return text;

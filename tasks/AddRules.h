@@ -23,7 +23,10 @@ QStringList OpenDialogAddOrder(const QStringList &chosen);
 enum class AddKind { File, Folder, Skip };
 
 // A command-line entry: an existing file of a supported type is added, any other existing file
-// skipped; an existing folder is added as a folder; anything else is skipped.
+// skipped; an existing folder is added as a folder. An entry that names nothing goes to the add
+// as a file, whose probe fails, so that the add's message names it: a name the list file cut at
+// a line end, or one whose bytes are no UTF-8, is never passed over without a word. An empty
+// entry (an empty line) is skipped.
 AddKind CommandLineEntryKind(const QString &entry, const QStringList &inputExts);
 
 // A dropped path: a folder is added as a folder, else a name of a supported type is added (the

@@ -209,12 +209,13 @@ INSTANTIATE_TEST_SUITE_P(Table,
                          ::testing::ValuesIn(kVersionCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(MainFormTest, PlainArgumentsAddSupportedFilesAndSkipTheRest) {
+TEST_F(MainFormTest, PlainArgumentsAddSupportedFilesSkipOthersAndNameTheMissing) {
     const QString video = mediaCopy(media::withSound(), "a.avi");
     const QString flv = mediaCopy(media::withSound(), "b.flv");
     const QString other = mediaCopy(media::withSound(), "b.avi.txt");
     const QString silent = mediaCopy(media::withoutSound(), "c.MP4");
-    auto form = makeForm({video, flv, other, m_media.filePath("missing.avi"), silent});
+    const QString missing = m_media.filePath("missing.avi");
+    auto form = makeForm({video, flv, other, missing, silent});
 
     EXPECT_EQ(captions(*form), (QStringList{video, flv, silent}));
     ltvItemData row;
@@ -228,7 +229,11 @@ TEST_F(MainFormTest, PlainArgumentsAddSupportedFilesAndSkipTheRest) {
     EXPECT_EQ(row.SizeText, QStringLiteral("176x144"));
     EXPECT_TRUE(listButtonsEnabled(*form));
     EXPECT_TRUE(form->panltvTask->isHidden());
-    EXPECT_TRUE(m_fakes.dialogs->messages.empty());
+    // What names no file was asked for all the same: the add's message names it.
+    EXPECT_EQ(m_fakes.dialogs->messageTexts(),
+              QStringList{"'' is not a valid floating point value\n"
+                          "These files cannot be read and were left out:\n" +
+                          missing});
 }
 
 TEST_F(MainFormTest, ListFileNamesOneEntryPerLine) {
@@ -244,9 +249,13 @@ TEST_F(MainFormTest, ListFileNamesOneEntryPerLine) {
     auto form = makeForm({list, ignored});
     m_fakes.dialogs->answers.push_back(Button::Yes);
     EXPECT_EQ(captions(*form), (QStringList{a, inFolder}));
-    // The repeated last line asked whether to add it again and got No.
-    ASSERT_EQ(m_fakes.dialogs->messages.size(), 1u);
+    // The repeated last line asked whether to add it again and got No; the line of a file that
+    // is gone is named at the end.
+    ASSERT_EQ(m_fakes.dialogs->messages.size(), 2u);
     EXPECT_EQ(m_fakes.dialogs->messages[0].caption, QStringLiteral("Already Listed"));
+    EXPECT_TRUE(m_fakes.dialogs->messages[1].text.endsWith(
+        "These files cannot be read and were left out:\n" + gone))
+        << m_fakes.dialogs->messages[1].text.toStdString();
 }
 
 TEST_F(MainFormTest, UnreadableListFileIsReportedAndAddsNothing) {
@@ -482,7 +491,8 @@ TEST_F(MainFormTest, AnUnreadableFileInAFolderIsNamedAndLeftOutWhileTheOthersGoI
     ASSERT_EQ(m_fakes.dialogs->messages.size(), 1u);
     EXPECT_EQ(m_fakes.dialogs->messages[0].text,
               "'' is not a valid floating point value\n"
-              "These files cannot be read and were left out:\n" + b);
+              "These files cannot be read and were left out:\n" +
+                  b);
     EXPECT_EQ(m_fakes.dialogs->messages[0].icon, Icon::Critical);
     for (int column = 1; column < 4; ++column)
         EXPECT_FALSE(form->ltvTask->topLevelItem(0)->text(column).isEmpty());
@@ -704,9 +714,9 @@ TEST_F(MainFormTest, ContextMenuEnablesByListState) {
     QStringList captionsInOrder;
     for (QAction *action : form->ppmTask->actions())
         captionsInOrder.append(action->isSeparator() ? QStringLiteral("-") : action->text());
-    EXPECT_EQ(captionsInOrder, (QStringList{"Open", "-", "Add Files...", "Add Directorys...", "-",
-                                            "Remove", "Clear", "-", "Trim...", "-",
-                                            "Sort by Name", "Sort by Date Shot", "-", "Undo"}));
+    EXPECT_EQ(captionsInOrder,
+              (QStringList{"Open", "-", "Add Files...", "Add Directorys...", "-", "Remove", "Clear",
+                           "-", "Trim...", "-", "Sort by Name", "Sort by Date Shot", "-", "Undo"}));
 
     form->Remove1->trigger();
     EXPECT_EQ(captions(*form), (QStringList{"1", "2", "4", "5"}));

@@ -171,6 +171,10 @@ TEST_F(JobFiles, APartialOutputIsHiddenBesideItsTargetWithItsExtension) {
         {"an extension", "movie.avi", ".movie.avi.splicora-7-0000abcd.partial.avi"},
         {"two dots", "my.movie.mp4", ".my.movie.mp4.splicora-7-0000abcd.partial.mp4"},
         {"no extension", "movie", ".movie.splicora-7-0000abcd.partial"},
+        // A name of 255 bytes: the partial name keeps 255 too, the target's name cut short by
+        // whole characters (a "ß" is two bytes) and the extension kept.
+        {"255 bytes", "x" + QString(125, u'ß') + ".mp4",
+         ".x" + QString(110, u'ß') + ".splicora-7-0000abcd.partial.mp4"},
     };
     for (const PartialCase &c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,7 @@
 
 #include "../common/FakePlatform.h"
 #include "../common/QtPrinters.h"
+#include "../common/WorkingFolder.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -115,6 +116,25 @@ const CheckCase kCheckCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, StartChecks, testing::ValuesIn(kCheckCases));
+
+// A relative output is taken from the folder the program was started in and goes on in full, so
+// that a folder named like an option reaches the encoder as a path; a bare name stays refused.
+TEST(StartChecksRelative, ARelativeOutputGoesOnInFullFromTheCurrentFolder) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir("-x"));
+    const WorkingFolder started(dir.path());
+    engine::StartCheckInput input{2, "-x/./-movie", ".avi", OverwritePolicy::Overwrite};
+    input.currentFolder = dir.path();
+    const auto result = CheckStart(input);
+    ASSERT_TRUE(result) << result.error().message.text.toStdString();
+    EXPECT_EQ(result->outputFile, dir.path() + "/-x/-movie.avi");
+    input.outputFile = "-movie.avi";
+    const auto bare = CheckStart(input);
+    ASSERT_FALSE(bare);
+    EXPECT_EQ(bare.error().message.text, kNoPath);
+    EXPECT_EQ(bare.error().outputFile, "-movie.avi");
+}
 
 TEST(OutputExtension, IsComparedWithOnlyAToZFolded) {
     struct Case {

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <ostream>
 
@@ -195,6 +197,48 @@ TEST_F(Folder, NamesDifferingOnlyInCaseComeInAFixedOrder) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     EXPECT_EQ(ListFilesByMask(m_dir.path(), "a.avi"), (QStringList{"A.avi", "a.AVI", "a.avi"}));
+}
+
+TEST(FullPath, TakesARelativePathFromTheFolderItWasTypedIn) {
+    const struct {
+        const char *path;
+        const char *folder;
+        const char *full;
+    } cases[] = {
+        {"-x/clip.mp4", "/home/u", "/home/u/-x/clip.mp4"},
+        {"./a/../-b.avi", "/v", "/v/-b.avi"},
+        {"/abs/-c.mp4", "/v", "/abs/-c.mp4"},
+        {"", "/v", ""},  // no temp folder set: the default one
+        {"rel.mp4", "", "rel.mp4"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FullPath(c.path, c.folder), c.full) << c.path << " in " << c.folder;
+}
+
+// Qt's own listing passes over a name that is no UTF-8; the videos of a folder still name such a
+// file (as Qt reads its bytes), a plain one, visible, of the mask; profiles are not looked for
+// among them.
+TEST(FolderOfNamesNoUtf8, ListsThePlainVisibleFilesByQtsReadingOfTheirNames) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray folder = QFile::encodeName(dir.path()) + '/';
+    for (const QByteArray name :
+         {"caf\xe9 \xff.avi", ".hidden \xe9.avi", "notes \xe9.txt", "b.avi", "d\xe9.bpf"}) {
+        const int fd = ::open((folder + name).constData(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0) << name.toStdString();
+        ::close(fd);
+    }
+    ASSERT_EQ(::mkdir((folder + "sub \xe9.avi").constData(), 0755), 0);
+    ASSERT_EQ(::mkfifo((folder + "pipe \xe9.avi").constData(), 0644), 0);
+
+    EXPECT_EQ(ListFilesByMask(dir.path(), "*.avi;*.txt;"),
+              (QStringList{"b.avi", QString::fromUtf8("caf\uFFFD \uFFFD.avi"),
+                           QString::fromUtf8("notes \uFFFD.txt")}));
+    EXPECT_EQ(ListFilesByExt(dir.path(), ".bpf").value(), QStringList());
+    for (const char *name :
+         {"caf\xe9 \xff.avi", ".hidden \xe9.avi", "notes \xe9.txt", "d\xe9.bpf", "pipe \xe9.avi"})
+        ::unlink((folder + name).constData());
+    ::rmdir((folder + "sub \xe9.avi").constData());
 }
 
 struct UnlistableCase {

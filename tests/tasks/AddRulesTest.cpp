@@ -91,10 +91,10 @@ TEST_F(AddKindTest, CommandLineEntriesAndDropsAreSortedApart) {
         {"clip.flv", AddKind::File, AddKind::File},  // an output type is an input type too
         {"videos", AddKind::Folder, AddKind::Folder},
         {"folder.mp4", AddKind::Folder, AddKind::Folder},
-        // A missing file is no entry at all, but a dropped name of a video type goes to the
-        // probe, which reports it.
-        {"gone.avi", AddKind::Skip, AddKind::File},
-        {"gone.txt", AddKind::Skip, AddKind::Skip},
+        // A missing entry of the command line goes to the probe, which reports it, whatever its
+        // type; a dropped name only of a video type.
+        {"gone.avi", AddKind::File, AddKind::File},
+        {"gone.txt", AddKind::File, AddKind::Skip},
     };
     const QStringList exts = InputExtensions();
     for (const KindCase &c : cases) {
@@ -102,6 +102,8 @@ TEST_F(AddKindTest, CommandLineEntriesAndDropsAreSortedApart) {
         EXPECT_EQ(CommandLineEntryKind(path(c.name), exts), c.commandLine);
         EXPECT_EQ(DroppedPathKind(path(c.name), exts), c.dropped);
     }
+    // An empty line of a list file names nothing that was asked for.
+    EXPECT_EQ(CommandLineEntryKind(QString(), exts), AddKind::Skip);
 }
 
 struct ProbeCase {
