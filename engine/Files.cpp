@@ -30,6 +30,17 @@ bool isWorkFolderName(const QString &name) {
     return pattern.match(name).hasMatch();
 }
 
+// NAME_MAX of Linux's file systems, in the bytes of a name as the system gets it.
+constexpr qsizetype kNameMax = 255;
+
+// prefix + name + tail, with name cut short by whole characters until the whole fits in
+// kNameMax bytes (name keeps at least one character).
+QString fitName(const QString &prefix, QString name, const QString &tail) {
+    while (name.size() > 1 && QFile::encodeName(prefix + name + tail).size() > kNameMax)
+        name.chop(name.back().isLowSurrogate() ? 2 : 1);
+    return prefix + name + tail;
+}
+
 bool isPartialName(const QString &name) {
     static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
         QStringLiteral("\\..+\\.") + kJobIdPattern + QStringLiteral("\\.partial(\\.[^.]+)?")));
@@ -90,10 +101,12 @@ QString OutputTarget(const QString &outputFile,
                      OverwritePolicy overwrite) {
     if (overwrite != OverwritePolicy::Rename || !platform::files::fileExists(outputFile))
         return outputFile;
-    const QString stem = platform::IncludeBackslash(platform::ExtractFileDir(outputFile)) +
-                         platform::RemoveFileExt(platform::ExtractFileName(outputFile));
+    const QString folder = platform::IncludeBackslash(platform::ExtractFileDir(outputFile));
+    const QString stem = platform::RemoveFileExt(platform::ExtractFileName(outputFile));
     for (int n = 1;; ++n) {
-        const QString candidate = stem + QStringLiteral("_") + QString::number(n) + outputExt;
+        // A name that was already as long as a name may be gives up its end to the number.
+        const QString candidate =
+            folder + fitName({}, stem, QStringLiteral("_") + QString::number(n) + outputExt);
         // A folder of that name is taken too: the encoder could not write there.
         if (!platform::files::fileExists(candidate) && !platform::files::folderExists(candidate))
             return candidate;
@@ -135,15 +148,10 @@ PartialOutput::PartialOutput(QString path, QString target, platform::FileLock lo
     : m_path(std::move(path)), m_target(std::move(target)), m_lock(std::move(lock)) {}
 
 QString PartialName(const QString &targetName, const QString &jobId) {
-    // NAME_MAX of Linux's file systems, in the bytes of the name as the system gets it.
-    constexpr qsizetype kNameMax = 255;
     const QString suffix = QFileInfo(targetName).suffix();
     const QString tail = QLatin1Char('.') + jobId + QStringLiteral(".partial") +
                          (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
-    QString name = targetName;
-    while (name.size() > 1 && QFile::encodeName(QLatin1Char('.') + name + tail).size() > kNameMax)
-        name.chop(name.back().isLowSurrogate() ? 2 : 1);
-    return QLatin1Char('.') + name + tail;
+    return fitName(QStringLiteral("."), targetName, tail);
 }
 
 Result<PartialOutput> PartialOutput::create(const QString &target, const QString &jobId) {

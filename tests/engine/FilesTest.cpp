@@ -114,6 +114,7 @@ TEST_F(JobFiles, NoTempFolderAtAllGivesTheReason) {
 }
 
 TEST_F(JobFiles, OutputTargetUnderEachPolicy) {
+    const QString longStem(125, QChar(0x00FC));
     struct Case {
         const char *name;
         QStringList existing;
@@ -143,6 +144,18 @@ TEST_F(JobFiles, OutputTargetUnderEachPolicy) {
          "movie.AVI",
          OverwritePolicy::Rename,
          "movie_1.avi"},
+        // 125 two-byte characters, an "x" and ".avi" make a name of 255 bytes, as long as a
+        // name may be: the number takes the place of the "x" and of a whole "ü", never half of one.
+        {"a name of 255 bytes gives up its end to the number",
+         {longStem + "x.avi"},
+         longStem + "x.avi",
+         OverwritePolicy::Rename,
+         longStem.chopped(1) + "_1.avi"},
+        {"and the next number too",
+         {longStem + "x.avi", longStem.chopped(1) + "_1.avi"},
+         longStem + "x.avi",
+         OverwritePolicy::Rename,
+         longStem.chopped(1) + "_2.avi"},
         {"taken, Overwrite", {"movie.avi"}, "movie.avi", OverwritePolicy::Overwrite, "movie.avi"},
         {"taken, Ask (answered Yes)",
          {"movie.avi"},
