@@ -93,6 +93,13 @@ void MainTaskList::requestPictures() {
         SetItemData(list, row, fldPicture, data);
         for (const TItemField field : {fldCaption, fldLength, fldFacts, fldTrim})
             GetItemData(list, row, field, data);
+        if (data.Facts && data.Facts->lengthFromStamps()) {
+            PictureRequest request;
+            request.kind = PictureRequest::Kind::Length;
+            request.key = QStringLiteral("length:") + data.InputFile;
+            request.file = data.InputFile;
+            m_pictures->request(request);
+        }
         if (!data.Facts || !data.Facts->hasPictures)
             continue;
         const double length = data.Trim ? data.Trim->length : data.LengthSeconds.value_or(0);
@@ -103,6 +110,24 @@ void MainTaskList::requestPictures() {
         request.box = kRowPicture;
         m_pictures->request(request);
     }
+}
+
+bool MainTaskList::takeLength(const QString &file, double length) {
+    // The container's play time came from stamps that jump: the clip plays as long as the
+    // encoder will convert it, and the job plans its bars, its time and its space by that.
+    QTreeWidget *list = m_links.list;
+    bool changed = false;
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        ltvItemData data;
+        GetItemData(list, row, fldAll, data);
+        // A trimmed row keeps the points it was given, within the length it had then.
+        if (data.InputFile != file || data.Trim)
+            continue;
+        data.LengthText = SecondsToTimeText(length);
+        SetItemData(list, row, fldLength, data);
+        changed = true;
+    }
+    return changed;
 }
 
 void MainTaskList::takePictures() {
@@ -125,6 +150,11 @@ void MainTaskList::takePictures() {
                 SetItemData(list, row, fldTrim, data);
                 notes = true;
             }
+            continue;
+        }
+        if (request.kind == PictureRequest::Kind::Length) {
+            if (const std::optional<double> length = DamagedStampsLength(*made.made))
+                notes |= takeLength(request.file, *length);
             continue;
         }
         QImage image;

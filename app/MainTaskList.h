@@ -128,10 +128,14 @@ private:
     void keepForUndo();
     // The rows in the order given (row numbers, each once); the selection goes with its rows.
     void reorder(const QList<int> &order);
-    // Asks for the pictures of the rows that have none, once per file.
+    // Asks for the pictures of the rows that have none, once per file, and for the real length
+    // of a clip whose play time comes from its stamps.
     void requestPictures();
-    // Puts the pictures made so far into their rows, and a copy's key frame into its row's cut.
+    // Puts the pictures made so far into their rows, a copy's key frame into its row's cut, and
+    // a damaged clip's real length into its rows.
     void takePictures();
+    // The play time of file's untrimmed rows becomes length; whether any row changed.
+    bool takeLength(const QString &file, double length);
     // The note shows as the row's tooltip in every column, with the row's cut below what the
     // joining does to it; copy: the videos are kept as they are.
     void setNote(int row, const QString &rowNote, bool copy);

@@ -10,7 +10,7 @@ namespace asapi {
 namespace {
 
 bool isQuestion(const std::string &arg) {
-    return arg == "-picture" || arg == "-keyframe";
+    return arg == "-picture" || arg == "-keyframe" || arg == "-length";
 }
 
 struct BoxSize {
@@ -51,6 +51,7 @@ Expected<Command> parseProgramCommand(const std::vector<std::string> &rawArgs) {
     std::optional<int64_t> at;
     std::optional<BoxSize> size;
     std::optional<std::string> output;
+    bool length = false;
     std::vector<std::string> inputs;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string &arg = args[i];
@@ -63,12 +64,21 @@ Expected<Command> parseProgramCommand(const std::vector<std::string> &rawArgs) {
                            (picture ? "-size, -o and one file" : "one file")};
         if (!isQuestion(arg) && arg != "-size" && arg != "-o")
             return Failure{"unknown option '" + arg + "'"};
+        if (isQuestion(arg) && arg != mode)
+            return Failure{mode + " and " + arg + " cannot go together: give one of them"};
+        if (arg == "-length") {
+            if (length)
+                return Failure{"'-length' is given twice"};
+            length = true;
+            continue;  // it takes no value
+        }
+        if (mode == "-length")
+            return Failure{"'" + arg + "' cannot go with -length: it prints on standard output " +
+                           "and takes one file"};
         if (i + 1 >= args.size())
             return Failure{"option '" + arg + "' needs a value"};
         const std::string &value = args[++i];
         if (isQuestion(arg)) {
-            if (arg != mode)
-                return Failure{"-picture and -keyframe cannot go together: give one of them"};
             if (at)
                 return Failure{"'" + arg + "' is given twice"};
             auto time = parseTrimTime(value, arg);
@@ -91,13 +101,15 @@ Expected<Command> parseProgramCommand(const std::vector<std::string> &rawArgs) {
             output = value;
         }
     }
-    if (!at)
+    if (!at && !length)
         return Failure{"option '" + mode + "' needs a value"};
     if (inputs.empty())
         return Failure{"no input file given"};
     if (inputs.size() > 1)
         return Failure{mode + " looks at one file; " + std::to_string(inputs.size()) +
                        " are given"};
+    if (length)
+        return Command(LengthRequest{inputs.front()});
     if (!picture)
         return Command(KeyFrameRequest{inputs.front(), *at});
     if (!size)

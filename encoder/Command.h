@@ -1,6 +1,6 @@
 // What the program is asked to do: encode (the MEncoder subset that the joiner writes), or answer
-// a question about one clip for the window: the picture shown at a time (-picture), or where a
-// copy cut there really starts (-keyframe).
+// a question about one clip for the window: the picture shown at a time (-picture), where a
+// copy cut there really starts (-keyframe), or how long it plays (-length).
 #pragma once
 
 #include <cstdint>
@@ -30,12 +30,17 @@ struct KeyFrameRequest {
     int64_t at = 0;  // microseconds from the clip's start, as -ss counts them
 };
 
-using Command = std::variant<EncodeOptions, PictureRequest, KeyFrameRequest>;
+// -length FILE
+struct LengthRequest {
+    std::string input;
+};
+
+using Command = std::variant<EncodeOptions, PictureRequest, KeyFrameRequest, LengthRequest>;
 
 // The largest width and height that -size takes: an 8K screen's.
 inline constexpr int kMostPictureSide = 8192;
 
-// A command line with -picture or -keyframe is that question, with no encoding option beside it;
+// A command line with -picture, -keyframe or -length is that question, with no encoding option beside it;
 // any other is an encoding, as parseCommandLine reads it.
 Expected<Command> parseProgramCommand(const std::vector<std::string> &args);
 

@@ -1,5 +1,5 @@
 // asapi.dll: the encoder that the joiner runs, once per input and once for the join, and that
-// the window asks for the pictures of clips and where a copied cut starts.
+// the window asks for the pictures of clips, where a copied cut starts and how long a clip plays.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "encoder/Av.h"
+#include "encoder/ClipLength.h"
 #include "encoder/ClipPicture.h"
 #include "encoder/Command.h"
 #include "encoder/Copier.h"
@@ -24,6 +25,13 @@ void requestStop(int) {
 int fail(const std::string &message) {
     std::fprintf(stderr, "asapi: error: %s\n", message.c_str());
     return 1;
+}
+
+// A question's answer, on standard output alone.
+int answer(const std::string &text) {
+    if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0)
+        return fail("cannot write the answer to standard output");
+    return 0;
 }
 
 }  // namespace
@@ -51,10 +59,13 @@ int main(int argc, char **argv) {
         auto start = asapi::copyStartOf(keyFrame->input, keyFrame->at);
         if (!start)
             return fail(start.error());
-        const std::string line = "keyframe: " + asapi::secondsText(start.value()) + "\n";
-        if (std::fputs(line.c_str(), stdout) < 0 || std::fflush(stdout) != 0)
-            return fail("cannot write the answer to standard output");
-        return 0;
+        return answer("keyframe: " + asapi::secondsText(start.value()) + "\n");
+    }
+    if (const auto *length = std::get_if<asapi::LengthRequest>(&command.value())) {
+        auto played = asapi::clipLengthOf(length->input);
+        if (!played)
+            return fail(played.error());
+        return answer(asapi::lengthAnswer(played.value()));
     }
 
     const auto &options = std::get<asapi::EncodeOptions>(command.value());

@@ -136,6 +136,8 @@ Result<QByteArray> EncoderPicture(const QString &encoder,
     QStringList arguments;
     if (request.kind == PictureRequest::Kind::KeyFrame) {
         arguments = {QStringLiteral("-keyframe"), seconds, request.file};
+    } else if (request.kind == PictureRequest::Kind::Length) {
+        arguments = {QStringLiteral("-length"), request.file};
     } else {
         arguments = {QStringLiteral("-picture"), seconds, QStringLiteral("-size"),
                      QStringLiteral("%1x%2").arg(request.box.width()).arg(request.box.height()),
@@ -177,6 +179,18 @@ std::optional<double> KeyFrameFromAnswer(const QByteArray &answer) {
                                           QRegularExpression::MultilineOption);
     const QRegularExpressionMatch match = kLine.match(QString::fromUtf8(answer));
     if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).toDouble();
+}
+
+std::optional<double> DamagedStampsLength(const QByteArray &answer) {
+    static const QRegularExpression kLength(QStringLiteral("^length: (\\d+(?:\\.\\d+)?)\\s*$"),
+                                            QRegularExpression::MultilineOption);
+    static const QRegularExpression kDamaged(QStringLiteral("^stamps: damaged\\s*$"),
+                                             QRegularExpression::MultilineOption);
+    const QString text = QString::fromUtf8(answer);
+    const QRegularExpressionMatch match = kLength.match(text);
+    if (!match.hasMatch() || !kDamaged.match(text).hasMatch())
         return std::nullopt;
     return match.captured(1).toDouble();
 }

@@ -13,9 +13,10 @@
 #include <optional>
 #include <vector>
 
-// What a picture run is asked: a picture of a clip, or where the key frame before a point is.
+// What a picture run is asked: a picture of a clip, where the key frame before a point is, or
+// how long the clip plays.
 struct PictureRequest {
-    enum class Kind { Picture, KeyFrame };
+    enum class Kind { Picture, KeyFrame, Length };
     Kind kind = Kind::Picture;
     // A newer request of the same key makes a waiting older one needless: it is dropped.
     QString key;
@@ -26,7 +27,8 @@ struct PictureRequest {
     bool urgent = false;
 };
 
-// One answer: a picture as PNG bytes, or a key frame's time as text; or why there is none.
+// One answer: a picture as PNG bytes, or a key frame's time or a length as text; or why there is
+// none.
 struct MadePicture {
     quint64 id = 0;
     PictureRequest request;
@@ -67,7 +69,7 @@ private:
 };
 
 // The encoder's picture mode, "-picture S -size WxH -o - FILE": the PNG it writes, or its own
-// error line. A run that outlasts limit, or that stop ends, is killed.
+// error line ("-keyframe S FILE" and "-length FILE" for the other kinds: their answer). A run that outlasts limit, or that stop ends, is killed.
 Result<QByteArray> EncoderPicture(const QString &encoder,
                                   const PictureRequest &request,
                                   const std::atomic<bool> &stop,
@@ -76,3 +78,8 @@ Result<QByteArray> EncoderPicture(const QString &encoder,
 // The key frame that a copy of file cut at seconds really starts at, from the encoder's
 // "-keyframe S FILE": seconds from the clip's start; none when the run gives no answer.
 std::optional<double> KeyFrameFromAnswer(const QByteArray &answer);
+
+// The length that a clip whose stamps are damaged really plays, from the encoder's
+// "-length FILE": none when the answer does not say that they are (the clip's own play time
+// stands then), or gives no length.
+std::optional<double> DamagedStampsLength(const QByteArray &answer);

@@ -50,6 +50,13 @@ bool sameShape(double a, double b) {
 
 }  // namespace
 
+bool InputFacts::lengthFromStamps() const {
+    // libmediainfo's names: a DVD's VOB is a program stream, a Blu-ray's M2TS is BDAV.
+    static const QStringList kByStamps = {QStringLiteral("MPEG-PS"), QStringLiteral("MPEG-TS"),
+                                          QStringLiteral("BDAV")};
+    return kByStamps.contains(container);
+}
+
 double InputFacts::shape() const {
     if (storedShape <= 0)
         return 0;

@@ -49,6 +49,9 @@ struct InputFacts {
     std::optional<std::pair<int, int>> seenSize() const;
     // Width over height of the stored size turned upright, pixels taken as square.
     double uprightSize() const;
+    // Whether the play time was worked out from the first and last stamps, as in MPEG program
+    // and transport streams: one damaged stamp then makes it hours too long.
+    bool lengthFromStamps() const;
 
     bool operator==(const InputFacts &) const = default;
 };

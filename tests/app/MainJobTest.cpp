@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <ostream>
 
@@ -387,6 +388,31 @@ TEST_F(MainJobTest, AnInputTheEncoderCannotReadEndsInError) {
     EXPECT_TRUE(outFiles().isEmpty());
     EXPECT_TRUE(m_fakes.shell->opened.isEmpty());
     expectIdleWindow(*form);
+}
+
+// An MPEG program stream whose stamps jump an hour in the middle: its container, and the probe
+// that believes it, say an hour. Its row soon shows the 3 s that it plays, as the encoder judges
+// them, and the job plans its bars, its time and its space by them.
+TEST_F(MainJobTest, AClipWhoseStampsJumpIsListedAndJoinedAsLongAsItPlays) {
+    auto form =
+        startWindow("AVI (MPEG-4 and MP3)", {clip("stamps_jump.mpg"), clip("h264_aac.mp4")});
+    smallFrames(*form);
+    const auto playTime = [&](int row) {
+        ltvItemData data;
+        GetItemData(form->ltvTask, row, fldLength, data);
+        return data.LengthSeconds.value_or(-1);
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(playTime(0) - 3) < 0.5; }, 20000))
+        << playTime(0);
+    EXPECT_NEAR(playTime(1), 1.5, 0.1) << "the other clip's play time stands";
+
+    form->edtOutputFile->setText(path("out/joined.avi"));
+    ASSERT_NO_FATAL_FAILURE(pressStart(*form));
+    EXPECT_EQ(shownMessages(), QStringList{"Complete (Information)"})
+        << messageTexts().join('\n').toStdString();
+    EXPECT_NEAR(probeOutput(path("out/joined.avi")).duration, 3 + 1.5, 0.5);
+    EXPECT_EQ(form->pgbTotal->value(), 100);
+    EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(' ').toStdString();
 }
 
 TEST_F(MainJobTest, AMissingEncoderAsksForAReinstall) {

@@ -21,6 +21,17 @@ three_formats() {
        -c:v mpeg2video -c:a mp2 -b:a 128k mpeg2_mp2.mpg
 }
 
+# Half of a clip whose stamps jump: 1.5 s of MPEG-2 and MP2 in an MPEG program or transport
+# stream (format mpeg or mpegts) whose stamps start at offset seconds, its sound's soundOffset
+# seconds later. Two halves one after the other, each with its own stamps, make a clip of 3 s
+# whose stamps jump by the second half's offset.
+jump_half() {
+    local name=$1 offset=$2 format=$3 soundOffset=$4
+    ff -f lavfi -i testsrc=size=160x120:rate=25:duration=1.5 \
+       -itsoffset "$soundOffset" -f lavfi -i sine=frequency=440:sample_rate=44100:duration=1.5 \
+       -c:v mpeg2video -c:a mp2 -output_ts_offset "$offset" -f "$format" "$name"
+}
+
 # For the benches, whose clips are kept between runs: makes $media/name once, from the ffmpeg
 # input and output options that follow the name.
 make_clip() {

@@ -1,4 +1,4 @@
-// -picture and -keyframe: what they read, and the one-line refusals of what cannot go with them.
+// -picture, -keyframe and -length: what they read, and the one-line refusals of what cannot go with them.
 #include "encoder/Command.h"
 
 #include "CommandLines.h"
@@ -12,7 +12,7 @@
 namespace asapi {
 namespace {
 
-enum class Kind { Encode, Picture, KeyFrame };
+enum class Kind { Encode, Picture, KeyFrame, Length };
 
 struct QuestionLine {
     const char *name;
@@ -39,6 +39,9 @@ const QuestionLine kQuestionLines[] = {
     {"the key frame, empty arguments left out as elsewhere", "-keyframe 3.7  /in/clip.mp4",
      Kind::KeyFrame, "/in/clip.mp4", 3700000, 0, 0, ""},
     {"the key frame at the start", "-keyframe 0 /in/clip.mp4", Kind::KeyFrame, "/in/clip.mp4", 0, 0,
+     0, ""},
+    {"the length", "-length /in/clip.mpg", Kind::Length, "/in/clip.mpg", 0, 0, 0, ""},
+    {"the length, the file first", "/in/-clip.mpg -length", Kind::Length, "/in/-clip.mpg", 0, 0,
      0, ""},
     {"no question: an encoding", "/in/a.mp4 -o /out/x.avi", Kind::Encode, "/in/a.mp4", 0, 0, 0,
      "/out/x.avi"},
@@ -75,6 +78,12 @@ TEST_P(QuestionCommandLine, ReadsWhatIsAsked) {
             ASSERT_NE(keyFrame, nullptr);
             EXPECT_EQ(keyFrame->input, p.input);
             EXPECT_EQ(keyFrame->at, p.at);
+            break;
+        }
+        case Kind::Length: {
+            const auto *length = std::get_if<LengthRequest>(&command);
+            ASSERT_NE(length, nullptr);
+            EXPECT_EQ(length->input, p.input);
             break;
         }
     }
@@ -129,6 +138,15 @@ const RefusedQuestion kRefused[] = {
      "'-size' cannot go with -keyframe: it prints on standard output and takes one file"},
     {"both questions", "-picture 1 -keyframe 1 -size 2x2 -o - a.mp4",
      "-picture and -keyframe cannot go together: give one of them"},
+    {"the other way round", "-keyframe 1 -picture 1 a.mp4",
+     "-keyframe and -picture cannot go together: give one of them"},
+    {"the length with a picture", "-length -picture 1 -size 2x2 -o - a.mp4",
+     "-length and -picture cannot go together: give one of them"},
+    {"the length with a time", "-length 3 a.mp4", "-length looks at one file; 2 are given"},
+    {"an output for the length", "-length -o l.txt a.mp4",
+     "'-o' cannot go with -length: it prints on standard output and takes one file"},
+    {"the length twice", "-length a.mp4 -length", "'-length' is given twice"},
+    {"the length of nothing", "-length", "no input file given"},
     {"the time twice", "-picture 1 -picture 2 -size 2x2 -o - a.mp4", "'-picture' is given twice"},
     {"the box twice", "-picture 1 -size 2x2 -size 4x4 -o - a.mp4", "'-size' is given twice"},
     {"the output twice", "-picture 1 -size 2x2 -o - -o p.png a.mp4", "'-o' is given twice"},

@@ -73,6 +73,35 @@ TEST_P(StampsJump, OnePassKeepsTheRealLength) {
     expectLength(output, 3.0 + c.seconds + 3.0);
 }
 
+// The window asks how long a clip plays before it plans a job: the real length, and that the
+// stamps are damaged, where the container would say an hour.
+TEST_P(StampsJump, LengthQuestionGivesTheRealLength) {
+    const JumpCase &c = GetParam();
+    RunResult run = runEncoder({"-length", media(c.file).string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    static const std::regex kAnswer(R"(length: (\d+\.\d{3})\nstamps: damaged\n)");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(run.out, match, kAnswer)) << run.out;
+    EXPECT_NEAR(std::stod(match[1]), c.seconds, 0.5);
+}
+
+// An undamaged clip: the container's own length, and no word of damage, in a container whose
+// length comes from its stamps as in one that says it.
+TEST(LengthQuestion, UndamagedClipsGiveTheirOwnLength) {
+    for (const char *clip : {"h264_aac.mp4", "mpeg2_mp2.mpg"}) {
+        SCOPED_TRACE(clip);
+        RunResult run = runEncoder({"-length", media(clip).string()});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        static const std::regex kAnswer(R"(length: (\d+\.\d{3})\n)");
+        std::smatch match;
+        ASSERT_TRUE(std::regex_match(run.out, match, kAnswer)) << run.out;
+        const MediaFacts facts = probe(media(clip));
+        ASSERT_TRUE(facts.video) << facts.error;
+        EXPECT_NEAR(std::stod(match[1]), facts.duration, 0.1);
+    }
+}
+
 // The share of the work that a conversion's progress lines give, "( 41%)".
 std::optional<int> progressPercent(const std::string &line) {
     static const std::regex kPercent(R"(\(\s*(\d+)%\))");

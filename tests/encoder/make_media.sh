@@ -232,12 +232,6 @@ ff -i counter.mp4 -c copy counter.ts
 # Damaged stamps: 3 s whose stamps jump an hour ahead in the middle, the bytes of two 1.5 s
 # clips one after the other (each keeps its own stamps), in a program and a transport stream;
 # and a program stream in which only the sound's stamps jump, its pictures going on steadily.
-jump_half() {
-    local name=$1 offset=$2 format=$3 soundOffset=$4
-    ff -f lavfi -i testsrc=size=160x120:rate=25:duration=1.5 \
-       -itsoffset "$soundOffset" -f lavfi -i sine=frequency=440:sample_rate=44100:duration=1.5 \
-       -c:v mpeg2video -c:a mp2 -output_ts_offset "$offset" -f "$format" "$name"
-}
 jump_half jump_a.mpg 0 mpeg 0
 jump_half jump_b.mpg 3600 mpeg 0
 cat jump_a.mpg jump_b.mpg > stamps_jump.mpg

@@ -35,6 +35,12 @@ ff -f lavfi -i "color=c=0x808080:size=320x176:rate=25:duration=1,drawbox=x=0:y=0
    -f lavfi -i sine=frequency=660:sample_rate=44100:duration=1 \
    -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -shortest job/turned_90.mp4
 python3 "$here/../common/set_matrix.py" job/turned_90.mp4 0 1 -1 0
+# 3 s in an MPEG program stream whose stamps jump an hour ahead in the middle: the container's
+# play time says an hour.
+jump_half jump_a.mpg 0 mpeg 0
+jump_half jump_b.mpg 3600 mpeg 0
+cat jump_a.mpg jump_b.mpg > job/stamps_jump.mpg
+rm jump_a.mpg jump_b.mpg
 # Long enough for a joining that can be stopped in the middle.
 ff -f lavfi -i testsrc2=size=160x120:rate=25:duration=20 \
    -f lavfi -i sine=frequency=440:sample_rate=44100:duration=20 \

@@ -147,4 +147,23 @@ TEST(KeyFrameFromAnswer, ReadsTheEncodersLineOrNothing) {
     EXPECT_EQ(KeyFrameFromAnswer(""), std::nullopt);
 }
 
+TEST(DamagedStampsLength, OnlyALengthSaidToComeFromDamagedStamps) {
+    const struct {
+        const char *answer;
+        std::optional<double> length;
+    } cases[] = {
+        {"length: 3.059\nstamps: damaged\n", 3.059},
+        {"length: 0.000\nstamps: damaged", 0.0},
+        {"length: 2.013\n", std::nullopt},  // the clip's own play time stands
+        {"stamps: damaged\n", std::nullopt},
+        {"length: soon\nstamps: damaged\n", std::nullopt},
+        {"asapi: error: cannot open 'x.mpg': No such file or directory\n", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answer);
+        EXPECT_EQ(DamagedStampsLength(c.answer), c.length);
+    }
+}
+
 }  // namespace
