@@ -67,10 +67,11 @@ inline QStringList childProcesses() {
     return children;
 }
 
-// What a job has left running. The rows' pictures are made beside it, at a low priority, as the
-// window pleases: under a loaded machine such a run may take its time, and none of them counts,
-// nor does one caught between its fork and its exec, which still reads as this program, or one
-// that has ended and waits for its worker to reap it, which reads as nothing.
+// What a job has left running. The rows' pictures, key frames and lengths are made beside it, at
+// a low priority, as the window pleases: under a loaded machine such a run may take its time,
+// and none of them counts, nor does one caught between its fork and its exec, which still reads
+// as this program, or one that has ended and waits for its worker to reap it, which reads as
+// nothing.
 inline QStringList jobChildren() {
     const auto commandLine = [](const QString &pid) {
         QFile file("/proc/" + pid + "/cmdline");
@@ -81,8 +82,9 @@ inline QStringList jobChildren() {
     for (const QString &child : childProcesses()) {
         const QByteArray line = commandLine(child.section(' ', 0, 0));
         const QList<QByteArray> arguments = line.split('\0');
-        const bool picture =
-            arguments.size() > 1 && (arguments[1] == "-picture" || arguments[1] == "-keyframe");
+        const bool picture = arguments.size() > 1 &&
+                             (arguments[1] == "-picture" || arguments[1] == "-keyframe" ||
+                              arguments[1] == "-length");
         if (!picture && line != self && !line.isEmpty())
             left.append(child);
     }

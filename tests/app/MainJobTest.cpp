@@ -609,7 +609,9 @@ TEST_P(MainJobFolderRefusalTest, IsRefusedBeforeAnyConversion) {
     {
         QFile script(encoderPath());
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\ncase \" $* \" in *\" -picture \"*|*\" -keyframe \"*) ;;\n"
+        script.write(QStringLiteral("#!/bin/sh\n"
+                                    "case \" $* \" in\n"
+                                    "*\" -picture \"*|*\" -keyframe \"*|*\" -length \"*) ;;\n"
                                     "*) echo >> '%1' ;;\nesac\nexec '%2' \"$@\"\n")
                          .arg(started, kEncoder)
                          .toUtf8());

@@ -100,9 +100,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                        line);
             FUZZ_CHECK(!picture->input.empty() && !picture->output.empty() && picture->at >= 0,
                        line);
+        } else if (const auto *keyFrame = std::get_if<KeyFrameRequest>(&command.value())) {
+            FUZZ_CHECK(!keyFrame->input.empty() && keyFrame->at >= 0, line);
         } else {
-            const auto &keyFrame = std::get<KeyFrameRequest>(command.value());
-            FUZZ_CHECK(!keyFrame.input.empty() && keyFrame.at >= 0, line);
+            // A file named like an option never stands for the file.
+            const auto &length = std::get<LengthRequest>(command.value());
+            FUZZ_CHECK(!length.input.empty() && length.input != "-length", line);
         }
     } else {
         FUZZ_CHECK(!command.error().empty(), line);
