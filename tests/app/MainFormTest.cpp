@@ -450,7 +450,9 @@ TEST_F(MainFormTest, FolderAddsItsVideosSortedWithoutRegardToCase) {
     EXPECT_EQ(captions(*form), (QStringList{dir + "/a.avi", dir + "/b.MPG"}));
     ASSERT_EQ(m_fakes.dialogs->folderTitles.size(), 1u);
     EXPECT_EQ(m_fakes.dialogs->folderTitles[0], QStringLiteral("Add a directory to the Task List"));
-    EXPECT_TRUE(form->ltvTask->hasFocus());
+    // The window's focus, which the list has once the window is active: on a loaded machine the
+    // window system may not have made it active yet.
+    EXPECT_EQ(form->focusWidget(), form->ltvTask);
     EXPECT_TRUE(listButtonsEnabled(*form));
 }
 
