@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "../common/OrdinaryUser.h"
 #include "../common/WorkingFolder.h"
 
 #include <gtest/gtest.h>
@@ -534,22 +535,22 @@ TEST_F(IniFile, ReadOnlyFolderRefusesWrite) {
     const QString file = folder + "/Preferences.ini";
     make("[Main]\nAsk=0\n", "locked/Preferences.ini");
     ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    const bool stillWritable = QFileInfo(folder).isWritable();
-    if (!stillWritable)
+    {
+        const OrdinaryUser user(m_dir.path());
+        ASSERT_TRUE(user.ok());
         expectRefused(file, file);
-    QFile::setPermissions(folder,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (stillWritable)
-        GTEST_SKIP() << "this user may write into a read-only folder (root)";
+    }
     EXPECT_EQ(bytesOf(file), "[Main]\nAsk=0\n");
 }
 
 TEST_F(IniFile, ReadOnlyFileRefusesWrite) {
     const QString file = make("[Main]\nAsk=0\n");
     ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner));
-    if (QFileInfo(file).isWritable())
-        GTEST_SKIP() << "this user may write to a read-only file (root)";
-    expectRefused(file, file);
+    {
+        const OrdinaryUser user(m_dir.path());
+        ASSERT_TRUE(user.ok());
+        expectRefused(file, file);
+    }
     EXPECT_EQ(bytesOf(file), "[Main]\nAsk=0\n");
 }
 

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "../common/OrdinaryUser.h"
 #include "../common/WorkingFolder.h"
 
 #include <gtest/gtest.h>
@@ -283,13 +284,13 @@ TEST(EmptyFolder, IsListableAndEmpty) {
 TEST_F(Folder, UnreadableFolderIsUnlistable) {
     const QString folder = m_dir.filePath("sub");
     ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::WriteOwner));
-    const bool readable = QFileInfo(folder).isReadable();
-    const Result<QStringList> names = ListFilesByExt(folder, ".bpf");
+    {
+        const OrdinaryUser user(m_dir.path());
+        ASSERT_TRUE(user.ok());
+        EXPECT_FALSE(ListFilesByExt(folder, ".bpf"));
+    }
     QFile::setPermissions(folder,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (readable)
-        GTEST_SKIP() << "this user may read an unreadable folder (root)";
-    EXPECT_FALSE(names);
 }
 
 }  // namespace
