@@ -78,90 +78,174 @@ Status writeWhole(const std::vector<uint8_t> &bytes, const std::string &output) 
 
 }  // namespace
 
-Expected<AVFrameUPtr> pictureShownAt(InputFile &input, int64_t at) {
-    const std::string &path = input.info().path;
-    if (!input.info().hasVideo)
+Expected<AVFrameUPtr> PictureReader::shownAt(int64_t at) {
+    const std::string &path = m_input.info().path;
+    if (!m_input.info().hasVideo)
         return Failure{"cannot make a picture of '" + path + "': it has no video stream"};
-    if (auto status = input.openPictureDecoder(); !status)
-        return Failure{status.error()};
-    input.cutAt(at);
-    const AVRational base = input.format()->streams[input.videoIndex()]->time_base;
+    if (!m_loop) {
+        if (auto status = m_input.openPictureDecoder(); !status)
+            return Failure{status.error()};
+        auto loop = DecodingLoop::create(m_input, m_input.videoDecoder());
+        if (!loop)
+            return Failure{loop.error()};
+        m_loop.emplace(std::move(loop.value()));
+    }
     // The point on the file's own timeline.
-    const int64_t point = input.startMicros();
+    const int64_t point = m_input.startMicros() - m_cutMicros + std::max<int64_t>(0, at);
+    if (!goesOnTo(point))
+        startOver(at);
+    m_settled = false;
+    // What was decoded after the last point first: it may be at or before this one. A reader
+    // goes on only from a picture shown, so the one after the point settles it.
+    while (!m_ahead.empty() && !m_settled) {
+        if (isAfter(m_ahead.front().get(), point)) {
+            m_settled = true;
+        } else {
+            m_shown = std::move(m_ahead.front());
+            m_ahead.pop_front();
+        }
+    }
+    if (!m_settled) {
+        if (auto status = decodeTo(point); !status)
+            return Failure{status.error()};
+    }
+    if (!m_shown)
+        return Failure{"cannot make a picture of '" + path + "': no picture could be decoded"};
+    AVFrameUPtr shown(av_frame_clone(m_shown.get()));
+    if (!shown)
+        return Failure{"cannot decode the video of '" + path + "': out of memory"};
+    return shown;
+}
+
+bool PictureReader::goesOnTo(int64_t point) const {
+    if (!m_read || !m_shown)
+        return false;
+    const int64_t shownTime = timeOf(m_shown.get());
+    // Before the picture last shown, the decoder must start over.
+    if (shownTime == AV_NOPTS_VALUE ||
+        av_compare_ts(shownTime, videoBase(), point, AV_TIME_BASE_Q) > 0)
+        return false;
+    if (m_drained || !m_sent)
+        return true;
+    // On from here, unless a key frame after what was sent is at or before the point: from it,
+    // fewer pictures are decoded. Where the file has no index to tell, it starts over.
+    const AVStream *stream = m_input.format()->streams[m_input.videoIndex()];
+    const AVIndexEntry *key = avformat_index_get_entry_from_timestamp(
+        const_cast<AVStream *>(stream), av_rescale_q(point, AV_TIME_BASE_Q, stream->time_base),
+        AVSEEK_FLAG_BACKWARD);
+    return key && m_sentDts != AV_NOPTS_VALUE && key->timestamp <= m_sentDts;
+}
+
+void PictureReader::startOver(int64_t at) {
+    if (m_read) {
+        avcodec_flush_buffers(m_input.videoDecoder());
+        m_input.recut(at);
+    } else {
+        m_input.cutAt(at);
+    }
+    // The cut moved the input's start on to it; points count from the file's own start.
+    m_cutMicros = std::max<int64_t>(0, at);
+    m_read = true;
+    m_shown.reset();
+    m_ahead.clear();
+    m_drained = false;
+    m_sent = false;
+    m_sentDts = AV_NOPTS_VALUE;
+    m_latestBefore = AV_NOPTS_VALUE;
+}
+
+Status PictureReader::take(AVFrame *decoded, int64_t point) {
+    if (m_settled) {
+        AVFrameUPtr kept(av_frame_clone(decoded));
+        if (!kept)
+            return Failure{"cannot decode the video of '" + m_input.info().path +
+                           "': out of memory"};
+        m_ahead.push_back(std::move(kept));
+        return {};
+    }
+    const bool after = isAfter(decoded, point);
+    if (after && m_shown) {
+        m_settled = true;
+        return take(decoded, point);
+    }
+    // A first picture after the point is the earliest there is from here: it is shown.
+    m_shown.reset(av_frame_clone(decoded));
+    if (!m_shown)
+        return Failure{"cannot decode the video of '" + m_input.info().path + "': out of memory"};
+    m_settled = after;
+    return {};
+}
+
+Status PictureReader::decodeTo(int64_t point) {
+    const std::string &path = m_input.info().path;
+    const AVRational base = videoBase();
     auto afterPoint = [&](int64_t time) {
         return av_compare_ts(time, base, point, AV_TIME_BASE_Q) > 0;
     };
-    AVCodecContext *decoder = input.videoDecoder();
-    auto loop = DecodingLoop::create(input, decoder);
-    if (!loop)
-        return Failure{loop.error()};
-
-    AVFrameUPtr shown;
-    bool settled = false;  // a picture after the point came, or the first one is after it
-    const DecodingLoop::FrameReady take = [&](AVFrame *decoded) -> Status {
-        if (settled)
-            return {};
-        const int64_t time = decoded->best_effort_timestamp;
-        const bool after = time != AV_NOPTS_VALUE && afterPoint(time);
-        if (after && shown) {
-            settled = true;
-            return {};
-        }
-        // A first picture after the point is the earliest there is from here: it is shown.
-        shown.reset(av_frame_clone(decoded));
-        if (!shown)
-            return Failure{"cannot decode the video of '" + path + "': out of memory"};
-        settled = after;
-        return {};
+    AVCodecContext *decoder = m_input.videoDecoder();
+    const DecodingLoop::FrameReady take = [&](AVFrame *decoded) {
+        return this->take(decoded, point);
     };
-
     AVPacketUPtr packet = makeAVPacket();
     if (!packet)
         return Failure{"cannot read '" + path + "': out of memory"};
-    bool sent = false;
-    // The latest showing time at or before the point among the packets read.
-    int64_t latestBefore = AV_NOPTS_VALUE;
-    while (!settled) {
+    // The decoder gives its pictures out some packets after it takes them (to put them in
+    // showing order, and one per thread): the packets are read on until a picture after the
+    // point comes out. What comes with it is kept for a later point.
+    while (!m_settled && !m_drained) {
         if (g_stopRequested)
             return Failure{"stopped by a signal while making a picture of '" + path + "'"};
-        ReadResult read = input.read(packet.get());
+        ReadResult read = m_input.read(packet.get());
         if (read.status == ReadStatus::End)
             break;
         if (read.status == ReadStatus::Failed)
             return Failure{read.reason};
-        if (packet->stream_index != input.videoIndex()) {
+        if (packet->stream_index != m_input.videoIndex()) {
             av_packet_unref(packet.get());
             continue;
-        }
-        // A picture decodes no later than it shows: once one decodes after the point, every
-        // picture up to it has been read, and what the decoder holds settles it.
-        if (sent && packet->dts != AV_NOPTS_VALUE && afterPoint(packet->dts)) {
-            av_packet_unref(packet.get());
-            break;
         }
         // A picture that a later one read already follows before the point is never shown there;
         // where nothing refers to it either, the decoder need not decode it.
         const int64_t pts = packet->pts;
         const bool passed =
-            pts != AV_NOPTS_VALUE && latestBefore != AV_NOPTS_VALUE && pts < latestBefore;
+            pts != AV_NOPTS_VALUE && m_latestBefore != AV_NOPTS_VALUE && pts < m_latestBefore;
         decoder->skip_frame = passed ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
         if (pts != AV_NOPTS_VALUE && !afterPoint(pts) &&
-            (latestBefore == AV_NOPTS_VALUE || pts > latestBefore))
-            latestBefore = pts;
-        Status status = loop->decode(packet.get(), take);
-        sent = true;
+            (m_latestBefore == AV_NOPTS_VALUE || pts > m_latestBefore))
+            m_latestBefore = pts;
+        if (packet->dts != AV_NOPTS_VALUE)
+            m_sentDts = packet->dts;
+        Status status = m_loop->decode(packet.get(), take);
+        m_sent = true;
         av_packet_unref(packet.get());
         if (!status)
-            return Failure{status.error()};
+            return status;
     }
-    if (!settled) {
+    if (!m_settled && !m_drained) {
+        // The stream's end: the decoder gives out what it holds, and nothing comes after it.
         decoder->skip_frame = AVDISCARD_DEFAULT;
-        if (auto status = loop->decode(nullptr, take); !status)
-            return Failure{status.error()};
+        m_drained = true;
+        return m_loop->decode(nullptr, take);
     }
-    if (!shown)
-        return Failure{"cannot make a picture of '" + path + "': no picture could be decoded"};
-    return shown;
+    return {};
+}
+
+int64_t PictureReader::timeOf(const AVFrame *frame) const {
+    return frame->best_effort_timestamp;
+}
+
+bool PictureReader::isAfter(const AVFrame *frame, int64_t point) const {
+    const int64_t time = timeOf(frame);
+    return time != AV_NOPTS_VALUE && av_compare_ts(time, videoBase(), point, AV_TIME_BASE_Q) > 0;
+}
+
+AVRational PictureReader::videoBase() const {
+    return m_input.format()->streams[m_input.videoIndex()]->time_base;
+}
+
+Expected<AVFrameUPtr> pictureShownAt(InputFile &input, int64_t at) {
+    PictureReader reader(input);
+    return reader.shownAt(at);
 }
 
 PicturePlacement placeInBox(const StoredPicture &picture, int boxWidth, int boxHeight) {
@@ -255,10 +339,18 @@ Expected<std::vector<uint8_t>> clipPicturePng(InputFile &input,
                                               int64_t at,
                                               int boxWidth,
                                               int boxHeight) {
-    auto decoded = pictureShownAt(input, at);
+    PictureReader reader(input);
+    return clipPicturePng(reader, at, boxWidth, boxHeight);
+}
+
+Expected<std::vector<uint8_t>> clipPicturePng(PictureReader &reader,
+                                              int64_t at,
+                                              int boxWidth,
+                                              int boxHeight) {
+    auto decoded = reader.shownAt(at);
     if (!decoded)
         return Failure{decoded.error()};
-    const InputInfo &info = input.info();
+    const InputInfo &info = reader.input().info();
     const std::string failure = "cannot make a picture of '" + info.path + "': ";
     auto rgb = uprightInBox(decoded.value().get(), info.sampleAspect, info.orientation, boxWidth,
                             boxHeight);

@@ -38,6 +38,11 @@ Expected<Command> parseProgramCommand(const std::vector<std::string> &rawArgs) {
     for (const auto &arg : rawArgs)
         if (!arg.empty())
             args.push_back(arg);
+    if (std::find(args.begin(), args.end(), "-questions") != args.end()) {
+        if (args.size() > 1)
+            return Failure{"-questions takes nothing else: the questions come on standard input"};
+        return Command(QuestionsRequest{});
+    }
     const auto first = std::find_if(args.begin(), args.end(), isQuestion);
     if (first == args.end()) {
         auto options = parseCommandLine(rawArgs);

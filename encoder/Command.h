@@ -1,6 +1,7 @@
 // What the program is asked to do: encode (the MEncoder subset that the joiner writes), or answer
 // a question about one clip for the window: the picture shown at a time (-picture), where a
-// copy cut there really starts (-keyframe), or how long it plays (-length).
+// copy cut there really starts (-keyframe), or how long it plays (-length); or answer such
+// questions one after another (-questions).
 #pragma once
 
 #include <cstdint>
@@ -35,13 +36,21 @@ struct LengthRequest {
     std::string input;
 };
 
-using Command = std::variant<EncodeOptions, PictureRequest, KeyFrameRequest, LengthRequest>;
+// -questions: the questions above, one after another on standard input, each answered on
+// standard output (encoder/Questions.h)
+struct QuestionsRequest {};
+
+using Command = std::variant<EncodeOptions,
+                             PictureRequest,
+                             KeyFrameRequest,
+                             LengthRequest,
+                             QuestionsRequest>;
 
 // The largest width and height that -size takes: an 8K screen's.
 inline constexpr int kMostPictureSide = 8192;
 
-// A command line with -picture, -keyframe or -length is that question, with no encoding option beside it;
-// any other is an encoding, as parseCommandLine reads it.
+// A command line with -picture, -keyframe or -length is that question, with no encoding option
+// beside it; -questions stands alone; any other is an encoding, as parseCommandLine reads it.
 Expected<Command> parseProgramCommand(const std::vector<std::string> &args);
 
 }  // namespace asapi

@@ -261,8 +261,9 @@ void InputFile::cutAt(int64_t start) {
     m_readAhead.clear();
     if (start <= 0)
         return;
-    // Before moving the start, so that the seek aims at the file's own time.
-    const int64_t fileStart = startMicros();
+    // The file's own start, however an earlier cut moved it, so that the seek aims at the file's
+    // own time.
+    const int64_t fileStart = startMicros() - m_cut;
     const int64_t target = fileStart + start;
     m_cut = start;
     const bool pictures =
@@ -290,6 +291,16 @@ void InputFile::cutAt(int64_t start) {
         if (readAheadTo(target) != LookAhead::NotFound || !sought || from == fileStart)
             return;
     }
+}
+
+void InputFile::recut(int64_t start) {
+    if (start > 0) {
+        cutAt(start);
+        return;
+    }
+    m_readAhead.clear();
+    m_cut = 0;
+    av_seek_frame(m_format.get(), -1, startMicros(), AVSEEK_FLAG_BACKWARD);
 }
 
 InputFile::LookAhead InputFile::readAheadTo(int64_t target) {

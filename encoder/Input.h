@@ -102,6 +102,9 @@ public:
     // the file cannot seek, it is read from its beginning, which takes longer and gives the same.
     // The streams to be read are chosen before.
     void cutAt(int64_t start);
+    // For pictures asked one after another of a file already read: a cut again, or back to the
+    // beginning for a start of 0.
+    void recut(int64_t start);
 
     // Whether the container's length was worked out from the stamps themselves, first to last,
     // as MPEG program and transport streams have it: one damaged stamp makes it wrong.

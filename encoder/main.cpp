@@ -1,5 +1,8 @@
 // asapi.dll: the encoder that the joiner runs, once per input and once for the join, and that
 // the window asks for the pictures of clips, where a copied cut starts and how long a clip plays.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +15,7 @@
 #include "encoder/ClipPicture.h"
 #include "encoder/Command.h"
 #include "encoder/Copier.h"
+#include "encoder/Questions.h"
 #include "encoder/CopyCut.h"
 #include "encoder/Stop.h"
 #include "encoder/Transcoder.h"
@@ -34,6 +38,21 @@ int answer(const std::string &text) {
     return 0;
 }
 
+// Questions one after another: their answers keep standard output to themselves, so nothing else
+// that might write there (a library's message) can break them up; standard error is let go too.
+int answerQuestions() {
+    const int answers = ::dup(STDOUT_FILENO);
+    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    std::FILE *out = answers >= 0 ? ::fdopen(answers, "wb") : nullptr;
+    if (!out || nowhere < 0 || ::dup2(nowhere, STDOUT_FILENO) < 0)
+        return fail("cannot keep standard output for the answers");
+    const int errors = ::dup(STDERR_FILENO);
+    std::FILE *errorOut = errors >= 0 ? ::fdopen(errors, "w") : stderr;
+    ::dup2(nowhere, STDERR_FILENO);
+    ::close(nowhere);
+    return asapi::answerQuestions(stdin, out, errorOut);
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -48,6 +67,9 @@ int main(int argc, char **argv) {
     auto command = asapi::parseProgramCommand(std::vector<std::string>(argv + 1, argv + argc));
     if (!command)
         return fail(command.error());
+
+    if (std::holds_alternative<asapi::QuestionsRequest>(command.value()))
+        return answerQuestions();
 
     // The questions about one clip: standard output carries the answer alone.
     if (const auto *picture = std::get_if<asapi::PictureRequest>(&command.value())) {

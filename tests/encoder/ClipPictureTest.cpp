@@ -1,12 +1,21 @@
 // The window's questions about one clip: -picture, the PNG of the picture shown at a time,
-// upright and in proportion in a box; -keyframe, where a copy cut there starts. Read back from
+// upright and in proportion in a box; -keyframe, where a copy cut there starts; and the same
+// asked one after another of one -questions run. Read back from
 // the PNG (through Qt's own reader, not libav's) and from the counter clips' burnt-in numbers.
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QByteArray>
 #include <QImage>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -20,6 +29,8 @@ namespace asapi::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr size_t kTooLong = 65 * 1024;
 
 struct PngSize {
     int width = 0;
@@ -313,6 +324,244 @@ TEST_P(FailingQuestionRun, EndsWithStatus1OneLineNothingOnStdoutAndNoFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Encoder, FailingQuestionRun, ::testing::ValuesIn(kFailing));
+
+// One -questions run, asked a question at a time as the window asks: each is its arguments
+// ended by NUL bytes and one more NUL byte, each answer "answer N" or "error N" and N bytes.
+class QuestionsRun {
+public:
+    struct Answer {
+        bool answered = false;
+        std::string bytes;
+    };
+
+    QuestionsRun() {
+        // A run that ends early must not end the test that writes to it.
+        std::signal(SIGPIPE, SIG_IGN);
+        int in[2], out[2];
+        if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addopen(&actions, 2, (m_io / "err").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const std::string program = encoderPath();
+        char *argv[] = {const_cast<char *>(program.c_str()), const_cast<char *>("-questions"),
+                        nullptr};
+        if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv, environ) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(in[0]);
+        close(out[1]);
+        m_in = fdopen(in[1], "w");
+        m_out = fdopen(out[0], "r");
+    }
+    ~QuestionsRun() {
+        if (m_in)
+            fclose(m_in);
+        if (m_pid > 0)
+            kill(m_pid, SIGKILL);
+        finish();
+        if (m_out)
+            fclose(m_out);
+    }
+
+    // Writes bytes as they are: a question, or a part of one.
+    void write(const std::string &bytes) {
+        fwrite(bytes.data(), 1, bytes.size(), m_in);
+        fflush(m_in);
+    }
+    std::optional<Answer> ask(const std::vector<std::string> &arguments) {
+        std::string question;
+        for (const std::string &argument : arguments)
+            question += argument + '\0';
+        write(question + '\0');
+        return answer();
+    }
+    std::optional<Answer> answer() {
+        char head[64];
+        if (!fgets(head, sizeof head, m_out))
+            return std::nullopt;
+        char kind[16];
+        size_t size = 0;
+        if (sscanf(head, "%15s %zu", kind, &size) != 2)
+            return std::nullopt;
+        Answer answer{std::string(kind) == "answer", std::string(size, '\0')};
+        if (std::string(kind) != "answer" && std::string(kind) != "error")
+            return std::nullopt;
+        if (fread(answer.bytes.data(), 1, size, m_out) != size)
+            return std::nullopt;
+        return answer;
+    }
+    // Ends the questions; the run's exit status.
+    int finish() {
+        if (m_in) {
+            fclose(m_in);
+            m_in = nullptr;
+        }
+        if (m_pid > 0) {
+            m_status = waitProgram(m_pid);
+            m_pid = -1;
+        }
+        return m_status;
+    }
+    // What the run wrote after its answers, and on standard error.
+    std::string rest() {
+        std::string text;
+        for (int c; (c = fgetc(m_out)) != EOF;)
+            text.push_back(static_cast<char>(c));
+        return text;
+    }
+    std::string errors() const { return readText(m_io / "err"); }
+
+private:
+    TempDir m_io;
+    pid_t m_pid = -1;
+    int m_status = -2;
+    std::FILE *m_in = nullptr;
+    std::FILE *m_out = nullptr;
+};
+
+std::vector<std::string> PictureQuestion(const std::string &clip, const std::string &at) {
+    return {"-picture", at, "-size", "160x48", "-o", "-", clip};
+}
+
+// Pictures asked one after another of one run, as a slider asks for them: forward within a group
+// of pictures (decoded on from the last), back, across key frames, past the end and back, from
+// one clip to another and back: each is the picture shown then, as one run of its own gives it.
+TEST(Questions, PicturesInAnyOrderAreTheOnesShown) {
+    struct Step {
+        const char *clip;
+        const char *at;
+        int shown;
+    };
+    const Step kSteps[] = {
+        {"counter.mp4", "3.7", 92},
+        {"counter.mp4", "3.71", 92},  // on, but not as far as the picture decoded after it
+        {"counter.mp4", "3.72", 93},
+        {"counter.mp4", "3.719", 92},  // back, to before the picture last shown
+        {"counter.mp4", "3.73", 93},   {"counter.mp4", "3.9", 97},
+        {"counter.mp4", "5.5", 137},  // over two key frames
+        {"counter.mp4", "5.53", 138},  {"counter.mp4", "7.99", 199},
+        {"counter.mp4", "100", 199},   {"counter.mp4", "101", 199},
+        {"counter.mp4", "2.999", 74},  {"counter.mp4", "0", 0},
+        {"counter.mp4", "0.1", 2},     {"counter_bframes.mp4", "3.7", 92},
+        {"counter_bframes.mp4", "3.72", 93}, {"counter_bframes.mp4", "5.53", 138},
+        {"counter_bframes.mp4", "5.55", 138}, {"counter_bframes.mp4", "5.6", 140}, {"counter_bframes.mp4", "6.05", 151},
+        {"counter_bframes.mp4", "2.999", 74}, {"counter.ts", "2.99", 74},
+        {"counter.ts", "3.71", 92},    {"counter.ts", "3.72", 92},
+        {"counter.ts", "3.8", 94},
+        {"counter.ts", "0", 0},        {"counter.ts", "100", 199},
+        {"counter.mp4", "3", 75},      {"counter.mp4", "3.04", 76},
+    };
+    QuestionsRun run;
+    for (const Step &step : kSteps) {
+        SCOPED_TRACE(std::string(step.clip) + " at " + step.at);
+        const auto answer = run.ask(PictureQuestion(media(step.clip).string(), step.at));
+        ASSERT_TRUE(answer) << run.errors();
+        ASSERT_TRUE(answer->answered) << answer->bytes;
+        const QImage image = decodePng(answer->bytes);
+        ASSERT_EQ(image.size(), QSize(160, 48));
+        EXPECT_EQ(counterNumber(image), step.shown);
+    }
+    EXPECT_EQ(run.finish(), 0);
+    EXPECT_EQ(run.rest(), "");
+    EXPECT_EQ(run.errors(), "");
+}
+
+// Key frames and lengths are answered as their own runs print them, and a question that fails
+// is answered with its reason, the same as its own run's, while the run goes on.
+TEST(Questions, EveryKindIsAnsweredAndAFailureLeavesTheRunGoing) {
+    QuestionsRun run;
+    const std::string counter = media("counter.mp4").string();
+    const auto keyFrame = run.ask({"-keyframe", "3.7", counter});
+    ASSERT_TRUE(keyFrame);
+    EXPECT_TRUE(keyFrame->answered);
+    EXPECT_EQ(keyFrame->bytes, runEncoder({"-keyframe", "3.7", counter}).out);
+    const auto length = run.ask({"-length", counter});
+    ASSERT_TRUE(length);
+    EXPECT_TRUE(length->answered);
+    EXPECT_EQ(length->bytes, runEncoder({"-length", counter}).out);
+    EXPECT_EQ(length->bytes.rfind("length: ", 0), 0u) << length->bytes;
+    TempDir dir;
+    for (const FailingQuestion &c : kFailing) {
+        std::vector<std::string> args;
+        for (const std::string &arg : c.args)
+            args.push_back(expand(arg, dir.path()));
+        // A question's picture comes with its answer; a file is no place for it.
+        if (std::find(args.begin(), args.end(), "-o") != args.end() &&
+            std::find(args.begin(), args.end(), "-") == args.end())
+            continue;
+        SCOPED_TRACE(c.name);
+        const auto failed = run.ask(args);
+        ASSERT_TRUE(failed) << run.errors();
+        EXPECT_FALSE(failed->answered);
+        EXPECT_EQ(failed->bytes, expand(c.message, dir.path()));
+        const auto picture = run.ask(PictureQuestion(counter, "3.7"));
+        ASSERT_TRUE(picture && picture->answered);
+        EXPECT_EQ(counterNumber(decodePng(picture->bytes)), 92);
+    }
+    const std::vector<std::vector<std::string>> kRefused = {
+        {"-picture", "1", "-size", "32x32", "-o", (dir / "p.png").string(), counter},
+        {"-questions"},
+        {"-ovc", "copy", counter, "-o", (dir / "out.avi").string()},
+    };
+    for (const auto &question : kRefused) {
+        const auto refused = run.ask(question);
+        ASSERT_TRUE(refused);
+        EXPECT_FALSE(refused->answered) << refused->bytes;
+        EXPECT_FALSE(refused->bytes.empty());
+    }
+    EXPECT_FALSE(fs::exists(dir / "p.png"));
+    EXPECT_FALSE(fs::exists(dir / "out.avi"));
+    EXPECT_EQ(run.finish(), 0);
+    EXPECT_EQ(run.errors(), "");
+}
+
+// The clip last asked about stays open for the next picture; a file put in its place since is
+// read afresh, not the one that was there.
+TEST(Questions, AClipReplacedSinceTheLastQuestionIsReadAgain) {
+    TempDir dir;
+    const fs::path clip = dir / "clip.mp4";
+    fs::copy_file(media("counter.mp4"), clip);
+    QuestionsRun run;
+    auto first = run.ask({"-picture", "1", "-size", "320x180", "-o", "-", clip.string()});
+    ASSERT_TRUE(first && first->answered);
+    EXPECT_EQ(decodePng(first->bytes).size(), QSize(320, 96));
+    fs::remove(clip);
+    fs::copy_file(media("turned_90.mp4"), clip);
+    auto second = run.ask({"-picture", "1", "-size", "320x180", "-o", "-", clip.string()});
+    ASSERT_TRUE(second && second->answered);
+    EXPECT_EQ(decodePng(second->bytes).size(), QSize(101, 180));
+    EXPECT_EQ(run.finish(), 0);
+}
+
+// The questions' own framing: the end of the input between questions ends the run well; inside
+// one, or after a question too long to be one, it ends with its reason.
+TEST(Questions, InputThatEndsInsideAQuestionOrRunsTooLongEndsTheRun) {
+    struct Case {
+        const char *name;
+        std::string input;
+        int status;
+        const char *error;
+    };
+    const Case kCases[] = {
+        {"nothing asked", "", 0, ""},
+        {"inside a question", std::string("-length\0/t/a.mpg", 16), 1,
+         "asapi: error: the questions end inside a question\n"},
+        {"too long", std::string(kTooLong, 'x'), 1,
+         "asapi: error: a question is longer than 65536 bytes\n"},
+    };
+    for (const Case &c : kCases) {
+        SCOPED_TRACE(c.name);
+        QuestionsRun run;
+        run.write(c.input);
+        EXPECT_EQ(run.finish(), c.status);
+        EXPECT_EQ(run.rest(), "");
+        EXPECT_EQ(run.errors(), c.error);
+    }
+}
 
 }  // namespace
 }  // namespace asapi::test

@@ -2,13 +2,16 @@
 // between NUL bytes. Whatever it holds, the reading ends in a command or a reason, and a command
 // holds only what the encoder can act on. Each argument also goes through the readers of the
 // option values on its own, so that their corners are reached without a whole valid line.
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "encoder/Command.h"
 #include "encoder/Options.h"
+#include "encoder/Questions.h"
 #include "encoder/Trim.h"
 #include "tests/fuzz/FuzzInput.h"
 
@@ -102,6 +105,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                        line);
         } else if (const auto *keyFrame = std::get_if<KeyFrameRequest>(&command.value())) {
             FUZZ_CHECK(!keyFrame->input.empty() && keyFrame->at >= 0, line);
+        } else if (std::holds_alternative<QuestionsRequest>(command.value())) {
+            FUZZ_CHECK(std::count_if(args.begin(), args.end(),
+                                     [](const std::string &arg) { return !arg.empty(); }) == 1,
+                       line);
         } else {
             // A file named like an option never stands for the file.
             const auto &length = std::get<LengthRequest>(command.value());
@@ -109,6 +116,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         }
     } else {
         FUZZ_CHECK(!command.error().empty(), line);
+    }
+
+    // The same bytes as the questions that a -questions run reads: each one a list of arguments,
+    // none of them empty, and no longer than a question may be.
+    if (size > 0) {
+        std::FILE *in = fmemopen(const_cast<uint8_t *>(data), size, "rb");
+        FUZZ_CHECK(in != nullptr, line);
+        for (;;) {
+            auto question = readQuestion(in);
+            if (!question || !question.value())
+                break;
+            size_t bytes = 0;
+            for (const std::string &arg : *question.value()) {
+                FUZZ_CHECK(!arg.empty() && arg.find('\0') == std::string::npos, line);
+                bytes += arg.size() + 1;
+            }
+            FUZZ_CHECK(bytes < kMostQuestionBytes, line);
+        }
+        std::fclose(in);
     }
 
     for (const std::string &arg : args) {
