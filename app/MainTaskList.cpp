@@ -47,10 +47,7 @@ MainTaskList::MainTaskList(Links links)
     m_links.list->setIconSize(kRowPicture);
     // Two runs at a time: the pictures come soon without taking every core from the window.
     m_pictures = std::make_unique<PictureQueue>(
-        [encoder = m_links.encoderFile](const PictureRequest &request,
-                                        const std::atomic<bool> &stop) {
-            return EncoderPicture(encoder, request, stop);
-        },
+        EncoderMakers(m_links.encoderFile),
         2,
         [this] {
             // One delivery for however many answers come in before it runs.

@@ -13,11 +13,10 @@
 
 TrimDialog &TMainForm::trimDialog() {
     if (!TrimForm) {
-        // Two runs, one for each point: both pictures come at once when the dialog opens.
+        // Two runs, one for each point: both pictures come at once when the dialog opens, and
+        // each point's slider keeps to its own run, which has the clip open where it left it.
         m_trimPictures = std::make_unique<PictureQueue>(
-            [encoder = FEncoderPath](const PictureRequest &request, const std::atomic<bool> &stop) {
-                return EncoderPicture(encoder, request, stop);
-            },
+            EncoderMakers(FEncoderPath),
             2,
             [this] {
                 QMetaObject::invokeMethod(this, &TMainForm::takeTrimPictures,

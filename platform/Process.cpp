@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cerrno>
@@ -37,7 +38,7 @@ Process::~Process() {
     reap();
 }
 
-Result<void> Process::start(const QString &program, const QStringList &arguments) {
+Result<void> Process::start(const QString &program, const QStringList &arguments, Input input) {
     kill();
     closePipe();
     reap();
@@ -50,6 +51,18 @@ Result<void> Process::start(const QString &program, const QStringList &arguments
         return Failure{QCoreApplication::translate(
                            "Process", "%1 cannot be started: no pipe for its output: %2")
                            .arg(m_program, errnoText(errno))};
+    // A socket rather than a pipe for what the child reads: a write to a child that has gone
+    // then fails with MSG_NOSIGNAL instead of raising SIGPIPE in the window.
+    int inputFds[2] = {-1, -1};
+    if (input == Input::Written &&
+        ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, inputFds) != 0) {
+        const int error = errno;
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return Failure{QCoreApplication::translate(
+                           "Process", "%1 cannot be started: no channel for its input: %2")
+                           .arg(m_program, errnoText(error))};
+    }
 
     const QByteArray programBytes = QFile::encodeName(program);
     std::vector<QByteArray> storage;
@@ -66,20 +79,47 @@ Result<void> Process::start(const QString &program, const QStringList &arguments
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (input == Input::Written)
+        posix_spawn_file_actions_adddup2(&actions, inputFds[1], STDIN_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
 
     pid_t pid = -1;
     const int result =
         ::posix_spawn(&pid, programBytes.constData(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
+    if (inputFds[1] >= 0)
+        ::close(inputFds[1]);
     if (result != 0) {
         ::close(fds[0]);
+        if (inputFds[0] >= 0)
+            ::close(inputFds[0]);
         return Failure{QCoreApplication::translate("Process", "%1 cannot be started: %2")
                            .arg(m_program, errnoText(result))};
     }
     m_pid = pid;
     m_readFd = fds[0];
+    m_writeFd = inputFds[0];
+    return {};
+}
+
+Result<void> Process::write(const char *bytes, std::size_t size) {
+    const auto failed = [this](int error) {
+        return Failure{QCoreApplication::translate("Process", "%1 cannot be written to: %2")
+                           .arg(m_program, errnoText(error))};
+    };
+    if (m_writeFd < 0)
+        return failed(EPIPE);
+    while (size > 0) {
+        const ssize_t sent = ::send(m_writeFd, bytes, size, MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent < 0)
+            return failed(errno);
+        bytes += sent;
+        size -= static_cast<std::size_t>(sent);
+    }
     return {};
 }
 
@@ -156,6 +196,10 @@ void Process::closePipe() {
     if (m_readFd >= 0) {
         ::close(m_readFd);
         m_readFd = -1;
+    }
+    if (m_writeFd >= 0) {
+        ::close(m_writeFd);
+        m_writeFd = -1;
     }
 }
 

@@ -12,10 +12,11 @@ namespace platform {
 
 // A child process whose standard output and standard error arrive merged through one pipe. The
 // arguments go to it as a list: no shell, no splitting, so a path with blanks or quotes stays one
-// argument.
+// argument. Its standard input is empty, or a channel that write() feeds.
 class Process {
 public:
     enum class Read { Data, Timeout, Ended };
+    enum class Input { Empty, Written };
 
     Process() = default;
     ~Process();
@@ -23,7 +24,13 @@ public:
     Process &operator=(const Process &) = delete;
 
     // Fails when the pipe or the process cannot be made; the reason names the program.
-    Result<void> start(const QString &program, const QStringList &arguments);
+    Result<void> start(const QString &program,
+                       const QStringList &arguments,
+                       Input input = Input::Empty);
+
+    // Writes all the bytes to the child's standard input (started with Input::Written). A child
+    // that has gone fails it, and does not end the program.
+    Result<void> write(const char *bytes, std::size_t size);
 
     // Reads at most maxBytes into buffer (count says how many came), waiting at most timeoutMs
     // for something to arrive. Ended once the child and everything it started have closed the
@@ -47,6 +54,7 @@ private:
     QString m_program;  // as the failures name it
     pid_t m_pid = -1;
     int m_readFd = -1;
+    int m_writeFd = -1;
     bool m_reaped = false;
     int m_status = 0;
 };

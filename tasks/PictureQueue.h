@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Result.h"
+#include "platform/Process.h"
 
 #include <QByteArray>
 #include <QSize>
@@ -36,7 +37,7 @@ struct MadePicture {
 };
 
 // Makes pictures of clips on a few threads beside the window, one request at a time per thread,
-// the urgent ones first. The window is told through ready (called on a worker's thread) and
+// the urgent ones first, and a request of the key that a worker answered last by that worker. The window is told through ready (called on a worker's thread) and
 // takes the answers with take(). The makers run at a lower priority than the window.
 class PictureQueue final {
 public:
@@ -44,8 +45,14 @@ public:
     // or pausing.
     using Maker =
         std::function<Result<QByteArray>(const PictureRequest &, const std::atomic<bool> &stop)>;
+    // Gives a worker a maker of its own, which may keep what it needs between requests (an
+    // encoder run that answers them). A worker lets its maker go while the queue pauses and once
+    // nothing has been asked for kRest.
+    using MakerFactory = std::function<Maker()>;
+    static constexpr std::chrono::seconds kRest{10};
 
     PictureQueue(Maker maker, int workers, std::function<void()> ready);
+    PictureQueue(MakerFactory makers, int workers, std::function<void()> ready);
     // Drops the waiting requests, stops the running ones and waits for the workers.
     ~PictureQueue();
     PictureQueue(const PictureQueue &) = delete;
@@ -63,17 +70,40 @@ public:
 
 private:
     struct Shared;
-    void work();
+    void work(std::size_t worker);
 
     std::unique_ptr<Shared> m_shared;
 };
 
-// The encoder's picture mode, "-picture S -size WxH -o - FILE": the PNG it writes, or its own
-// error line ("-keyframe S FILE" and "-length FILE" for the other kinds: their answer). A run that outlasts limit, or that stop ends, is killed.
-Result<QByteArray> EncoderPicture(const QString &encoder,
-                                  const PictureRequest &request,
-                                  const std::atomic<bool> &stop,
-                                  std::chrono::milliseconds limit = std::chrono::seconds(20));
+// The encoder's answers to a worker's requests: one encoder run with -questions, started at the
+// first request and kept for the next, so that a request costs the answer alone and a trim
+// dialog's slider moving on through a clip decodes only what it passes. A picture is a PNG;
+// a key frame ("-keyframe") or a length ("-length") is the encoder's answer text. A request
+// that outlasts limit, or that stop ends, ends the run; so does one that the encoder fails on
+// by dying (a damaged clip), and the next request starts another.
+class EncoderQuestions final {
+public:
+    explicit EncoderQuestions(QString encoder) : m_encoder(std::move(encoder)) {}
+    Result<QByteArray> ask(const PictureRequest &request,
+                           const std::atomic<bool> &stop,
+                           std::chrono::milliseconds limit = std::chrono::seconds(20));
+
+private:
+    Result<QByteArray> answer(const PictureRequest &request,
+                              const std::atomic<bool> &stop,
+                              std::chrono::steady_clock::time_point deadline,
+                              bool &unanswered);
+    Result<void> end(Result<void> why);
+
+    QString m_encoder;
+    platform::Process m_process;
+};
+
+// Makers that ask the encoder: each worker its own questions' run.
+PictureQueue::MakerFactory EncoderMakers(const QString &encoder);
+
+// What the questions' run is asked for a request, as the encoder's -questions reads it.
+QByteArray QuestionBytes(const PictureRequest &request);
 
 // The key frame that a copy of file cut at seconds really starts at, from the encoder's
 // "-keyframe S FILE": seconds from the clip's start; none when the run gives no answer.

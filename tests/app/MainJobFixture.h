@@ -84,7 +84,7 @@ inline QStringList jobChildren() {
         const QList<QByteArray> arguments = line.split('\0');
         const bool picture = arguments.size() > 1 &&
                              (arguments[1] == "-picture" || arguments[1] == "-keyframe" ||
-                              arguments[1] == "-length");
+                              arguments[1] == "-length" || arguments[1] == "-questions");
         if (!picture && line != self && !line.isEmpty())
             left.append(child);
     }

@@ -611,7 +611,7 @@ TEST_P(MainJobFolderRefusalTest, IsRefusedBeforeAnyConversion) {
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
         script.write(QStringLiteral("#!/bin/sh\n"
                                     "case \" $* \" in\n"
-                                    "*\" -picture \"*|*\" -keyframe \"*|*\" -length \"*) ;;\n"
+                                    "*\" -picture \"*|*\" -keyframe \"*|*\" -length \"*|*\" -questions \"*) ;;\n"
                                     "*) echo >> '%1' ;;\nesac\nexec '%2' \"$@\"\n")
                          .arg(started, kEncoder)
                          .toUtf8());

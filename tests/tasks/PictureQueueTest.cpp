@@ -140,6 +140,62 @@ TEST(PictureQueue, APauseStopsTheRunsUnderWayAndMakesThemAgainAfter) {
     EXPECT_EQ(runs.started(), QStringList({"a", "a"}));
 }
 
+// Makers of their own for each worker, numbered as they are made, each answering with its number;
+// live counts those not yet let go.
+struct NumberedMakers {
+    std::atomic<int> made{0};
+    std::shared_ptr<std::atomic<int>> live = std::make_shared<std::atomic<int>>(0);
+
+    PictureQueue::MakerFactory factory() {
+        return [this] {
+            const int number = ++made;
+            ++*live;
+            std::shared_ptr<void> alive(nullptr, [live = live](void *) { --*live; });
+            return [number, alive](const PictureRequest &, const std::atomic<bool> &) {
+                return Result<QByteArray>(QByteArray::number(number));
+            };
+        };
+    }
+};
+
+// A slider's pictures, one after another, go to the worker that made the last one, whose encoder
+// run has the clip open where it stopped; another key goes to the other worker meanwhile.
+TEST(PictureQueue, AKeyKeepsToTheWorkerThatAnsweredItLast) {
+    NumberedMakers makers;
+    PictureQueue queue(makers.factory(), 2, [] {});
+    queue.request(Request("start"));
+    const QByteArray first = *TakeAll(queue, 1).front().made;
+    for (int i = 0; i < 20; ++i) {
+        queue.request(Request("start"));
+        queue.request(Request("end"));
+        std::vector<MadePicture> made = TakeAll(queue, 2);
+        for (const MadePicture &answer : made) {
+            if (answer.request.key == QLatin1String("start"))
+                EXPECT_EQ(*answer.made, first) << "request " << i;
+        }
+    }
+    EXPECT_LE(makers.made.load(), 2);
+}
+
+// While a job runs, the workers let their makers go (with them the encoder's runs), and make new
+// ones when asked again.
+TEST(PictureQueue, APauseLetsEveryWorkersMakerGo) {
+    NumberedMakers makers;
+    PictureQueue queue(makers.factory(), 2, [] {});
+    queue.request(Request("a"));
+    queue.request(Request("b"));
+    TakeAll(queue, 2);
+    EXPECT_GE(makers.live->load(), 1);
+    queue.setPaused(true);
+    while (makers.live->load() > 0)
+        std::this_thread::yield();
+    queue.setPaused(false);
+    queue.request(Request("c"));
+    TakeAll(queue, 1);
+    EXPECT_GE(makers.live->load(), 1);
+    EXPECT_GE(makers.made.load(), 2);
+}
+
 TEST(KeyFrameFromAnswer, ReadsTheEncodersLineOrNothing) {
     EXPECT_EQ(KeyFrameFromAnswer("keyframe: 3.000\n"), 3.0);
     EXPECT_EQ(KeyFrameFromAnswer("keyframe: 12.345"), 12.345);
