@@ -442,6 +442,14 @@
         <source>%1 was ended by signal %2 (%3)</source>
         <translation>%1 wurde durch Signal %2 (%3) beendet</translation>
     </message>
+    <message>
+        <source>%1 cannot be started: no channel for its input: %2</source>
+        <translation>%1 kann nicht gestartet werden: kein Kanal für seine Eingabe: %2</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written to: %2</source>
+        <translation>An %1 kann nicht geschrieben werden: %2</translation>
+    </message>
 </context>
 <context>
     <name>Profile</name>
