@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -167,6 +168,66 @@ void TMainForm::FormCreate(const QStringList &arguments) {
 
     m_window = prefs::ReadWindow(preferencesFile());
     placeWindow(m_window);
+}
+
+void TMainForm::showEvent(QShowEvent *event) {
+    QMainWindow::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TMainForm::FormShow() {
+    if (cmbProfile->count() > 0) {
+        m_profiles->SelectRemembered(prefs::ReadProfileIndex(preferencesFile()));
+        cmbProfileChange();
+    }
+    // A first start offers an output in the videos folder, named for what it holds.
+    const std::optional<QString> remembered = prefs::ReadOutputFile(preferencesFile());
+    const QString firstOutput =
+        m_places.videosFolder.isEmpty()
+            ? QString()
+            : m_places.videosFolder + ProgramText(kFirstOutputName) + outputSettings().outputExt();
+    edtOutputFile->setText(remembered.value_or(firstOutput));
+    // Once more now that the window is laid out as shown: the style's own frame and margins come
+    // only with the showing, and the list spread their change over the widths set before.
+    setColumnWidths(m_window.columns);
+    m_tasks->showNotes();
+}
+
+void TMainForm::closeEvent(QCloseEvent *event) {
+    // Adding stops before its next row; the rows added so far are saved with nothing else.
+    if (m_tasks->adding())
+        m_tasks->cancelAdding();
+    // During a job the job is stopped first; the window closes once Start has returned.
+    if (m_job && !m_job->RequestClose()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    // The dialogs are windows of their own; one left open (the About box during a job ended by
+    // the Exit action, say) would keep the program running without its main window.
+    for (QDialog *dialog :
+         {static_cast<QDialog *>(AboutForm.get()), static_cast<QDialog *>(SettingForm.get()),
+          static_cast<QDialog *>(opSettingForm.get())}) {
+        if (dialog && dialog->isVisible())
+            dialog->close();
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void TMainForm::FormClose() {
+    // A preferences file that cannot be written is reported, and the window still closes: the
+    // user could not do anything about it from here.
+    Result<void> written =
+        prefs::WriteOnClose(preferencesFile(), cmbProfile->currentIndex(), edtOutputFile->text());
+    if (written) {
+        rememberWindow();
+        written = prefs::WriteWindow(preferencesFile(), m_window);
+    }
+    if (!written)
+        showError(written.error());
 }
 
 void TMainForm::showError(const QString &text) {

@@ -245,11 +245,16 @@ private:
     QString m_version;
     // The window as it was left and where its file dialogs were last (Preferences.ini).
     prefs::WindowState m_window;
+    // The window's place, size and columns (MainWindowState.cpp).
     // Puts the window where state says, on the screens there are now, and its columns as they
     // were; without a place, at the middle of the screen at its start-up size.
     void placeWindow(const prefs::WindowState &state);
     // Load Default of the Settings dialog: the window and its dialogs as at a first start.
     void loadWindowDefaults();
+    // The list's columns as wide as given, as many as there are of both.
+    void setColumnWidths(const QList<int> &widths);
+    // Takes the window's place, size and column widths into m_window, for the closing to keep.
+    void rememberWindow();
     QStringList m_openFilter;
     QStringList m_saveFilter;
 
