@@ -170,8 +170,9 @@ TEST(PictureQueue, AKeyKeepsToTheWorkerThatAnsweredItLast) {
         queue.request(Request("end"));
         std::vector<MadePicture> made = TakeAll(queue, 2);
         for (const MadePicture &answer : made) {
-            if (answer.request.key == QLatin1String("start"))
+            if (answer.request.key == QLatin1String("start")) {
                 EXPECT_EQ(*answer.made, first) << "request " << i;
+            }
         }
     }
     EXPECT_LE(makers.made.load(), 2);
