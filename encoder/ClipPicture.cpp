@@ -125,7 +125,7 @@ bool PictureReader::goesOnTo(int64_t point) const {
     if (shownTime == AV_NOPTS_VALUE ||
         av_compare_ts(shownTime, videoBase(), point, AV_TIME_BASE_Q) > 0)
         return false;
-    if (m_drained || !m_sent)
+    if (m_drained)
         return true;
     // On from here, unless a key frame after what was sent is at or before the point: from it,
     // fewer pictures are decoded. Where the file has no index to tell, it starts over.
@@ -149,7 +149,6 @@ void PictureReader::startOver(int64_t at) {
     m_shown.reset();
     m_ahead.clear();
     m_drained = false;
-    m_sent = false;
     m_sentDts = AV_NOPTS_VALUE;
     m_latestBefore = AV_NOPTS_VALUE;
 }
@@ -216,7 +215,6 @@ Status PictureReader::decodeTo(int64_t point) {
         if (packet->dts != AV_NOPTS_VALUE)
             m_sentDts = packet->dts;
         Status status = m_loop->decode(packet.get(), take);
-        m_sent = true;
         av_packet_unref(packet.get());
         if (!status)
             return status;

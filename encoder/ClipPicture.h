@@ -59,7 +59,6 @@ private:
     // Decoded after the last point, in showing order, for a later point.
     std::deque<AVFrameUPtr> m_ahead;
     bool m_drained = false;  // the stream's end was reached and the decoder gave out all it held
-    bool m_sent = false;     // a packet went to the decoder since the last seek
     // The latest decoding and showing times among the packets sent (in the stream's time base).
     int64_t m_sentDts = AV_NOPTS_VALUE;
     int64_t m_latestBefore = AV_NOPTS_VALUE;
